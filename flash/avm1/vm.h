@@ -1,0 +1,51 @@
+#pragma once
+// The ActionScript 1/2 machine as the timeline uses it. The timeline calls these at
+// the moments the player runs scripts (frame actions after a frame is built, init
+// actions before, button and clip events when they happen); the machine calls back
+// through DisplayHandle and VmHost (display_handle.h).
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "flash/avm1/display_handle.h"
+
+namespace flash::avm1 {
+
+class Machine;  // the interpreter's state (objects, globals, budget)
+
+class Vm {
+public:
+    explicit Vm(VmHost& host);
+    ~Vm();
+    Vm(const Vm&) = delete;
+    Vm& operator=(const Vm&) = delete;
+
+    // SWF version of the movie (string conversion and case rules depend on it).
+    void SetSwfVersion(int version);
+
+    // Runs one block of actions (DoAction, DoInitAction, a button's or a clip event's
+    // actions) with `clip` as this and as the current target. The work of one call and
+    // of one frame is bounded; a script over the limit is abandoned and play goes on.
+    void RunActions(std::span<const uint8_t> code, DisplayHandle& clip);
+
+    // Calls the handler a script assigned to the clip's object, e.g. "onEnterFrame",
+    // "onPress", "onRelease", "onRollOver", "onLoad"; nothing when there is none.
+    void CallClipEvent(DisplayHandle& clip, const std::string& handlerName);
+
+    // The clip left the display list: its script object forgets it.
+    void ClipRemoved(DisplayHandle& clip);
+
+    // Variables by path, relative to `root` ("a", "_root.a", "/clip:a", "clip.a").
+    void SetVariable(DisplayHandle& root, const std::string& path, const std::string& value);
+    std::string GetVariable(DisplayHandle& root, const std::string& path);
+
+    // Called by the engine once per frame tick: resets the per-frame work budget and
+    // may collect unreachable objects.
+    void BeginFrame();
+
+private:
+    std::unique_ptr<Machine> machine_;
+};
+
+}  // namespace flash::avm1

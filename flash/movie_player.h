@@ -1,0 +1,105 @@
+#pragma once
+// The SWF engine's public face: one movie at a time, driven by its host.
+// The host decides when time passes (AdvanceFrame at the movie's rate), what size
+// the picture is (Render into any ARGB buffer) and where input goes (stage is fitted
+// into the last viewport size, "show all"). No Qt here.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace flash {
+
+class MovieEngine;  // the internals (timeline, display list, renderer, AVM1)
+
+// A 32-bit premultiplied ARGB buffer (cairo's CAIRO_FORMAT_ARGB32, QImage's
+// Format_ARGB32_Premultiplied). stride in bytes.
+struct RenderTarget {
+    uint8_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+};
+
+enum class Quality : int { Low = 0, Medium = 1, High = 2 };
+
+enum class MouseButton : int { Left = 0, Right = 1 };
+
+struct MovieCallbacks {
+    // getURL/getURL2 to "FSCommand:COMMAND" with ARGS as the target.
+    std::function<void(const std::string& command, const std::string& args)> fsCommand;
+    // trace() output, one line per call.
+    std::function<void(const std::string& line)> trace;
+    // Milliseconds since the movie started, for getTimer(); the default is a steady clock.
+    std::function<uint32_t()> timer;
+};
+
+class MoviePlayer {
+public:
+    MoviePlayer();
+    ~MoviePlayer();
+    MoviePlayer(const MoviePlayer&) = delete;
+    MoviePlayer& operator=(const MoviePlayer&) = delete;
+
+    void SetCallbacks(MovieCallbacks callbacks);
+
+    // --- the control interface ------------------------------------------------
+    // Loads a SWF (or a plain JPEG, PNG or GIF shown as a one-frame movie) and starts it
+    // from its first frame. "path?name=value&..." sets those root variables before the
+    // first frame runs. False when the file cannot be read; the previous movie is gone.
+    bool LoadMovie(const std::string& pathWithQuery);
+    // Same, from bytes already in memory (tests, fuzzing); query is "name=value&...".
+    bool LoadMovieBytes(const std::string& bytes, const std::string& query = {});
+    void Unload();
+
+    void SetQuality(Quality quality);
+    Quality GetQuality() const;
+    void SetLoop(bool loop);
+    bool GetLoop() const;
+    // Current frame of the root timeline, counted from 0 as the control does.
+    int FrameNum() const;
+    void Play();
+    void Stop();
+    bool IsPlaying() const;
+    void Back();     // one frame back and stop
+    void Forward();  // one frame on and stop
+    void Rewind();   // to the first frame and stop
+    // 50 shows half the view (closer), 200 twice the view, 0 or 10000 the whole movie.
+    void Zoom(int percent);
+    // "#RRGGBB": overrides the movie's own background colour.
+    void SetBGColor(const std::string& htmlColour);
+    // Sets a variable ("name", "_root.name", "/path:name", "clip.name") before returning.
+    void SetVariable(const std::string& name, const std::string& value);
+    std::string GetVariable(const std::string& name) const;
+
+    // --- time and pictures ----------------------------------------------------
+    bool IsLoaded() const;
+    double FrameRate() const;     // frames per second (a 0 rate counts as 12)
+    int FrameCount() const;       // frames of the root timeline
+    int StageWidth() const;       // pixels
+    int StageHeight() const;
+    int SwfVersion() const;
+    // One tick of the movie's clock: runs the next frame of every playing timeline and
+    // its scripts (bounded work; a runaway script is stopped and the movie goes on).
+    void AdvanceFrame();
+    // Draws the current frame into the whole target ("show all" fitting, then Zoom).
+    void Render(const RenderTarget& target);
+    // The size input coordinates refer to (the host's widget size); Render sets it too.
+    void SetViewportSize(int width, int height);
+
+    // --- input, in viewport pixels ----------------------------------------------
+    void MouseMove(double x, double y);
+    void MouseDown(double x, double y, MouseButton button = MouseButton::Left);
+    void MouseUp(double x, double y, MouseButton button = MouseButton::Left);
+    // keyCode: the Flash key code (Key.getCode()); charCode: the character, 0 if none.
+    void KeyDown(int keyCode, int charCode);
+    void KeyUp(int keyCode, int charCode);
+    // True when the pointer is over a button (the host shows a hand cursor).
+    bool PointerOverButton() const;
+
+private:
+    std::unique_ptr<MovieEngine> engine_;
+    MovieCallbacks callbacks_;
+};
+
+}  // namespace flash
