@@ -1,0 +1,39 @@
+#pragma once
+// The built-in FSCommands and the order in which a command is matched: the table
+// first (names compared without regard to case), then the plug-ins; the return code
+// always ends in the movie variable "_root.QvzRetVal".
+#include <optional>
+#include <string>
+
+namespace player {
+
+// The window's side of the commands.
+class FSCommandTarget {
+public:
+    virtual ~FSCommandTarget() = default;
+    virtual void PlayNext() = 0;
+    virtual void PlayPrevious() = 0;
+    virtual void PlayFirst() = 0;
+    virtual bool PlayByName(const std::string& name) = 0;
+    virtual void StopMusic() = 0;
+    virtual void PlayMusic() = 0;
+    virtual void Exit() = 0;
+    virtual void MinimizeWindow() = 0;
+    virtual void MaximizeWindow() = 0;
+    virtual void RestoreWindow() = 0;
+    // Opens the first support file of that name; false when no support file has it.
+    virtual bool ExecuteSupportFile(const std::string& name) = 0;
+    // Offers the command to the plug-ins; their code when one handled it, after its
+    // result text was applied.
+    virtual std::optional<int> AskPlugins(const std::string& command, const std::string& arguments) = 0;
+    virtual void SetVariable(const std::string& name, const std::string& value) = 0;
+};
+
+extern const char* const kReturnVariable;  // "_root.QvzRetVal"
+
+void DispatchFSCommand(const std::string& command, const std::string& arguments, FSCommandTarget& target);
+
+// Sets the return variable to the decimal text of the code.
+void SetReturnCode(FSCommandTarget& target, int code);
+
+}  // namespace player

@@ -1,0 +1,97 @@
+#include "player/fscommand_dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingTarget : public player::FSCommandTarget {
+public:
+    std::vector<std::string> calls;
+    std::vector<std::pair<std::string, std::string>> variables;
+    std::vector<std::string> itemNames{"intro", "Menü"};
+    std::vector<std::string> supportNames{"readme"};
+    std::optional<int> pluginCode;
+
+    void PlayNext() override { calls.push_back("next"); }
+    void PlayPrevious() override { calls.push_back("previous"); }
+    void PlayFirst() override { calls.push_back("first"); }
+    bool PlayByName(const std::string& name) override {
+        calls.push_back("byname " + name);
+        for (auto& n : itemNames)
+            if (n == name) return true;
+        return false;
+    }
+    void StopMusic() override { calls.push_back("stopmusic"); }
+    void PlayMusic() override { calls.push_back("playmusic"); }
+    void Exit() override { calls.push_back("exit"); }
+    void MinimizeWindow() override { calls.push_back("minimize"); }
+    void MaximizeWindow() override { calls.push_back("maximize"); }
+    void RestoreWindow() override { calls.push_back("restore"); }
+    bool ExecuteSupportFile(const std::string& name) override {
+        calls.push_back("support " + name);
+        return name == "readme";
+    }
+    std::optional<int> AskPlugins(const std::string& command, const std::string& arguments) override {
+        calls.push_back("plugins " + command + "|" + arguments);
+        if (pluginCode) SetVariable("fromPlugin", "yes");
+        return pluginCode;
+    }
+    void SetVariable(const std::string& name, const std::string& value) override {
+        variables.emplace_back(name, value);
+    }
+    std::string ReturnCode() const {
+        return variables.empty() || variables.back().first != "_root.QvzRetVal" ? "<none>" : variables.back().second;
+    }
+};
+
+}  // namespace
+
+TEST(DispatchFSCommand, BuiltInTable) {
+    struct Case {
+        std::string command, arguments, call, code;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"PlayNextItem", "x", "next", "1"},
+             {"playnextitem", "", "next", "1"},
+             {"PLAYPREVIOUSITEM", "", "previous", "1"},
+             {"PlayFirstItem", "", "first", "1"},
+             {"PlayItem", "intro", "byname intro", "1"},
+             {"PlayItem", "nothing", "byname nothing", "0"},
+             {"StopMusic", "", "stopmusic", "1"},
+             {"PlayMusic", "", "playmusic", "1"},
+             {"Exit", "", "exit", "1"},
+             {"MinimizeWindow", "", "minimize", "1"},
+             {"MaximizeWindow", "", "maximize", "1"},
+             {"RestoreWindow", "", "restore", "1"},
+             {"ExecuteSupportFile", "readme", "support readme", "1"},
+             {"ExecuteSupportFile", "other", "support other", "0"},
+             {"SomethingElse", "args", "plugins SomethingElse|args", "-1"},
+             {"PlayNextItems", "", "plugins PlayNextItems|", "-1"},
+         }) {
+        RecordingTarget target;
+        player::DispatchFSCommand(c.command, c.arguments, target);
+        EXPECT_EQ(target.calls, std::vector<std::string>{c.call}) << c.command;
+        EXPECT_EQ(target.ReturnCode(), c.code) << c.command;
+        EXPECT_EQ(target.variables.size(), 1u) << c.command;
+    }
+}
+
+TEST(DispatchFSCommand, PluginPairsComeBeforeTheReturnCode) {
+    RecordingTarget target;
+    target.pluginCode = 0;
+    player::DispatchFSCommand("Custom", "", target);
+    ASSERT_EQ(target.variables.size(), 2u);
+    EXPECT_EQ(target.variables[0].first, "fromPlugin");
+    EXPECT_EQ(target.variables[1], (std::pair<std::string, std::string>{"_root.QvzRetVal", "0"}));
+}
+
+TEST(DispatchFSCommand, NegativeCodesAreWrittenWithTheirSign) {
+    RecordingTarget target;
+    target.pluginCode = -42;
+    player::DispatchFSCommand("Custom", "", target);
+    EXPECT_EQ(target.ReturnCode(), "-42");
+}
