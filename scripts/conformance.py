@@ -1,0 +1,256 @@
+#!/usr/bin/env python3
+"""Runs the trace tests of the SWF conformance corpus with `projector-tool run` and
+prints the pass rate per feature group and overall.
+
+The corpus lives next to the repository (../shared/swf-conformance) and is not part
+of it; when it is absent the run is skipped with a message and exit code 0.
+
+    scripts/conformance.py [--tool PATH] [--corpus DIR] [--timeout SECONDS]
+                           [--jobs N] [--failures FILE] [--filter TEXT]
+"""
+import argparse
+import concurrent.futures
+import csv
+import math
+import os
+import re
+import subprocess
+import sys
+import tomllib
+from dataclasses import dataclass, field
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DEFAULT_CORPUS = os.path.join(REPO, "..", "shared", "swf-conformance")
+SKIP_MESSAGE = "conformance corpus not found"
+FSCOMMAND_PREFIX = "fscommand: "
+
+
+@dataclass
+class Approximations:
+    epsilon: float = 0.0
+    max_relative: float = 0.0
+    bare_numbers: bool = False
+    number_patterns: list = field(default_factory=list)
+
+
+@dataclass
+class Case:
+    name: str
+    feature: str
+    folder: str
+    swf: str
+    expected: str
+    frames: int
+    approximations: Approximations = None
+
+
+@dataclass
+class Outcome:
+    case: Case
+    passed: bool
+    reason: str = ""
+
+
+def read_manifest(corpus):
+    with open(os.path.join(corpus, "MANIFEST.tsv"), newline="", encoding="utf-8") as f:
+        return list(csv.DictReader(f, delimiter="\t"))
+
+
+def swfdec_frames(fps):
+    # Frame 1, then ceil(10000 / fps) milliseconds of further frames.
+    period = 1000.0 / fps
+    return 1 + int(math.ceil(10000.0 / fps) // period)
+
+
+def ruffle_settings(folder):
+    """(frames or None, output file name or None, Approximations or None) from test.toml."""
+    path = os.path.join(folder, "test.toml")
+    if not os.path.exists(path):
+        return None, None, None
+    with open(path, "rb") as f:
+        text = f.read().decode("utf-8", errors="replace")
+    try:
+        toml = tomllib.loads(text)
+    except tomllib.TOMLDecodeError:
+        toml = simple_toml(text)
+    frames = toml.get("num_frames", toml.get("num_ticks"))
+    approx = None
+    if "approximations" in toml:
+        a = toml["approximations"]
+        approx = Approximations(float(a.get("epsilon", 0.0)), float(a.get("max_relative", 0.0)),
+                                bool(a.get("bare_numbers", False)), list(a.get("number_patterns", [])))
+    return frames, toml.get("output_path"), approx
+
+
+def simple_toml(text):
+    """The plain "key = value" lines of a test.toml that tomllib refuses (some use
+    multi-line inline tables), grouped by [section]; values that do not parse alone
+    are left out."""
+    result = {}
+    current = result
+    for line in text.splitlines():
+        line = line.strip()
+        header = re.fullmatch(r"\[([A-Za-z0-9_.]+)\]", line)
+        if header:
+            current = result.setdefault(header.group(1), {})
+            continue
+        pair = re.fullmatch(r"([A-Za-z0-9_]+)\s*=\s*(.+)", line)
+        if not pair:
+            continue
+        try:
+            current[pair.group(1)] = tomllib.loads("v = " + pair.group(2))["v"]
+        except tomllib.TOMLDecodeError:
+            pass
+    return result
+
+
+def load_cases(corpus):
+    cases = []
+    for row in read_manifest(corpus):
+        if row.get("has_trace") != "1" or not row.get("trace_file"):
+            continue
+        folder = os.path.join(corpus, row["local_dir"])
+        frames = int(row["frames_to_run"]) if row.get("frames_to_run", "").isdigit() else None
+        approx = None
+        expected = row["trace_file"]
+        if row["name"].startswith("ruffle/"):
+            toml_frames, output_path, approx = ruffle_settings(folder)
+            frames = frames if frames is not None else toml_frames
+            expected = output_path or expected
+        elif frames is None:
+            frames = swfdec_frames(float(row.get("fps") or 12) or 12)
+        cases.append(Case(row["name"], row.get("feature") or "other", folder,
+                          os.path.join(folder, row["swf_file"]), os.path.join(folder, expected),
+                          frames if frames is not None else 1, approx))
+    return cases
+
+
+def as_number(text):
+    try:
+        return float(text)
+    except ValueError:
+        return None
+
+
+def numbers_close(a, b, approx):
+    if math.isnan(a) and math.isnan(b):
+        return True
+    if a == b:
+        return True
+    diff = abs(a - b)
+    return diff <= approx.epsilon or diff <= approx.max_relative * max(abs(a), abs(b))
+
+
+def lines_match(actual, expected, approx):
+    if actual == expected:
+        return True
+    if approx is None:
+        return False
+    if approx.bare_numbers:
+        a, e = as_number(actual), as_number(expected)
+        if a is not None and e is not None:
+            return numbers_close(a, e, approx)
+    for pattern in approx.number_patterns:
+        regex = re.compile(pattern)
+        ma, me = list(regex.finditer(actual)), list(regex.finditer(expected))
+        if not ma or len(ma) != len(me):
+            continue
+        # The text around the numbers must be the same; the numbers only close.
+        if regex.sub("", actual) != regex.sub("", expected):
+            continue
+        ok = True
+        for x, y in zip(ma, me):
+            for ga, ge in zip(x.groups(), y.groups()):
+                na, ne = as_number(ga or ""), as_number(ge or "")
+                if na is None or ne is None:
+                    ok = ok and ga == ge
+                else:
+                    ok = ok and numbers_close(na, ne, approx)
+        if ok:
+            return True
+    return False
+
+
+def split_lines(text):
+    lines = text.replace("\r\n", "\n").replace("\r", "\n").split("\n")
+    while lines and lines[-1] == "":
+        lines.pop()
+    return lines
+
+
+def run_case(tool, case, timeout):
+    try:
+        with open(case.expected, "rb") as f:
+            expected = split_lines(f.read().decode("utf-8", errors="replace"))
+    except OSError as e:
+        return Outcome(case, False, f"expected output unreadable: {e}")
+    try:
+        proc = subprocess.run([tool, "run", case.swf, "--frames", str(case.frames)], cwd=case.folder,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return Outcome(case, False, f"timeout after {timeout} s")
+    if proc.returncode != 0:
+        tail = proc.stderr.decode("utf-8", errors="replace").strip().splitlines()[-1:] or [""]
+        return Outcome(case, False, f"exit code {proc.returncode} {tail[0]}".strip())
+    actual = [line for line in split_lines(proc.stdout.decode("utf-8", errors="replace"))
+              if not line.startswith(FSCOMMAND_PREFIX)]
+    for i, (a, e) in enumerate(zip(actual, expected)):
+        if not lines_match(a, e, case.approximations):
+            return Outcome(case, False, f"line {i + 1}: expected {e!r}, got {a!r}")
+    if len(actual) != len(expected):
+        return Outcome(case, False, f"{len(actual)} lines instead of {len(expected)}")
+    return Outcome(case, True)
+
+
+def default_tool():
+    for name in ("release", "swfkit"):
+        path = os.path.join(REPO, "build", name, "tools", "projector-tool")
+        if os.access(path, os.X_OK):
+            return path
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--tool", default=default_tool(), help="projector-tool to run")
+    parser.add_argument("--corpus", default=DEFAULT_CORPUS)
+    parser.add_argument("--timeout", type=float, default=20.0, help="seconds per test")
+    parser.add_argument("--jobs", type=int, default=1)
+    parser.add_argument("--failures", help="write the failed tests with their reason to this file")
+    parser.add_argument("--filter", default="", help="only tests whose name contains this text")
+    args = parser.parse_args()
+
+    corpus = os.path.normpath(args.corpus)
+    if not os.path.isfile(os.path.join(corpus, "MANIFEST.tsv")):
+        print(f"{SKIP_MESSAGE} at {corpus}; skipped")
+        return 0
+    if not args.tool or not os.access(args.tool, os.X_OK):
+        print("projector-tool not found; pass --tool", file=sys.stderr)
+        return 2
+
+    cases = [c for c in load_cases(corpus) if args.filter in c.name]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        outcomes = list(pool.map(lambda c: run_case(args.tool, c, args.timeout), cases))
+
+    groups = {}
+    for o in outcomes:
+        passed, total = groups.get(o.case.feature, (0, 0))
+        groups[o.case.feature] = (passed + o.passed, total + 1)
+    print(f"{'feature':<22} {'passed':>6} {'total':>6} {'rate':>7}")
+    for feature in sorted(groups):
+        passed, total = groups[feature]
+        print(f"{feature:<22} {passed:>6} {total:>6} {100.0 * passed / total:>6.1f}%")
+    passed = sum(o.passed for o in outcomes)
+    total = len(outcomes)
+    print(f"{'overall':<22} {passed:>6} {total:>6} {100.0 * passed / max(total, 1):>6.1f}%")
+
+    if args.failures:
+        with open(args.failures, "w", encoding="utf-8") as f:
+            for o in outcomes:
+                if not o.passed:
+                    f.write(f"{o.case.name}\t{o.case.feature}\t{o.reason}\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
