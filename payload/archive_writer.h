@@ -53,6 +53,9 @@ public:
     void BlockCount(std::uint64_t count);
     void Write(std::span<const std::uint8_t> data);
 
+    // Marks the output as failed (for a caller whose data could not be produced).
+    void Fail() { failed_ = true; }
+
     // Writes out what is buffered and closes a file; true when every write succeeded.
     bool Close();
 
