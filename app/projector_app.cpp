@@ -1,0 +1,108 @@
+#include "app/projector_app.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/startup_plan.h"
+#include "payload/payload_extractor.h"
+#include "platform/abandoned_work_folders.h"
+#include "project/project_settings.h"
+#include "util/file_tests.h"
+#include "util/work_folders.h"
+
+namespace {
+
+constexpr const char* kBaseFolderName = "Velviewer";
+constexpr const char* kProjectFileName = "/tempArc.arc";
+
+WindowFrameOptions FrameOptionsOf(const CProjectSettings& s) {
+    WindowFrameOptions o;
+    o.windowMode = s.windowMode();
+    o.sizeMode = s.sizeMode();
+    o.titleBar = s.titleBar();
+    o.resizable = s.resizable();
+    o.systemMenu = s.systemMenu();
+    o.minimizeBox = s.minimizeBox();
+    o.maximizeBox = s.maximizeBox();
+    return o;
+}
+
+}  // namespace
+
+CProjectorApp::CProjectorApp(std::string commandLine, std::string programPath, StartupServices services)
+    : commandLine_(std::move(commandLine)),
+      programPath_(std::move(programPath)),
+      services_(std::move(services)) {}
+
+CProjectorApp::~CProjectorApp() {
+    if (settings_) ExitInstance();
+}
+
+std::string CProjectorApp::BaseFolder() {
+    std::string data = ApplicationDataFolder();
+    return data.empty() ? std::string() : data + "/" + kBaseFolderName;
+}
+
+bool CProjectorApp::InitInstance() {
+    CreateSettings();
+    projectLoaded_ = ExtractAndLoad(*settings_, runType_);
+
+    const CProjectSettings& settings = *settings_;
+    StartupPlan plan = PlanStartup(commandLine_, projectLoaded_, runType_, settings.checkFlashPlayer(),
+                                   settings.checkFlashScreenSaver());
+    switch (plan.action) {
+        case RunAction::AssociateFileType:
+            if (services_.associateFileType) services_.associateFileType();
+            return false;
+        case RunAction::End:
+            return false;
+        case RunAction::PlayerWindow:
+        case RunAction::InstallationLoop:
+            break;
+    }
+    if (plan.flashPlayerCheck && services_.checkFlashPlayer) services_.checkFlashPlayer();
+    if (plan.action == RunAction::PlayerWindow)
+        RunPlayerWindow(settings);
+    else if (services_.installPages)
+        RunInstallationLoop(*services_.installPages, !settings.agreementText().empty(), runType_);
+    return false;
+}
+
+// The settings' first reset creates this run's work folder. Under the base folder's
+// lock, the new folder is locked for the life of the process and the folders that
+// earlier runs left behind (crashed or killed) are removed; the base lock keeps a
+// sweep of another instance away from a folder that is created but not yet locked.
+void CProjectorApp::CreateSettings() {
+    std::string base = BaseFolder();
+    FolderLock baseLock;
+    if (!base.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(base, ec);
+        baseLock.Lock(base);
+    }
+    settings_ = std::make_unique<CProjectSettings>();
+    SetSettings(settings_.get());
+    std::string workFolder = WorkFolder();
+    workFolderLock_.TryLock(workFolder);
+    if (baseLock.Held()) RemoveAbandonedWorkFolders(base, workFolder);
+}
+
+bool CProjectorApp::ExtractAndLoad(CProjectSettings& settings, RunType& runType) {
+    if (!FileExists(programPath_)) return false;
+    CPayloadExtractor extractor;
+    if (!extractor.Extract(programPath_, WorkFolder(), runType)) return false;
+    return settings.Load(WorkFolder() + kProjectFileName);
+}
+
+void CProjectorApp::RunPlayerWindow(const CProjectSettings& settings) {
+    if (!services_.runPlayerWindow) return;
+    services_.runPlayerWindow(ChoosePlayerTemplate(runType_, FrameOptionsOf(settings)), runType_);
+}
+
+int CProjectorApp::ExitInstance() {
+    SetSettings(nullptr);
+    settings_.reset();  // its last reset empties the Workspace folder
+    RemoveWorkFolder();
+    workFolderLock_.Release();
+    return 0;
+}
