@@ -187,3 +187,22 @@ TEST(SwfBuilder, SplitsJpegIntoTablesAndAnAbbreviatedImage) {
     EXPECT_TRUE(has(jpeg.image, 0xC0));
     EXPECT_FALSE(has(jpeg.image, 0xDB));
 }
+
+TEST(SwfBuilder, WritesColourTablesWithRowsPaddedToFourBytes) {
+    SwfBuilder swf(8, 100, 100, 12);
+    Picture picture = Picture::Filled(3, 2, {255, 0, 0, 255});
+    picture.At(1, 1) = {0, 0, 255, 255};
+    swf.DefineBitsLossless(picture, false, LosslessFormat::Colormapped8);
+    auto tags = Tags(swf.Bytes());
+    ASSERT_EQ(tags[0].code, static_cast<uint32_t>(TagCode::DefineBitsLossless));
+    const std::string& body = tags[0].body;
+    EXPECT_EQ(body[2], 3);         // colour-mapped
+    EXPECT_EQ(U16(body, 3), 3u);   // width
+    EXPECT_EQ(U16(body, 5), 2u);   // height
+    EXPECT_EQ(body[7], 1);         // two colours, stored as count - 1
+    EXPECT_EQ(Inflate(body.substr(8), 64),
+              std::string("\xFF\x00\x00\x00\x00\xFF"   // red, blue
+                          "\x00\x00\x00\x00"           // row 1: red red red, padding
+                          "\x00\x01\x00\x00",          // row 2: red blue red, padding
+                          14));
+}

@@ -216,31 +216,67 @@ uint16_t SwfBuilder::DefineShape(const ShapeBuilder& shape, int shapeVersion) {
     return id;
 }
 
-uint16_t SwfBuilder::DefineBitsLossless(const Picture& picture, bool withAlpha) {
+uint16_t SwfBuilder::DefineBitsLossless(const Picture& picture, bool withAlpha, LosslessFormat format) {
     uint16_t id = nextId_++;
-    std::string pixels;
-    pixels.reserve(picture.pixels.size() * 4);
-    for (const Rgba& p : picture.pixels) {
-        if (withAlpha) {
-            // Lossless2 stores premultiplied ARGB.
-            auto pre = [&](uint8_t c) { return static_cast<char>((c * p.a + 127) / 255); };
-            pixels.push_back(static_cast<char>(p.a));
-            pixels.push_back(pre(p.r));
-            pixels.push_back(pre(p.g));
-            pixels.push_back(pre(p.b));
-        } else {
-            pixels.push_back(static_cast<char>(0xFF));
-            pixels.push_back(static_cast<char>(p.r));
-            pixels.push_back(static_cast<char>(p.g));
-            pixels.push_back(static_cast<char>(p.b));
-        }
-    }
+    // DefineBitsLossless2 keeps colours premultiplied by their alpha.
+    auto colour = [withAlpha](const Rgba& p) {
+        if (!withAlpha) return Rgba{p.r, p.g, p.b, 255};
+        auto pre = [&](uint8_t c) { return static_cast<uint8_t>((c * p.a + 127) / 255); };
+        return Rgba{pre(p.r), pre(p.g), pre(p.b), p.a};
+    };
     SwfWriter w;
     w.UI16(id);
-    w.UI8(5);  // 32-bit pixels
+    w.UI8(static_cast<uint32_t>(format));
     w.UI16(static_cast<uint32_t>(picture.width));
     w.UI16(static_cast<uint32_t>(picture.height));
-    w.Bytes(ZlibCompress(pixels));
+    SwfWriter data;
+    switch (format) {
+        case LosslessFormat::Colormapped8: {
+            std::vector<Rgba> table;
+            std::vector<uint8_t> indices;
+            for (const Rgba& p : picture.pixels) {
+                Rgba c = colour(p);
+                auto same = [&](const Rgba& t) { return t.r == c.r && t.g == c.g && t.b == c.b && t.a == c.a; };
+                auto it = std::find_if(table.begin(), table.end(), same);
+                if (it == table.end()) {
+                    if (table.size() == 256) throw std::invalid_argument("more than 256 colours for a colour table");
+                    table.push_back(c);
+                    it = table.end() - 1;
+                }
+                indices.push_back(static_cast<uint8_t>(it - table.begin()));
+            }
+            w.UI8(static_cast<uint32_t>(table.size() - 1));
+            for (const Rgba& c : table) withAlpha ? data.RgbaRecord(c) : data.Rgb(c);
+            size_t rowBytes = (static_cast<size_t>(picture.width) + 3) / 4 * 4;  // rows padded to 32 bits
+            for (int y = 0; y < picture.height; ++y)
+                for (size_t x = 0; x < rowBytes; ++x)
+                    data.UI8(x < static_cast<size_t>(picture.width) ? indices[y * picture.width + x] : 0);
+            break;
+        }
+        case LosslessFormat::Rgb15: {
+            if (withAlpha) throw std::invalid_argument("15-bit pixels have no alpha");
+            size_t rowBytes = (static_cast<size_t>(picture.width) * 2 + 3) / 4 * 4;
+            for (int y = 0; y < picture.height; ++y) {
+                for (int x = 0; x < picture.width; ++x) {
+                    const Rgba& p = picture.At(x, y);
+                    data.UB(1, 0);
+                    data.UB(5, p.r >> 3);
+                    data.UB(5, p.g >> 3);
+                    data.UB(5, p.b >> 3);
+                }
+                for (size_t pad = picture.width * 2; pad < rowBytes; ++pad) data.UI8(0);
+            }
+            break;
+        }
+        case LosslessFormat::Argb32:
+            for (const Rgba& p : picture.pixels) {
+                Rgba c = colour(p);
+                data.UI8(c.a);
+                data.Rgb(c);
+            }
+            break;
+    }
+    w.Bytes(ZlibCompress(data.Data()));
     Tag(withAlpha ? TagCode::DefineBitsLossless2 : TagCode::DefineBitsLossless, w.Data(), true);
     return id;
 }

@@ -29,6 +29,10 @@ using ActionBytes = std::vector<uint8_t>;
 
 enum class Compression { None, Zlib, Lzma };  // "FWS", "CWS", "ZWS"
 
+// Pixel formats of DefineBitsLossless/2: a colour table of up to 256 entries with
+// 8-bit indices, 15-bit RGB (DefineBitsLossless only), or 32-bit pixels.
+enum class LosslessFormat : uint8_t { Colormapped8 = 3, Rgb15 = 4, Argb32 = 5 };
+
 enum class TagCode : uint16_t {
     End = 0,
     ShowFrame = 1,
@@ -203,7 +207,9 @@ public:
 
     // Definitions; each returns its character id.
     uint16_t DefineShape(const ShapeBuilder& shape, int shapeVersion = 3);
-    uint16_t DefineBitsLossless(const Picture& picture, bool withAlpha);
+    // withAlpha writes DefineBitsLossless2, whose colours are stored premultiplied.
+    uint16_t DefineBitsLossless(const Picture& picture, bool withAlpha,
+                                LosslessFormat format = LosslessFormat::Argb32);
     uint16_t DefineBitsJpeg2(const Picture& picture, int quality = 95);
     uint16_t DefineBitsJpeg3(const Picture& picture, int quality = 95);
     // JPEGTables (once per movie) plus an abbreviated DefineBits image.

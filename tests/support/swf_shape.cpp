@@ -59,17 +59,26 @@ FillStyle FillStyle::Bitmap(uint16_t id, double x, double y, bool repeat, bool s
 }
 
 int ShapeBuilder::AddFill(const FillStyle& fill) {
-    fills_.push_back(fill);
-    return static_cast<int>(fills_.size());
+    groups_.back().fills.push_back(fill);
+    return static_cast<int>(groups_.back().fills.size());
 }
 
 int ShapeBuilder::AddLine(const LineStyle& line) {
-    lines_.push_back(line);
-    return static_cast<int>(lines_.size());
+    groups_.back().lines.push_back(line);
+    return static_cast<int>(groups_.back().lines.size());
+}
+
+ShapeBuilder& ShapeBuilder::NewStyles() {
+    groups_.emplace_back();
+    records_.push_back({Record::Type::Style});
+    records_.back().newStyles = static_cast<int>(groups_.size() - 1);
+    return *this;
 }
 
 ShapeBuilder::Record& ShapeBuilder::StyleRecord() {
-    if (records_.empty() || records_.back().type != Record::Type::Style)
+    // A record that brings new styles stays alone, so that the style indices that
+    // follow plainly refer to the new arrays.
+    if (records_.empty() || records_.back().type != Record::Type::Style || records_.back().newStyles >= 0)
         records_.push_back({Record::Type::Style});
     return records_.back();
 }
@@ -159,7 +168,8 @@ ShapeBuilder& ShapeBuilder::Ellipse(double cx, double cy, double rx, double ry, 
 
 int ShapeBuilder::MaxLineWidth() const {
     int w = 0;
-    for (const auto& l : lines_) w = std::max(w, Twips(l.width));
+    for (const auto& group : groups_)
+        for (const auto& l : group.lines) w = std::max(w, Twips(l.width));
     return w;
 }
 
@@ -191,9 +201,10 @@ static void WriteCount(SwfWriter& out, size_t count, int version) {
     }
 }
 
-void ShapeBuilder::WriteWithStyles(SwfWriter& out, int version) const {
-    WriteCount(out, fills_.size(), version);
-    for (const auto& f : fills_) {
+static void WriteStyles(SwfWriter& out, const std::vector<FillStyle>& fills, const std::vector<LineStyle>& lines,
+                        int version) {
+    WriteCount(out, fills.size(), version);
+    for (const auto& f : fills) {
         out.UI8(static_cast<uint32_t>(f.kind));
         switch (f.kind) {
             case FillStyle::Kind::Solid:
@@ -210,8 +221,8 @@ void ShapeBuilder::WriteWithStyles(SwfWriter& out, int version) const {
                 break;
         }
     }
-    WriteCount(out, lines_.size(), version);
-    for (const auto& l : lines_) {
+    WriteCount(out, lines.size(), version);
+    for (const auto& l : lines) {
         out.UI16(static_cast<uint32_t>(Twips(l.width)));
         if (version >= 4) {
             out.UB(2, l.capStyle);
@@ -230,14 +241,21 @@ void ShapeBuilder::WriteWithStyles(SwfWriter& out, int version) const {
             WriteColour(out, l.colour, version);
         }
     }
-    int fillBits = UnsignedBits(static_cast<uint32_t>(fills_.size()));
-    int lineBits = UnsignedBits(static_cast<uint32_t>(lines_.size()));
-    WriteRecords(out, fillBits, lineBits, 1);
 }
 
-void ShapeBuilder::WriteGlyph(SwfWriter& out, int divisor) const { WriteRecords(out, 1, 0, divisor); }
+void ShapeBuilder::WriteWithStyles(SwfWriter& out, int version) const {
+    WriteStyles(out, groups_[0].fills, groups_[0].lines, version);
+    WriteRecords(out, version, 1);
+}
 
-void ShapeBuilder::WriteRecords(SwfWriter& out, int fillBits, int lineBits, int divisor) const {
+// Glyphs have no style arrays: one fill (index 1), no lines.
+void ShapeBuilder::WriteGlyph(SwfWriter& out, int divisor) const { WriteRecords(out, 0, divisor); }
+
+// version 0 writes a glyph: one fill bit, no line bits, no style arrays.
+void ShapeBuilder::WriteRecords(SwfWriter& out, int version, int divisor) const {
+    auto bitsOf = [](size_t count) { return UnsignedBits(static_cast<uint32_t>(count)); };
+    int fillBits = version == 0 ? 1 : bitsOf(groups_[0].fills.size());
+    int lineBits = version == 0 ? 0 : bitsOf(groups_[0].lines.size());
     out.Align();
     out.UB(4, fillBits);
     out.UB(4, lineBits);
@@ -250,9 +268,10 @@ void ShapeBuilder::WriteRecords(SwfWriter& out, int fillBits, int lineBits, int 
         switch (r.type) {
             case Record::Type::Style: {
                 bool f0 = r.fill0 >= 0, f1 = r.fill1 >= 0, ln = r.line >= 0 && lineBits > 0;
-                if (!r.moveTo && !f0 && !f1 && !ln) break;
+                bool newStyles = r.newStyles > 0 && version >= 2;
+                if (!r.moveTo && !f0 && !f1 && !ln && !newStyles) break;
                 out.UB(1, 0);
-                out.UB(1, 0);  // no new styles
+                out.UB(1, newStyles);
                 out.UB(1, ln);
                 out.UB(1, f1);
                 out.UB(1, f0);
@@ -266,6 +285,14 @@ void ShapeBuilder::WriteRecords(SwfWriter& out, int fillBits, int lineBits, int 
                 if (f0) out.UB(fillBits, r.fill0);
                 if (f1) out.UB(fillBits, r.fill1);
                 if (ln) out.UB(lineBits, r.line);
+                if (newStyles) {
+                    const StyleGroup& group = groups_[r.newStyles];
+                    WriteStyles(out, group.fills, group.lines, version);
+                    fillBits = bitsOf(group.fills.size());
+                    lineBits = bitsOf(group.lines.size());
+                    out.UB(4, fillBits);
+                    out.UB(4, lineBits);
+                }
                 break;
             }
             case Record::Type::Straight: {

@@ -73,6 +73,9 @@ public:
     // Styles are numbered from 1 in the order they are added (0 = none).
     int AddFill(const FillStyle& fill);
     int AddLine(const LineStyle& line);
+    // Starts a new set of styles (DefineShape2 and later): styles added from here on
+    // are numbered from 1 again and the edges that follow use them.
+    ShapeBuilder& NewStyles();
 
     ShapeBuilder& Fill0(int index);
     ShapeBuilder& Fill1(int index);
@@ -108,13 +111,17 @@ private:
         int x = 0, y = 0;          // moveTo target (absolute) or edge delta
         int cx = 0, cy = 0;        // curve control delta
         int fill0 = -1, fill1 = -1, line = -1;  // -1 = unchanged
+        int newStyles = -1;                     // index of a style group that starts here
+    };
+    struct StyleGroup {
+        std::vector<FillStyle> fills;
+        std::vector<LineStyle> lines;
     };
     void Grow(int x, int y);
     Record& StyleRecord();
-    void WriteRecords(SwfWriter& out, int fillBits, int lineBits, int divisor) const;
+    void WriteRecords(SwfWriter& out, int version, int divisor) const;
 
-    std::vector<FillStyle> fills_;
-    std::vector<LineStyle> lines_;
+    std::vector<StyleGroup> groups_{1};
     std::vector<Record> records_;
     int penX_ = 0, penY_ = 0;
     int xMin_ = 0, xMax_ = 0, yMin_ = 0, yMax_ = 0;
