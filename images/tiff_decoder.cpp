@@ -100,13 +100,16 @@ bool DecodeAllPages(TIFF* tif, DecodedImage& out, AlphaRule alpha) {
     // Count the pages and find the largest extent, stopping at the cap.
     int pages = 0;
     uint32_t maxWidth = 0, maxHeight = 0;
-    do {
+    // A chain of directories that points past the data is damage, not its end.
+    while (true) {
         uint32_t w = 0, h = 0;
         if (!PageSize(tif, w, h)) return false;
         maxWidth = std::max(maxWidth, w);
         maxHeight = std::max(maxHeight, h);
         if (++pages > kMaxPictureFrames) return false;
-    } while (TIFFReadDirectory(tif));
+        if (TIFFLastDirectory(tif)) break;
+        if (!TIFFReadDirectory(tif)) return false;
+    }
     if (OverPageLimit(firstWidth, firstHeight, pages) || OverPageLimit(maxWidth, maxHeight, pages)) return false;
     if (!PictureSizeAllowed(maxWidth, maxHeight)) return false;
 
