@@ -1,0 +1,83 @@
+#include "project/movie_item.h"
+
+#include <algorithm>
+#include <array>
+
+#include "images/picture.h"
+#include "payload/archive_reader.h"
+#include "project/embedded_file.h"
+#include "util/file_tests.h"
+#include "util/flash_movie_file.h"
+#include "util/number_format.h"
+#include "util/path_text.h"
+#include "util/work_folders.h"
+
+namespace {
+
+constexpr std::array<const char*, 5> kPictureExtensions = {"jpg", "gif", "bmp", "tif", "png"};
+constexpr const char* kMovieExtension = "swf";
+constexpr float kShortestMovieDuration = 0.1f;
+constexpr float kPictureDuration = 1.0f;
+
+bool IsPictureExtension(const std::string& extension) {
+    return std::find(kPictureExtensions.begin(), kPictureExtensions.end(), extension) !=
+           kPictureExtensions.end();
+}
+
+// Seconds a movie takes to play through once, to the hundredth, and never less than
+// the shortest duration (a movie with no frame rate counts as that short).
+float MovieDuration(double frameRate, int frameCount) {
+    if (frameRate <= 0.0) return kShortestMovieDuration;
+    float seconds = static_cast<float>(RoundTo(frameCount / frameRate, 2));
+    return std::max(seconds, kShortestMovieDuration);
+}
+
+}  // namespace
+
+bool CMovieItem::ReadRecord(ArchiveReader& in) {
+    in.Int32();  // record version, not interpreted
+    name_ = in.String();
+    filePath_ = in.String();
+    if (!in) return false;
+    // The block is always there; it names a file only when the path is not empty.
+    filePath_ = ExtractEmbeddedFile(in, filePath_);
+    isPicture_ = in.Int32();
+    width_ = in.Int32();
+    height_ = in.Int32();
+    advanceMode_ = in.Int32();
+    duration_ = in.Real32();
+    if (!in) return false;
+    SetFile(filePath_, false, false);
+    return true;
+}
+
+bool CMovieItem::SetFile(const std::string& path, bool resetDuration, bool setName) {
+    state_ = static_cast<int>(ItemState::Unusable);
+    if (!FileExists(path)) return false;
+
+    std::string extension = ExtensionOf(path);
+    if (extension == kMovieExtension) {
+        double frameRate = 0.0;
+        int frameCount = 0;
+        if (ReadFlashMovieHeader(path, ScratchFolder(), frameRate, frameCount, width_, height_)) {
+            if (resetDuration) duration_ = MovieDuration(frameRate, frameCount);
+            storedDuration_ = duration_;
+            state_ = static_cast<int>(ItemState::Usable);
+            filePath_ = path;
+            isPicture_ = 0;
+        }
+    } else if (IsPictureExtension(extension)) {
+        if (CPicture::QueryImageSize(path, width_, height_)) {
+            if (resetDuration) duration_ = kPictureDuration;
+            storedDuration_ = duration_;
+            state_ = static_cast<int>(ItemState::Usable);
+            filePath_ = path;
+            isPicture_ = 1;
+            // A picture never ends by itself.
+            if (advanceMode_ == static_cast<int>(AdvanceMode::AtMovieEnd))
+                advanceMode_ = static_cast<int>(AdvanceMode::AfterDuration);
+        }
+    }
+    if (setName) name_ = WithoutExtension(FileNameOf(filePath_));
+    return state_ == static_cast<int>(ItemState::Usable);
+}
