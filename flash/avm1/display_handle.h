@@ -53,6 +53,9 @@ public:
     virtual void Stop() = 0;
     virtual void NextFrame() = 0;
     virtual void PrevFrame() = 0;
+    // ActionCall: runs the actions of a frame (by number or label) without going there.
+    virtual void CallFrame(int frame) {}
+    virtual void CallFrameLabel(const std::string& label) {}
 
     // Clip management; false when not possible for this object.
     virtual bool DuplicateMovieClip(const std::string& newName, int depth) { return false; }

@@ -1,0 +1,85 @@
+// Equals, Less (version 4 numeric forms), Equals2, Less2, Greater, StrictEquals, the
+// logical operators and the string comparisons.
+#include <cmath>
+
+#include "flash/avm1/activation.h"
+
+namespace flash::avm1 {
+
+namespace {
+
+// Version 4 movies push numbers 1 and 0 where later ones push booleans.
+Value Truth(Machine& m, bool b) {
+    return m.version < 5 ? Value(b ? 1 : 0) : Value::Bool(b);
+}
+
+bool StrictEquals(const Value& l, const Value& r) {
+    if (l.Type() != r.Type()) return false;
+    switch (l.Type()) {
+        case ValueType::Undefined:
+        case ValueType::Null: return true;
+        case ValueType::Boolean: return l.AsBool() == r.AsBool();
+        case ValueType::Number: return l.AsNumber() == r.AsNumber();
+        case ValueType::String: return l.AsString() == r.AsString();
+        case ValueType::Object: return l.AsObject() == r.AsObject();
+    }
+    return false;
+}
+
+// The abstract equality of ECMA-262 edition 3 with the player's conversions.
+bool LooseEquals(Machine& m, Value l, Value r, int depth = 0) {
+    if (l.Type() == r.Type()) return StrictEquals(l, r);
+    if (l.IsNullish() && r.IsNullish()) return true;
+    if (depth > 4) return false;
+    if (l.IsNumber() && r.IsString()) return l.AsNumber() == m.ToNumber(r);
+    if (l.IsString() && r.IsNumber()) return m.ToNumber(l) == r.AsNumber();
+    if (l.IsBool()) return LooseEquals(m, Value(l.AsBool() ? 1 : 0), r, depth + 1);
+    if (r.IsBool()) return LooseEquals(m, l, Value(r.AsBool() ? 1 : 0), depth + 1);
+    if (l.IsObject() && (r.IsNumber() || r.IsString())) {
+        Value p = m.ToPrimitive(l);
+        return !p.IsObject() && LooseEquals(m, p, r, depth + 1);
+    }
+    if (r.IsObject() && (l.IsNumber() || l.IsString())) {
+        Value p = m.ToPrimitive(r);
+        return !p.IsObject() && LooseEquals(m, l, p, depth + 1);
+    }
+    return false;
+}
+
+// l < r: strings compare by bytes, anything else as numbers; undefined when NaN is involved.
+Value LessThan(Machine& m, const Value& left, const Value& right) {
+    Value l = m.ToPrimitive(left);
+    Value r = m.ToPrimitive(right);
+    if (l.IsString() && r.IsString()) return Value::Bool(l.AsString() < r.AsString());
+    double a = m.ToNumber(l), b = m.ToNumber(r);
+    if (std::isnan(a) || std::isnan(b)) return Value();
+    return Value::Bool(a < b);
+}
+
+}  // namespace
+
+void ComparisonAction(Activation& a, Op op) {
+    Machine& m = a.m;
+    if (op == Op::Not) {
+        a.Push(Truth(m, !m.ToBoolean(a.Pop())));
+        return;
+    }
+    Value right = a.Pop();
+    Value left = a.Pop();
+    switch (op) {
+        case Op::Equals: a.Push(Truth(m, m.ToNumber(left) == m.ToNumber(right))); break;
+        case Op::Less: a.Push(Truth(m, m.ToNumber(left) < m.ToNumber(right))); break;
+        case Op::And: a.Push(Truth(m, m.ToBoolean(left) && m.ToBoolean(right))); break;
+        case Op::Or: a.Push(Truth(m, m.ToBoolean(left) || m.ToBoolean(right))); break;
+        case Op::StringEquals: a.Push(Truth(m, m.ToString(left) == m.ToString(right))); break;
+        case Op::StringLess: a.Push(Truth(m, m.ToString(left) < m.ToString(right))); break;
+        case Op::StringGreater: a.Push(Truth(m, m.ToString(left) > m.ToString(right))); break;
+        case Op::Equals2: a.Push(Value::Bool(LooseEquals(m, left, right))); break;
+        case Op::StrictEquals: a.Push(Value::Bool(StrictEquals(left, right))); break;
+        case Op::Less2: a.Push(LessThan(m, left, right)); break;
+        case Op::Greater: a.Push(LessThan(m, right, left)); break;
+        default: break;
+    }
+}
+
+}  // namespace flash::avm1

@@ -1,0 +1,160 @@
+// GetMember, SetMember, NewObject, NewMethod, InitArray, InitObject, TypeOf,
+// InstanceOf, Enumerate, Enumerate2, Extends, CastOp, ImplementsOp, CallFunction,
+// CallMethod.
+#include "flash/avm1/activation.h"
+
+namespace flash::avm1 {
+
+namespace {
+
+// The this of a method call: the object itself, or for super, the object super stands for.
+Object* ThisFor(Object* o) {
+    return o && o->kind == ObjectKind::Super ? o->superThis : o;
+}
+
+void CallMethod(Activation& a) {
+    Machine& m = a.m;
+    Value nameValue = a.Pop();
+    Value target = a.Pop();
+    std::vector<Value> args = a.PopArgs(a.PopCount());
+    std::string name = nameValue.IsUndefined() ? std::string() : m.ToString(nameValue);
+    if (name.empty()) {
+        // No method name: the value itself is the function.
+        a.Push(m.Call(target, ThisFor(a.self), std::move(args)));
+        return;
+    }
+    Object* self = target.IsObject() ? target.AsObject() : m.ToObject(target);
+    if (!self) {
+        a.Push(Value());
+        return;
+    }
+    Object* holder = nullptr;
+    Value fn = m.Get(self, name, &holder);
+    a.Push(m.Call(fn, ThisFor(self), std::move(args), holder));
+}
+
+void CallFunction(Activation& a) {
+    Machine& m = a.m;
+    std::string name = m.ToString(a.Pop());
+    std::vector<Value> args = a.PopArgs(a.PopCount());
+    Value fn = GetVariable(a, name);
+    // A plain function call has the timeline's clip as this.
+    Object* self = fn.IsObject() && fn.AsObject()->kind == ObjectKind::Super ? nullptr : a.TargetObject();
+    a.Push(m.Call(fn, self, std::move(args)));
+}
+
+void NewObject(Activation& a) {
+    Machine& m = a.m;
+    std::string name = m.ToString(a.Pop());
+    std::vector<Value> args = a.PopArgs(a.PopCount());
+    Value ctor = GetVariable(a, name);
+    a.Push(m.Construct(ctor.AsObject(), std::move(args)));
+}
+
+void NewMethod(Activation& a) {
+    Machine& m = a.m;
+    Value nameValue = a.Pop();
+    Value target = a.Pop();
+    std::vector<Value> args = a.PopArgs(a.PopCount());
+    std::string name = nameValue.IsUndefined() ? std::string() : m.ToString(nameValue);
+    Value ctor = name.empty() ? target : m.GetMember(target, name);
+    a.Push(m.Construct(ctor.AsObject(), std::move(args)));
+}
+
+void InitObject(Activation& a) {
+    Machine& m = a.m;
+    size_t count = a.PopCount();
+    Object* o = m.NewObject();
+    for (size_t i = 0; i < count; ++i) {
+        Value v = a.Pop();
+        std::string name = m.ToString(a.Pop());
+        m.Set(o, name, std::move(v));
+    }
+    a.Push(Value(o));
+}
+
+void Enumerate(Activation& a, Object* o) {
+    // A null marks the end; the names come off the stack in the order the loop visits them.
+    std::vector<std::string> keys = o ? a.m.EnumerableKeys(o) : std::vector<std::string>{};
+    a.Push(Value::Null());
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) a.Push(Value(*it));
+}
+
+void Extends(Activation& a) {
+    Machine& m = a.m;
+    Object* superclass = a.Pop().AsObject();
+    Object* subclass = a.Pop().AsObject();
+    if (!superclass || !subclass) return;
+    Object* proto = m.NewObject();
+    proto->proto = m.Get(superclass, "prototype").AsObject();
+    proto->Define("__constructor__", Value(superclass), kDontEnum, m.caseSensitive);
+    proto->Define("constructor", Value(superclass), kDontEnum, m.caseSensitive);
+    m.Set(subclass, "prototype", Value(proto));
+}
+
+void ImplementsOp(Activation& a) {
+    Machine& m = a.m;
+    Object* ctor = a.Pop().AsObject();
+    size_t count = a.PopCount();
+    std::vector<Value> interfaces = a.PopArgs(count);
+    if (!ctor) return;
+    for (const Value& v : interfaces) {
+        if (Object* i = v.AsObject()) ctor->interfaces.push_back(i);
+    }
+    (void)m;
+}
+
+}  // namespace
+
+void ObjectAction(Activation& a, Op op) {
+    Machine& m = a.m;
+    switch (op) {
+        case Op::GetMember: {
+            Value name = a.Pop();
+            Value target = a.Pop();
+            a.Push(m.GetMember(target, m.ToString(name)));
+            break;
+        }
+        case Op::SetMember: {
+            Value v = a.Pop();
+            Value name = a.Pop();
+            Value target = a.Pop();
+            if (Object* o = target.AsObject()) m.Set(o, m.ToString(name), std::move(v));
+            break;
+        }
+        case Op::NewObject: NewObject(a); break;
+        case Op::NewMethod: NewMethod(a); break;
+        case Op::InitArray: {
+            size_t count = a.PopCount();
+            a.Push(Value(m.NewArray(a.PopArgs(count))));
+            break;
+        }
+        case Op::InitObject: InitObject(a); break;
+        case Op::TypeOf: a.Push(Value(m.TypeOf(a.Pop()))); break;
+        case Op::InstanceOf: {
+            Object* ctor = a.Pop().AsObject();
+            Value v = a.Pop();
+            a.Push(Value::Bool(m.InstanceOf(v.AsObject(), ctor)));
+            break;
+        }
+        case Op::CastOp: {
+            Value v = a.Pop();
+            Object* ctor = a.Pop().AsObject();
+            a.Push(m.InstanceOf(v.AsObject(), ctor) ? v : Value::Null());
+            break;
+        }
+        case Op::Enumerate: {
+            Value v = GetVariable(a, m.ToString(a.Pop()));
+            Enumerate(a, v.AsObject());
+            break;
+        }
+        case Op::Enumerate2: Enumerate(a, a.Pop().AsObject()); break;
+        case Op::Extends: Extends(a); break;
+        case Op::ImplementsOp: ImplementsOp(a); break;
+        case Op::CallFunction: CallFunction(a); break;
+        case Op::CallMethod: CallMethod(a); break;
+        default: break;
+    }
+}
+
+}  // namespace flash::avm1

@@ -1,0 +1,72 @@
+// StringLength, StringExtract, StringAdd, CharToAscii, AsciiToChar and their multibyte
+// forms. From version 6 on all of them count characters of UTF-8 text.
+#include <cmath>
+
+#include "flash/avm1/activation.h"
+#include "flash/avm1/text.h"
+
+namespace flash::avm1 {
+
+namespace {
+
+// The multibyte forms always count characters; the plain ones bytes before version 6.
+bool CountsCharacters(Machine& m, Op op) {
+    switch (op) {
+        case Op::MBStringLength: case Op::MBStringExtract: case Op::MBCharToAscii:
+        case Op::MBAsciiToChar:
+            return true;
+        default:
+            return m.Utf8();
+    }
+}
+
+}  // namespace
+
+void StringAction(Activation& a, Op op) {
+    Machine& m = a.m;
+    bool utf8 = CountsCharacters(m, op);
+    switch (op) {
+        case Op::StringLength:
+        case Op::MBStringLength: {
+            std::string s = m.ToString(a.Pop());
+            a.Push(Value(static_cast<double>(TextView(s, utf8).Length())));
+            break;
+        }
+        case Op::StringExtract:
+        case Op::MBStringExtract: {
+            double count = m.ToInteger(a.Pop());
+            double index = m.ToInteger(a.Pop());  // counted from 1
+            std::string s = m.ToString(a.Pop());
+            TextView text(s, utf8);
+            if (index < 1) index = 1;
+            if (count < 0) count = static_cast<double>(text.Length());
+            a.Push(Value(text.Substr(static_cast<size_t>(index - 1),
+                                     static_cast<size_t>(std::min(count, 1e9)))));
+            break;
+        }
+        case Op::StringAdd: {
+            std::string right = m.ToString(a.Pop());
+            std::string left = m.ToString(a.Pop());
+            std::string s = left + right;
+            m.CheckString(s);
+            a.Push(Value(std::move(s)));
+            break;
+        }
+        case Op::CharToAscii:
+        case Op::MBCharToAscii: {
+            std::string s = m.ToString(a.Pop());
+            TextView text(s, utf8);
+            a.Push(text.Length() == 0 ? Value(NAN) : Value(static_cast<double>(text.CodeAt(0))));
+            break;
+        }
+        case Op::AsciiToChar:
+        case Op::MBAsciiToChar: {
+            uint32_t code = ToUint32(m.ToNumber(a.Pop()));
+            a.Push(Value(code == 0 ? std::string() : CharFromCode(utf8 ? code : (code & 0xFF), utf8)));
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace flash::avm1

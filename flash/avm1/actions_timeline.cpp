@@ -1,0 +1,149 @@
+// Timeline and display actions: NextFrame, PrevFrame, Play, Stop, GotoFrame,
+// GotoFrame2, GotoLabel, GetProperty, SetProperty, CloneSprite, RemoveSprite,
+// StartDrag, EndDrag; and the player services GetUrl, GetUrl2, Trace, GetTime,
+// RandomNumber, ToggleQuality, StopSounds.
+#include <cmath>
+
+#include "flash/avm1/activation.h"
+
+namespace flash::avm1 {
+
+namespace {
+
+// GotoFrame2: a number, or a text naming a frame number or label, with an optional
+// "target:" prefix.
+void GotoFrame2(Activation& a, PayloadReader& in) {
+    Machine& m = a.m;
+    uint8_t flags = in.U8();
+    bool play = flags & 1;
+    int bias = (flags & 2) ? in.U16() : 0;
+    Value frame = a.Pop();
+    DisplayHandle* clip = a.target;
+    if (frame.IsString()) {
+        std::string text = frame.AsString();
+        size_t colon = text.rfind(':');
+        if (colon != std::string::npos) {
+            clip = ResolveClip(a, Value(text.substr(0, colon)));
+            text = text.substr(colon + 1);
+        }
+        if (!clip) return;
+        double n = StringToNumber(text, m.version);
+        if (std::isnan(n)) {
+            clip->GotoLabel(text, play);
+            return;
+        }
+        frame = Value(n);
+    }
+    if (!clip) return;
+    double n = m.ToInteger(frame);
+    if (n + bias >= 1 && n + bias < 1e9) clip->GotoFrame(static_cast<int>(n) + bias, play);
+}
+
+PropertyIndex PropertyFrom(Machine& m, const Value& v, bool* ok) {
+    double n = m.ToInteger(v);
+    *ok = n >= 0 && n <= static_cast<double>(PropertyIndex::YMouse);
+    return static_cast<PropertyIndex>(*ok ? static_cast<int>(n) : 0);
+}
+
+void StartDrag(Activation& a) {
+    Machine& m = a.m;
+    DisplayHandle* clip = ResolveClip(a, a.Pop());
+    bool lockCenter = m.ToBoolean(a.Pop());
+    if (m.ToBoolean(a.Pop())) {  // constrained: four numbers follow
+        for (int i = 0; i < 4; ++i) a.Pop();
+    }
+    if (!clip) return;
+    if (m.dragged && m.dragged != clip) m.dragged->StopDrag();
+    m.dragged = clip;
+    clip->StartDrag(lockCenter);
+}
+
+}  // namespace
+
+void TimelineAction(Activation& a, Op op, PayloadReader& in) {
+    Machine& m = a.m;
+    DisplayHandle* target = a.target;
+    switch (op) {
+        case Op::NextFrame: if (target) target->NextFrame(); break;
+        case Op::PrevFrame: if (target) target->PrevFrame(); break;
+        case Op::Play: if (target) target->Play(); break;
+        case Op::Stop: if (target) target->Stop(); break;
+        case Op::ToggleQuality: m.host.ToggleQuality(); break;
+        case Op::StopSounds: m.host.StopAllSounds(); break;
+        case Op::GotoFrame: {
+            uint16_t frame = in.U16();
+            if (in.ok() && target) target->GotoFrame(frame + 1, false);
+            break;
+        }
+        case Op::GotoFrame2: GotoFrame2(a, in); break;
+        case Op::GotoLabel: {
+            std::string label = in.Str();
+            if (target) target->GotoLabel(label, false);
+            break;
+        }
+        case Op::GetProperty: {
+            bool ok;
+            PropertyIndex index = PropertyFrom(m, a.Pop(), &ok);
+            DisplayHandle* clip = ResolveClip(a, a.Pop());
+            a.Push(ok && clip ? ClipIndexValue(m, *clip, index) : Value());
+            break;
+        }
+        case Op::SetProperty: {
+            Value v = a.Pop();
+            bool ok;
+            PropertyIndex index = PropertyFrom(m, a.Pop(), &ok);
+            DisplayHandle* clip = ResolveClip(a, a.Pop());
+            if (ok && clip) SetClipIndexValue(m, *clip, index, v);
+            break;
+        }
+        case Op::CloneSprite: {
+            double depth = m.ToInteger(a.Pop());
+            std::string name = m.ToString(a.Pop());
+            DisplayHandle* source = ResolveClip(a, a.Pop());
+            if (source) source->DuplicateMovieClip(name, static_cast<int>(depth));
+            break;
+        }
+        case Op::RemoveSprite: {
+            DisplayHandle* clip = ResolveClip(a, a.Pop());
+            if (clip) clip->RemoveMovieClip();
+            break;
+        }
+        case Op::StartDrag: StartDrag(a); break;
+        case Op::EndDrag:
+            if (m.dragged) m.dragged->StopDrag();
+            m.dragged = nullptr;
+            break;
+        case Op::GetUrl: {
+            std::string url = in.Str();
+            std::string window = in.Str();
+            m.host.GetUrl(url, window);
+            break;
+        }
+        case Op::GetUrl2: {
+            std::string window = m.ToString(a.Pop());
+            std::string url = m.ToString(a.Pop());
+            m.host.GetUrl(url, window);
+            break;
+        }
+        case Op::Trace: {
+            // trace writes "undefined" in every version, though undefined is "" elsewhere.
+            Value v = a.Pop();
+            m.host.Trace(v.IsUndefined() ? std::string("undefined") : m.ToString(v));
+            break;
+        }
+        case Op::GetTime: a.Push(Value(static_cast<double>(m.host.TimerMs()))); break;
+        case Op::RandomNumber: {
+            double max = m.ToInteger(a.Pop());
+            if (max <= 0) {
+                a.Push(Value(0));
+            } else {
+                std::uniform_real_distribution<double> d(0, max);
+                a.Push(Value(std::floor(d(m.rng))));
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace flash::avm1

@@ -1,0 +1,239 @@
+// GetVariable, SetVariable, DefineLocal, DefineLocal2, Delete, Delete2, SetTarget,
+// SetTarget2, TargetPath; variable lookup through the scope chain and target paths
+// in slash ("/a/b:v", "../c") and dot ("_root.a.v") form.
+#include "flash/avm1/activation.h"
+#include "flash/avm1/text.h"
+
+namespace flash::avm1 {
+
+namespace {
+
+// "_level3" -> 3; -1 for anything else.
+int LevelNumber(const std::string& name) {
+    if (name.size() < 7 || ToLowerText(name.substr(0, 6)) != "_level") return -1;
+    int n = 0;
+    for (size_t i = 6; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || n > 100000) return -1;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n;
+}
+
+bool SameName(Machine& m, const std::string& a, const char* b) {
+    return m.caseSensitive ? a == b : ToLowerText(a) == b;
+}
+
+// Special names every scope knows; found tells whether name was one.
+Value SpecialName(Activation& a, const std::string& name, bool* found) {
+    *found = true;
+    Machine& m = a.m;
+    if (SameName(m, name, "this")) return Value(a.self ? a.self : a.TargetObject());
+    if (SameName(m, name, "_global")) return Value(m.global);
+    if (SameName(m, name, "_root")) return Value(m.ClipObject(m.RootOf(a.target)));
+    int level = LevelNumber(name);
+    if (level >= 0) return Value(m.ClipObject(m.host.Level(level)));
+    *found = false;
+    return {};
+}
+
+// The object in the scope chain that holds name; null when none does.
+Object* ScopeHolding(Activation& a, const std::string& name) {
+    for (auto it = a.withStack.rbegin(); it != a.withStack.rend(); ++it) {
+        if (a.m.Has(*it, name)) return *it;
+    }
+    for (auto it = a.scope.rbegin(); it != a.scope.rend(); ++it) {
+        if (a.m.Has(*it, name)) return *it;
+    }
+    if (a.m.Has(a.m.global, name)) return a.m.global;
+    return nullptr;
+}
+
+bool IsPath(const std::string& name) {
+    return name.find_first_of(":/.") != std::string::npos;
+}
+
+// Splits "target:var", "target.var" or "target/var" at the last separator.
+bool SplitPath(const std::string& path, std::string& target, std::string& var) {
+    size_t colon = path.rfind(':');
+    size_t cut = colon != std::string::npos ? colon : path.find_last_of("./");
+    if (cut == std::string::npos) return false;
+    // "..", "/a/.." etc. end in a clip, not in a variable.
+    if (colon == std::string::npos && path[cut] == '.' && cut > 0 && path[cut - 1] == '.') return false;
+    target = path.substr(0, cut);
+    var = path.substr(cut + 1);
+    if (target.empty() && path[cut] == '/') target = "/";
+    return true;
+}
+
+}  // namespace
+
+Value LookupVariable(Activation& a, const std::string& name) {
+    bool special;
+    Value v = SpecialName(a, name, &special);
+    if (special) return v;
+    Object* holder = ScopeHolding(a, name);
+    return holder ? a.m.Get(holder, name) : Value();
+}
+
+Object* ResolveTarget(Activation& a, const std::string& path) {
+    Machine& m = a.m;
+    if (path.empty()) return a.TargetObject();
+    Object* cur = nullptr;
+    bool first = true;
+    size_t i = 0;
+    if (path[0] == '/') {
+        cur = m.ClipObject(m.RootOf(a.target));
+        first = false;
+        i = 1;
+    }
+    while (i < path.size()) {
+        std::string seg;
+        if (path.compare(i, 2, "..") == 0) {
+            seg = "..";
+            i += 2;
+        } else {
+            size_t end = path.find_first_of("/.:", i);
+            if (end == std::string::npos) end = path.size();
+            seg = path.substr(i, end - i);
+            i = end;
+        }
+        if (i < path.size() && (path[i] == '/' || path[i] == '.' || path[i] == ':')) ++i;
+        if (seg.empty()) continue;
+        if (seg == "..") {
+            DisplayHandle* base = cur ? cur->clip : a.target;
+            if (!base) return nullptr;
+            cur = m.ClipObject(base->Parent());
+        } else if (first) {
+            Value v = LookupVariable(a, seg);
+            cur = v.AsObject();
+        } else {
+            cur = m.Get(cur, seg).AsObject();
+        }
+        first = false;
+        if (!cur) return nullptr;
+    }
+    return cur;
+}
+
+DisplayHandle* ResolveClip(Activation& a, const Value& target) {
+    if (DisplayHandle* clip = a.m.ClipOf(target)) return clip;
+    if (target.IsObject()) return nullptr;
+    Object* o = ResolveTarget(a, a.m.ToString(target));
+    return o && o->kind == ObjectKind::Clip ? o->clip : nullptr;
+}
+
+Value GetVariable(Activation& a, const std::string& path) {
+    if (!IsPath(path)) return LookupVariable(a, path);
+    std::string target, var;
+    if (path.find(':') == std::string::npos && path.find('.') == std::string::npos) {
+        // A slash path without a variable names a clip.
+        if (Object* o = ResolveTarget(a, path)) return Value(o);
+        return {};
+    }
+    if (!SplitPath(path, target, var)) return Value(ResolveTarget(a, path));
+    Object* o = ResolveTarget(a, target);
+    if (!o) return {};
+    if (var.empty()) return Value(o);
+    return a.m.Get(o, var);
+}
+
+void SetVariable(Activation& a, const std::string& path, Value v) {
+    Machine& m = a.m;
+    std::string target, var;
+    if (IsPath(path) && SplitPath(path, target, var)) {
+        if (Object* o = ResolveTarget(a, target)) m.Set(o, var, std::move(v));
+        return;
+    }
+    for (auto it = a.withStack.rbegin(); it != a.withStack.rend(); ++it) {
+        if (m.Has(*it, path)) {
+            m.Set(*it, path, std::move(v));
+            return;
+        }
+    }
+    for (size_t i = a.scope.size(); i-- > 1;) {
+        if (m.Has(a.scope[i], path)) {
+            m.Set(a.scope[i], path, std::move(v));
+            return;
+        }
+    }
+    // Otherwise the variable lives on the timeline the code belongs to.
+    Object* base = a.scope.empty() ? a.TargetObject() : a.scope[0];
+    m.Set(base, path, std::move(v));
+}
+
+namespace {
+
+void DefineLocal(Activation& a, const std::string& name, Value v) {
+    Object* o = a.locals ? a.locals : (a.scope.empty() ? a.TargetObject() : a.scope[0]);
+    a.m.Set(o, name, std::move(v));
+}
+
+void SetTargetPath(Activation& a, const Value& target) {
+    DisplayHandle* clip = nullptr;
+    if (target.IsString() && target.AsString().empty()) {
+        clip = a.originalTarget;
+    } else {
+        clip = ResolveClip(a, target);
+    }
+    // An unknown target leaves the actions acting on the block's own clip.
+    a.target = clip ? clip : a.originalTarget;
+    if (!a.scope.empty() && a.target) a.scope[0] = a.m.ObjectForClip(*a.target);
+}
+
+}  // namespace
+
+void VariableAction(Activation& a, Op op, PayloadReader& in) {
+    Machine& m = a.m;
+    switch (op) {
+        case Op::GetVariable: {
+            std::string name = m.ToString(a.Pop());
+            a.Push(GetVariable(a, name));
+            break;
+        }
+        case Op::SetVariable: {
+            Value v = a.Pop();
+            std::string name = m.ToString(a.Pop());
+            SetVariable(a, name, std::move(v));
+            break;
+        }
+        case Op::DefineLocal: {
+            Value v = a.Pop();
+            DefineLocal(a, m.ToString(a.Pop()), std::move(v));
+            break;
+        }
+        case Op::DefineLocal2: {
+            std::string name = m.ToString(a.Pop());
+            Object* o = a.locals ? a.locals : (a.scope.empty() ? a.TargetObject() : a.scope[0]);
+            if (o && !o->FindOwn(name, m.caseSensitive)) m.Set(o, name, Value());
+            break;
+        }
+        case Op::Delete: {
+            std::string name = m.ToString(a.Pop());
+            Value target = a.Pop();
+            Object* o = target.IsObject() ? target.AsObject() : ResolveTarget(a, m.ToString(target));
+            a.Push(Value::Bool(m.Delete(o, name)));
+            break;
+        }
+        case Op::Delete2: {
+            std::string name = m.ToString(a.Pop());
+            Object* holder = ScopeHolding(a, name);
+            a.Push(Value::Bool(holder && m.Delete(holder, name)));
+            break;
+        }
+        case Op::SetTarget: {
+            std::string target = in.Str();
+            SetTargetPath(a, Value(target));
+            break;
+        }
+        case Op::SetTarget2: SetTargetPath(a, a.Pop()); break;
+        case Op::TargetPath: {
+            Value v = a.Pop();
+            DisplayHandle* clip = m.ClipOf(v);
+            a.Push(clip ? Value(clip->DotPath()) : Value());
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace flash::avm1

@@ -1,0 +1,261 @@
+// Array: the constructor and Array.prototype (push, pop, shift, unshift, slice, splice,
+// join, reverse, sort, concat, toString).
+#include <algorithm>
+#include <cmath>
+
+#include "flash/avm1/limits.h"
+#include "flash/avm1/machine.h"
+#include "flash/avm1/text.h"
+
+namespace flash::avm1 {
+
+namespace {
+
+enum SortOption : int {
+    kCaseInsensitive = 1, kDescending = 2, kUniqueSort = 4, kReturnIndexedArray = 8, kNumeric = 16,
+};
+
+std::vector<Value>* Elements(NativeCall& c) {
+    return c.self && c.self->kind == ObjectKind::Array ? &c.self->elements : nullptr;
+}
+
+void CheckLength(size_t n) {
+    if (n > kMaxArrayLength) throw ScriptAbort{};
+}
+
+// A relative position (negative counts from the end) clamped to [0, length].
+size_t Position(Machine& m, const Value& v, size_t length, size_t fallback) {
+    if (v.IsUndefined()) return fallback;
+    double n = m.ToInteger(v);
+    if (n < 0) n += static_cast<double>(length);
+    return static_cast<size_t>(std::clamp(n, 0.0, static_cast<double>(length)));
+}
+
+Value Construct(NativeCall& c) {
+    Object* a = c.constructing ? c.self : c.m.NewArray();
+    a->kind = ObjectKind::Array;
+    if (c.args.size() == 1 && c.args[0].IsNumber()) {
+        double n = c.args[0].AsNumber();
+        if (n >= 0 && n == std::floor(n)) {
+            CheckLength(static_cast<size_t>(std::min(n, 1e12)));
+            a->elements.resize(static_cast<size_t>(n));
+        } else {
+            a->elements = c.args;
+        }
+    } else {
+        a->elements = c.args;
+    }
+    return Value(a);
+}
+
+Value Push(NativeCall& c) {
+    auto* e = Elements(c);
+    if (!e) return {};
+    CheckLength(e->size() + c.args.size());
+    e->insert(e->end(), c.args.begin(), c.args.end());
+    return Value(static_cast<double>(e->size()));
+}
+
+Value Pop(NativeCall& c) {
+    auto* e = Elements(c);
+    if (!e || e->empty()) return {};
+    Value v = e->back();
+    e->pop_back();
+    return v;
+}
+
+Value Shift(NativeCall& c) {
+    auto* e = Elements(c);
+    if (!e || e->empty()) return {};
+    Value v = e->front();
+    e->erase(e->begin());
+    return v;
+}
+
+Value Unshift(NativeCall& c) {
+    auto* e = Elements(c);
+    if (!e) return {};
+    CheckLength(e->size() + c.args.size());
+    e->insert(e->begin(), c.args.begin(), c.args.end());
+    return Value(static_cast<double>(e->size()));
+}
+
+Value Slice(NativeCall& c) {
+    auto* e = Elements(c);
+    if (!e) return {};
+    size_t start = Position(c.m, c.Arg(0), e->size(), 0);
+    size_t end = Position(c.m, c.Arg(1), e->size(), e->size());
+    std::vector<Value> out;
+    if (start < end) out.assign(e->begin() + start, e->begin() + end);
+    return Value(c.m.NewArray(std::move(out)));
+}
+
+Value Splice(NativeCall& c) {
+    auto* e = Elements(c);
+    if (!e || c.args.empty()) return {};
+    size_t start = Position(c.m, c.Arg(0), e->size(), 0);
+    size_t count = e->size() - start;
+    if (c.args.size() > 1) {
+        double n = c.m.ToInteger(c.args[1]);
+        count = static_cast<size_t>(std::clamp(n, 0.0, static_cast<double>(count)));
+    }
+    std::vector<Value> removed(e->begin() + start, e->begin() + start + count);
+    e->erase(e->begin() + start, e->begin() + start + count);
+    if (c.args.size() > 2) {
+        CheckLength(e->size() + c.args.size() - 2);
+        e->insert(e->begin() + start, c.args.begin() + 2, c.args.end());
+    }
+    return Value(c.m.NewArray(std::move(removed)));
+}
+
+std::string Join(Machine& m, const std::vector<Value>& elements, const std::string& separator) {
+    std::string out;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (i) out += separator;
+        out += m.ToString(elements[i]);
+        m.CheckString(out);
+    }
+    return out;
+}
+
+Value JoinMethod(NativeCall& c) {
+    auto* e = Elements(c);
+    if (!e) return {};
+    std::string sep = c.Arg(0).IsUndefined() ? "," : c.m.ToString(c.Arg(0));
+    std::vector<Value> copy = *e;
+    return Value(Join(c.m, copy, sep));
+}
+
+Value ToStringMethod(NativeCall& c) {
+    auto* e = Elements(c);
+    if (!e) return Value("[object Object]");
+    std::vector<Value> copy = *e;
+    return Value(Join(c.m, copy, ","));
+}
+
+Value Reverse(NativeCall& c) {
+    auto* e = Elements(c);
+    if (e) std::reverse(e->begin(), e->end());
+    return Value(c.self);
+}
+
+Value Concat(NativeCall& c) {
+    auto* e = Elements(c);
+    if (!e) return {};
+    std::vector<Value> out = *e;
+    for (const Value& v : c.args) {
+        Object* o = v.AsObject();
+        if (o && o->kind == ObjectKind::Array) {
+            out.insert(out.end(), o->elements.begin(), o->elements.end());
+        } else {
+            out.push_back(v);
+        }
+        CheckLength(out.size());
+    }
+    return Value(c.m.NewArray(std::move(out)));
+}
+
+// Compares two elements by the sort's options or its compare function: <0, 0, >0.
+struct SortOrder {
+    Machine& m;
+    Value compare;
+    int options = 0;
+
+    int operator()(const Value& a, const Value& b) const {
+        if (m.IsCallable(compare)) {
+            double r = m.ToNumber(m.Call(compare, nullptr, {a, b}));
+            return std::isnan(r) ? 0 : (r < 0 ? -1 : r > 0 ? 1 : 0);
+        }
+        if (a.IsUndefined() || b.IsUndefined()) {
+            return a.IsUndefined() == b.IsUndefined() ? 0 : (a.IsUndefined() ? 1 : -1);
+        }
+        int r;
+        if (options & kNumeric) {
+            double x = m.ToNumber(a), y = m.ToNumber(b);
+            r = x < y ? -1 : x > y ? 1 : 0;
+        } else {
+            std::string x = m.ToString(a), y = m.ToString(b);
+            if (options & kCaseInsensitive) {
+                x = ToLowerText(x);
+                y = ToLowerText(y);
+            }
+            r = x < y ? -1 : x > y ? 1 : 0;
+        }
+        return (options & kDescending) ? -r : r;
+    }
+};
+
+// A merge sort: stable, and safe with a compare function that is not consistent.
+void MergeSort(std::vector<size_t>& order, const std::vector<Value>& values, const SortOrder& cmp) {
+    std::vector<size_t> buffer(order.size());
+    for (size_t width = 1; width < order.size(); width *= 2) {
+        for (size_t lo = 0; lo < order.size(); lo += 2 * width) {
+            size_t mid = std::min(lo + width, order.size());
+            size_t hi = std::min(lo + 2 * width, order.size());
+            size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) {
+                buffer[k++] = cmp(values[order[j]], values[order[i]]) < 0 ? order[j++] : order[i++];
+            }
+            while (i < mid) buffer[k++] = order[i++];
+            while (j < hi) buffer[k++] = order[j++];
+        }
+        order.swap(buffer);
+    }
+}
+
+Value Sort(NativeCall& c) {
+    auto* e = Elements(c);
+    if (!e) return {};
+    SortOrder cmp{c.m, Value(), 0};
+    size_t optionArg = 0;
+    if (c.m.IsCallable(c.Arg(0))) {
+        cmp.compare = c.Arg(0);
+        optionArg = 1;
+    }
+    if (c.args.size() > optionArg) cmp.options = ToInt32(c.m.ToNumber(c.args[optionArg]));
+    std::vector<Value> values = *e;
+    std::vector<size_t> order(values.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    MergeSort(order, values, cmp);
+    if (cmp.options & kUniqueSort) {
+        for (size_t i = 1; i < order.size(); ++i) {
+            if (cmp(values[order[i - 1]], values[order[i]]) == 0) return Value(0);
+        }
+    }
+    if (cmp.options & kReturnIndexedArray) {
+        std::vector<Value> indices;
+        for (size_t i : order) indices.push_back(Value(static_cast<double>(i)));
+        return Value(c.m.NewArray(std::move(indices)));
+    }
+    if (Elements(c) && Elements(c)->size() == values.size()) {
+        for (size_t i = 0; i < order.size(); ++i) (*e)[i] = values[order[i]];
+    }
+    return Value(c.self);
+}
+
+}  // namespace
+
+void InstallArray(Machine& m) {
+    Object* proto = m.New(ObjectKind::Array, m.objectProto);
+    m.arrayProto = proto;
+    Object* ctor = m.NewNative(Construct, proto);
+    m.DefineMethod(proto, "push", Push);
+    m.DefineMethod(proto, "pop", Pop);
+    m.DefineMethod(proto, "shift", Shift);
+    m.DefineMethod(proto, "unshift", Unshift);
+    m.DefineMethod(proto, "slice", Slice);
+    m.DefineMethod(proto, "splice", Splice);
+    m.DefineMethod(proto, "join", JoinMethod);
+    m.DefineMethod(proto, "toString", ToStringMethod);
+    m.DefineMethod(proto, "reverse", Reverse);
+    m.DefineMethod(proto, "concat", Concat);
+    m.DefineMethod(proto, "sort", Sort);
+    m.DefineBuiltin(ctor, "CASEINSENSITIVE", Value(kCaseInsensitive));
+    m.DefineBuiltin(ctor, "DESCENDING", Value(kDescending));
+    m.DefineBuiltin(ctor, "UNIQUESORT", Value(kUniqueSort));
+    m.DefineBuiltin(ctor, "RETURNINDEXEDARRAY", Value(kReturnIndexedArray));
+    m.DefineBuiltin(ctor, "NUMERIC", Value(kNumeric));
+    m.DefineBuiltin(m.global, "Array", Value(ctor));
+}
+
+}  // namespace flash::avm1

@@ -1,0 +1,163 @@
+// The global functions: parseInt, parseFloat, isNaN, isFinite, escape, unescape,
+// ASSetPropFlags.
+#include <cmath>
+
+#include "flash/avm1/machine.h"
+#include "flash/avm1/text.h"
+
+namespace flash::avm1 {
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    return 99;
+}
+
+// parseInt: "0x" means hexadecimal and a leading 0 octal unless a radix is given.
+Value ParseInt(NativeCall& c) {
+    std::string s = c.m.ToString(c.Arg(0));
+    size_t i = 0;
+    while (i < s.size() && IsSpace(s[i])) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    int radix = c.Arg(1).IsUndefined() ? 0 : static_cast<int>(c.m.ToInteger(c.Arg(1)));
+    if (radix != 0 && (radix < 2 || radix > 36)) return Value(NAN);
+    if ((radix == 0 || radix == 16) && i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        radix = 16;
+        i += 2;
+    } else if (radix == 0 && i + 1 < s.size() && s[i] == '0') {
+        radix = 8;
+    } else if (radix == 0) {
+        radix = 10;
+    }
+    double v = 0;
+    bool any = false;
+    for (; i < s.size() && DigitValue(s[i]) < radix; ++i) {
+        v = v * radix + DigitValue(s[i]);
+        any = true;
+    }
+    if (!any) return Value(NAN);
+    return Value(negative ? -v : v);
+}
+
+Value ParseFloat(NativeCall& c) {
+    std::string s = c.m.ToString(c.Arg(0));
+    size_t i = 0;
+    while (i < s.size() && IsSpace(s[i])) ++i;
+    size_t start = i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    bool any = false;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; any = true; }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; any = true; }
+    }
+    if (!any) return Value(NAN);
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t k = i + 1;
+        if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
+        if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
+            while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) ++k;
+            i = k;
+        }
+    }
+    return Value(std::strtod(s.substr(start, i - start).c_str(), nullptr));
+}
+
+Value IsNaN(NativeCall& c) { return Value::Bool(std::isnan(c.m.ToNumber(c.Arg(0)))); }
+Value IsFinite(NativeCall& c) { return Value::Bool(std::isfinite(c.m.ToNumber(c.Arg(0)))); }
+
+// escape: every byte but letters, digits and a few marks becomes %XX.
+Value Escape(NativeCall& c) {
+    std::string s = c.m.ToString(c.Arg(0));
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char ch : s) {
+        if (std::isalnum(ch) || ch == '-' || ch == '_' || ch == '.') {
+            out += static_cast<char>(ch);
+        } else {
+            out += '%';
+            out += kHex[ch >> 4];
+            out += kHex[ch & 15];
+        }
+    }
+    c.m.CheckString(out);
+    return Value(std::move(out));
+}
+
+Value Unescape(NativeCall& c) {
+    std::string s = c.m.ToString(c.Arg(0));
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() &&
+            DigitValue(s[i + 1]) < 16 && DigitValue(s[i + 2]) < 16) {
+            out += static_cast<char>(DigitValue(s[i + 1]) * 16 + DigitValue(s[i + 2]));
+            i += 2;
+        } else if (s[i] == '%' && i + 5 < s.size() && (s[i + 1] == 'u' || s[i + 1] == 'U') &&
+                   DigitValue(s[i + 2]) < 16 && DigitValue(s[i + 3]) < 16 &&
+                   DigitValue(s[i + 4]) < 16 && DigitValue(s[i + 5]) < 16) {
+            uint32_t code = 0;
+            for (int k = 2; k < 6; ++k) code = code * 16 + DigitValue(s[i + k]);
+            out += CharFromCode(code, true);
+            i += 5;
+        } else {
+            out += s[i];
+        }
+    }
+    return Value(std::move(out));
+}
+
+// ASSetPropFlags(object, names, set, clear): names is null (all), "a,b" or an array.
+Value ASSetPropFlags(NativeCall& c) {
+    Object* o = c.Arg(0).AsObject();
+    if (!o) return {};
+    std::vector<std::string> names;
+    bool all = c.Arg(1).IsNull();
+    if (Object* list = c.Arg(1).AsObject(); list && list->kind == ObjectKind::Array) {
+        for (const Value& v : list->elements) names.push_back(c.m.ToString(v));
+    } else if (!all) {
+        std::string text = c.m.ToString(c.Arg(1));
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t comma = text.find(',', start);
+            if (comma == std::string::npos) comma = text.size();
+            names.push_back(text.substr(start, comma - start));
+            start = comma + 1;
+        }
+    }
+    uint8_t set = static_cast<uint8_t>(ToInt32(c.m.ToNumber(c.Arg(2))) & 7);
+    uint8_t clear = static_cast<uint8_t>(ToInt32(c.m.ToNumber(c.Arg(3))) & 7);
+    auto apply = [&](Property& p) { p.flags = static_cast<uint8_t>((p.flags & ~clear) | set); };
+    if (all) {
+        for (Property& p : o->Properties()) apply(p);
+    } else {
+        for (const std::string& name : names) {
+            if (Property* p = o->FindOwn(name, c.m.caseSensitive)) apply(*p);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+void InstallGlobals(Machine& m) {
+    m.DefineMethod(m.global, "parseInt", ParseInt);
+    m.DefineMethod(m.global, "parseFloat", ParseFloat);
+    m.DefineMethod(m.global, "isNaN", IsNaN);
+    m.DefineMethod(m.global, "isFinite", IsFinite);
+    m.DefineMethod(m.global, "escape", Escape);
+    m.DefineMethod(m.global, "unescape", Unescape);
+    m.DefineMethod(m.global, "ASSetPropFlags", ASSetPropFlags);
+    m.DefineBuiltin(m.global, "NaN", Value(NAN));
+    m.DefineBuiltin(m.global, "Infinity", Value(INFINITY));
+}
+
+}  // namespace flash::avm1

@@ -1,0 +1,95 @@
+// Math: its functions and constants.
+#include <cmath>
+#include <random>
+
+#include "flash/avm1/machine.h"
+
+namespace flash::avm1 {
+
+namespace {
+
+double Arg(NativeCall& c, size_t i) { return c.m.ToNumber(c.Arg(i)); }
+
+template <double (*F)(double)>
+Value Unary(NativeCall& c) {
+    return Value(F(Arg(c, 0)));
+}
+
+double Abs(double x) { return std::fabs(x); }
+double Acos(double x) { return std::acos(x); }
+double Asin(double x) { return std::asin(x); }
+double Atan(double x) { return std::atan(x); }
+double Ceil(double x) { return std::ceil(x); }
+double Cos(double x) { return std::cos(x); }
+double Exp(double x) { return std::exp(x); }
+double Floor(double x) { return std::floor(x); }
+double Log(double x) { return std::log(x); }
+double Round(double x) { return std::floor(x + 0.5); }
+double Sin(double x) { return std::sin(x); }
+double Sqrt(double x) { return std::sqrt(x); }
+double Tan(double x) { return std::tan(x); }
+
+Value Atan2(NativeCall& c) { return Value(std::atan2(Arg(c, 0), Arg(c, 1))); }
+Value Pow(NativeCall& c) { return Value(std::pow(Arg(c, 0), Arg(c, 1))); }
+
+Value Max(NativeCall& c) {
+    if (c.args.empty()) return Value(-INFINITY);
+    double r = -INFINITY;
+    for (size_t i = 0; i < c.args.size(); ++i) {
+        double x = Arg(c, i);
+        if (std::isnan(x)) return Value(NAN);
+        r = std::max(r, x);
+    }
+    return Value(r);
+}
+
+Value Min(NativeCall& c) {
+    if (c.args.empty()) return Value(INFINITY);
+    double r = INFINITY;
+    for (size_t i = 0; i < c.args.size(); ++i) {
+        double x = Arg(c, i);
+        if (std::isnan(x)) return Value(NAN);
+        r = std::min(r, x);
+    }
+    return Value(r);
+}
+
+Value Random(NativeCall& c) {
+    std::uniform_real_distribution<double> d(0.0, 1.0);
+    return Value(d(c.m.rng));
+}
+
+}  // namespace
+
+void InstallMath(Machine& m) {
+    Object* math = m.NewObject();
+    m.DefineMethod(math, "abs", Unary<Abs>);
+    m.DefineMethod(math, "acos", Unary<Acos>);
+    m.DefineMethod(math, "asin", Unary<Asin>);
+    m.DefineMethod(math, "atan", Unary<Atan>);
+    m.DefineMethod(math, "atan2", Atan2);
+    m.DefineMethod(math, "ceil", Unary<Ceil>);
+    m.DefineMethod(math, "cos", Unary<Cos>);
+    m.DefineMethod(math, "exp", Unary<Exp>);
+    m.DefineMethod(math, "floor", Unary<Floor>);
+    m.DefineMethod(math, "log", Unary<Log>);
+    m.DefineMethod(math, "max", Max);
+    m.DefineMethod(math, "min", Min);
+    m.DefineMethod(math, "pow", Pow);
+    m.DefineMethod(math, "random", Random);
+    m.DefineMethod(math, "round", Unary<Round>);
+    m.DefineMethod(math, "sin", Unary<Sin>);
+    m.DefineMethod(math, "sqrt", Unary<Sqrt>);
+    m.DefineMethod(math, "tan", Unary<Tan>);
+    m.DefineBuiltin(math, "E", Value(M_E));
+    m.DefineBuiltin(math, "LN10", Value(M_LN10));
+    m.DefineBuiltin(math, "LN2", Value(M_LN2));
+    m.DefineBuiltin(math, "LOG10E", Value(M_LOG10E));
+    m.DefineBuiltin(math, "LOG2E", Value(M_LOG2E));
+    m.DefineBuiltin(math, "PI", Value(M_PI));
+    m.DefineBuiltin(math, "SQRT1_2", Value(M_SQRT1_2));
+    m.DefineBuiltin(math, "SQRT2", Value(M_SQRT2));
+    m.DefineBuiltin(m.global, "Math", Value(math));
+}
+
+}  // namespace flash::avm1

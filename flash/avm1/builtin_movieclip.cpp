@@ -1,0 +1,177 @@
+// MovieClip.prototype: the methods scripts call on clips, reaching the display list
+// through DisplayHandle.
+#include <cmath>
+
+#include "flash/avm1/interpreter.h"
+#include "flash/avm1/machine.h"
+
+namespace flash::avm1 {
+
+namespace {
+
+DisplayHandle* Clip(NativeCall& c) {
+    return c.self && c.self->kind == ObjectKind::Clip ? c.self->clip : nullptr;
+}
+
+// gotoAndPlay/gotoAndStop: a frame number, or a label.
+void Goto(NativeCall& c, bool play) {
+    DisplayHandle* clip = Clip(c);
+    if (!clip || c.args.empty()) return;
+    Value frame = c.args[0];
+    if (frame.IsString()) {
+        double n = StringToNumber(frame.AsString(), c.m.version);
+        if (std::isnan(n)) {
+            clip->GotoLabel(frame.AsString(), play);
+            return;
+        }
+        frame = Value(n);
+    }
+    double n = c.m.ToInteger(frame);
+    if (n >= 1 && n < 1e9) clip->GotoFrame(static_cast<int>(n), play);
+}
+
+Value GotoAndPlay(NativeCall& c) { Goto(c, true); return {}; }
+Value GotoAndStop(NativeCall& c) { Goto(c, false); return {}; }
+Value Play(NativeCall& c) { if (auto* clip = Clip(c)) clip->Play(); return {}; }
+Value Stop(NativeCall& c) { if (auto* clip = Clip(c)) clip->Stop(); return {}; }
+Value NextFrame(NativeCall& c) { if (auto* clip = Clip(c)) clip->NextFrame(); return {}; }
+Value PrevFrame(NativeCall& c) { if (auto* clip = Clip(c)) clip->PrevFrame(); return {}; }
+
+Value GetDepth(NativeCall& c) {
+    auto* clip = Clip(c);
+    return clip ? Value(clip->GetDepth()) : Value();
+}
+
+Value SwapDepths(NativeCall& c) {
+    auto* clip = Clip(c);
+    if (!clip) return {};
+    if (DisplayHandle* other = c.m.ClipOf(c.Arg(0))) {
+        clip->SwapDepths(other->GetDepth());
+    } else {
+        clip->SwapDepths(static_cast<int>(c.m.ToInteger(c.Arg(0))));
+    }
+    return {};
+}
+
+// A new clip's object, found by name under parent once the display list made it.
+Value ChildObject(NativeCall& c, DisplayHandle* parent, const std::string& name) {
+    if (!parent) return {};
+    DisplayHandle* child = parent->ChildByName(name, c.m.caseSensitive);
+    return child ? Value(c.m.ObjectForClip(*child)) : Value();
+}
+
+// Copies the properties of an init object onto a new clip.
+void ApplyInit(NativeCall& c, const Value& result, const Value& init) {
+    Object* target = result.AsObject();
+    Object* source = init.AsObject();
+    if (!target || !source) return;
+    for (const std::string& key : c.m.EnumerableKeys(source)) {
+        c.m.Set(target, key, c.m.Get(source, key));
+    }
+}
+
+Value DuplicateMovieClip(NativeCall& c) {
+    auto* clip = Clip(c);
+    if (!clip) return {};
+    std::string name = c.m.ToString(c.Arg(0));
+    int depth = static_cast<int>(c.m.ToInteger(c.Arg(1)));
+    if (!clip->DuplicateMovieClip(name, depth)) return {};
+    Value result = ChildObject(c, clip->Parent(), name);
+    ApplyInit(c, result, c.Arg(2));
+    return result;
+}
+
+Value RemoveMovieClip(NativeCall& c) {
+    if (auto* clip = Clip(c)) clip->RemoveMovieClip();
+    return {};
+}
+
+Value AttachMovie(NativeCall& c) {
+    auto* clip = Clip(c);
+    if (!clip) return {};
+    std::string exportName = c.m.ToString(c.Arg(0));
+    std::string name = c.m.ToString(c.Arg(1));
+    int depth = static_cast<int>(c.m.ToInteger(c.Arg(2)));
+    if (!clip->AttachMovie(exportName, name, depth)) return {};
+    Value result = ChildObject(c, clip, name);
+    ApplyInit(c, result, c.Arg(3));
+    return result;
+}
+
+Value CreateEmptyMovieClip(NativeCall& c) {
+    auto* clip = Clip(c);
+    if (!clip) return {};
+    std::string name = c.m.ToString(c.Arg(0));
+    int depth = static_cast<int>(c.m.ToInteger(c.Arg(1)));
+    if (!clip->CreateEmptyMovieClip(name, depth)) return {};
+    return ChildObject(c, clip, name);
+}
+
+// hitTest(x, y, shapeFlag) against a stage point, or hitTest(otherClip).
+Value HitTest(NativeCall& c) {
+    auto* clip = Clip(c);
+    if (!clip) return Value::Bool(false);
+    if (c.args.size() >= 2) {
+        return Value::Bool(clip->HitTestPoint(c.m.ToNumber(c.args[0]), c.m.ToNumber(c.args[1]),
+                                              c.m.ToBoolean(c.Arg(2))));
+    }
+    DisplayHandle* other = c.m.ClipOf(c.Arg(0));
+    if (!other && c.Arg(0).IsString()) other = ResolveClipPath(c.m, clip, c.Arg(0).AsString());
+    return Value::Bool(other && clip->HitTestObject(*other));
+}
+
+Value StartDrag(NativeCall& c) {
+    auto* clip = Clip(c);
+    if (!clip) return {};
+    if (c.m.dragged && c.m.dragged != clip) c.m.dragged->StopDrag();
+    c.m.dragged = clip;
+    clip->StartDrag(c.m.ToBoolean(c.Arg(0)));
+    return {};
+}
+
+Value StopDrag(NativeCall& c) {
+    if (c.m.dragged) c.m.dragged->StopDrag();
+    c.m.dragged = nullptr;
+    return {};
+}
+
+Value GetBytes(NativeCall& c) {
+    auto* clip = Clip(c);
+    return clip ? Value(clip->FramesLoaded() >= clip->TotalFrames() ? 1 : 0) : Value();
+}
+
+Value ToStringMethod(NativeCall& c) {
+    auto* clip = Clip(c);
+    return clip ? Value(clip->DotPath()) : Value(std::string());
+}
+
+Value Construct(NativeCall& c) { return Value(c.self); }
+
+}  // namespace
+
+void InstallMovieClip(Machine& m) {
+    Object* proto = m.NewObject();
+    m.movieClipProto = proto;
+    Object* ctor = m.NewNative(Construct, proto);
+    m.DefineMethod(proto, "play", Play);
+    m.DefineMethod(proto, "stop", Stop);
+    m.DefineMethod(proto, "gotoAndPlay", GotoAndPlay);
+    m.DefineMethod(proto, "gotoAndStop", GotoAndStop);
+    m.DefineMethod(proto, "nextFrame", NextFrame);
+    m.DefineMethod(proto, "prevFrame", PrevFrame);
+    m.DefineMethod(proto, "getDepth", GetDepth);
+    m.DefineMethod(proto, "swapDepths", SwapDepths);
+    m.DefineMethod(proto, "duplicateMovieClip", DuplicateMovieClip);
+    m.DefineMethod(proto, "removeMovieClip", RemoveMovieClip);
+    m.DefineMethod(proto, "attachMovie", AttachMovie);
+    m.DefineMethod(proto, "createEmptyMovieClip", CreateEmptyMovieClip);
+    m.DefineMethod(proto, "hitTest", HitTest);
+    m.DefineMethod(proto, "startDrag", StartDrag);
+    m.DefineMethod(proto, "stopDrag", StopDrag);
+    m.DefineMethod(proto, "getBytesLoaded", GetBytes);
+    m.DefineMethod(proto, "getBytesTotal", GetBytes);
+    m.DefineMethod(proto, "toString", ToStringMethod);
+    m.DefineBuiltin(m.global, "MovieClip", Value(ctor));
+}
+
+}  // namespace flash::avm1

@@ -1,0 +1,86 @@
+// Object: the constructor and Object.prototype.
+#include "flash/avm1/machine.h"
+
+namespace flash::avm1 {
+
+namespace {
+
+Value Construct(NativeCall& c) {
+    Value v = c.Arg(0);
+    if (v.IsObject()) return v;
+    if (!v.IsNullish()) return Value(c.m.ToObject(v));
+    if (c.constructing) return Value(c.self);
+    return Value(c.m.NewObject());
+}
+
+Value ToStringMethod(NativeCall& c) {
+    if (c.self && c.self->kind == ObjectKind::Function) return Value("[type Function]");
+    return Value("[object Object]");
+}
+
+Value ValueOf(NativeCall& c) {
+    if (c.self && (c.self->kind == ObjectKind::String || c.self->kind == ObjectKind::Number ||
+                   c.self->kind == ObjectKind::Boolean)) {
+        return c.self->primitive;
+    }
+    return Value(c.self);
+}
+
+Value HasOwnProperty(NativeCall& c) {
+    if (!c.self) return Value::Bool(false);
+    std::string name = c.m.ToString(c.Arg(0));
+    if (c.self->kind == ObjectKind::Array) {
+        long i = Machine::ArrayIndex(name);
+        if (i >= 0 && static_cast<size_t>(i) < c.self->elements.size()) return Value::Bool(true);
+    }
+    return Value::Bool(c.self->FindOwn(name, c.m.caseSensitive) != nullptr);
+}
+
+Value IsPropertyEnumerable(NativeCall& c) {
+    if (!c.self) return Value::Bool(false);
+    const Property* p = c.self->FindOwn(c.m.ToString(c.Arg(0)), c.m.caseSensitive);
+    return Value::Bool(p && !(p->flags & kDontEnum));
+}
+
+Value IsPrototypeOf(NativeCall& c) {
+    Object* o = c.Arg(0).AsObject();
+    for (int i = 0; o && i < 256; ++i) {
+        o = o->proto;
+        if (o == c.self) return Value::Bool(true);
+    }
+    return Value::Bool(false);
+}
+
+// addProperty(name, getter, setter): setter may be null for a read-only property.
+Value AddProperty(NativeCall& c) {
+    std::string name = c.m.ToString(c.Arg(0));
+    Object* getter = c.Arg(1).AsObject();
+    Value setterValue = c.Arg(2);
+    if (!c.self || name.empty() || !getter || !getter->IsFunction()) return Value::Bool(false);
+    Object* setter = setterValue.AsObject();
+    if (setter && !setter->IsFunction()) return Value::Bool(false);
+    if (!setter && !setterValue.IsNull()) return Value::Bool(false);
+    Property* existing = c.self->FindOwn(name, c.m.caseSensitive);
+    uint8_t flags = existing ? existing->flags : 0;
+    Property& p = c.self->Define(name, Value(), flags, c.m.caseSensitive);
+    p.getter = getter;
+    p.setter = setter;
+    return Value::Bool(true);
+}
+
+}  // namespace
+
+void InstallObject(Machine& m) {
+    Object* proto = m.objectProto;
+    Object* ctor = m.NewNative(Construct, proto);
+    m.DefineMethod(proto, "toString", ToStringMethod);
+    m.DefineMethod(proto, "toLocaleString", ToStringMethod);
+    m.DefineMethod(proto, "valueOf", ValueOf);
+    m.DefineMethod(proto, "hasOwnProperty", HasOwnProperty);
+    m.DefineMethod(proto, "isPropertyEnumerable", IsPropertyEnumerable);
+    m.DefineMethod(proto, "isPrototypeOf", IsPrototypeOf);
+    m.DefineMethod(proto, "addProperty", AddProperty);
+    m.DefineBuiltin(m.global, "Object", Value(ctor));
+}
+
+}  // namespace flash::avm1

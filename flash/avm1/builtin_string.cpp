@@ -1,0 +1,182 @@
+// String: the constructor, String.fromCharCode and String.prototype (charAt,
+// charCodeAt, indexOf, lastIndexOf, substr, substring, slice, split, toUpperCase,
+// toLowerCase, concat, toString, valueOf).
+#include <algorithm>
+#include <cmath>
+
+#include "flash/avm1/limits.h"
+#include "flash/avm1/machine.h"
+#include "flash/avm1/text.h"
+
+namespace flash::avm1 {
+
+namespace {
+
+std::string SelfText(NativeCall& c) {
+    if (!c.self) return {};
+    if (c.self->kind == ObjectKind::String) return c.self->primitive.AsString();
+    return c.m.ToString(Value(c.self));
+}
+
+size_t Clamp(double n, size_t length) {
+    if (std::isnan(n) || n < 0) return 0;
+    return n > static_cast<double>(length) ? length : static_cast<size_t>(n);
+}
+
+Value Construct(NativeCall& c) {
+    std::string s = c.args.empty() ? std::string() : c.m.ToString(c.args[0]);
+    if (!c.constructing) return Value(std::move(s));
+    c.self->kind = ObjectKind::String;
+    c.self->primitive = Value(std::move(s));
+    return Value(c.self);
+}
+
+Value FromCharCode(NativeCall& c) {
+    std::string out;
+    for (const Value& v : c.args) {
+        uint32_t code = ToUint32(c.m.ToNumber(v)) & 0xFFFF;
+        if (code != 0) out += CharFromCode(code, c.m.Utf8());
+    }
+    return Value(std::move(out));
+}
+
+Value ToStringMethod(NativeCall& c) { return Value(SelfText(c)); }
+
+Value CharAt(NativeCall& c) {
+    std::string s = SelfText(c);
+    TextView t(s, c.m.Utf8());
+    double i = c.m.ToInteger(c.Arg(0));
+    if (i < 0 || i >= static_cast<double>(t.Length())) return Value(std::string());
+    return Value(t.Substr(static_cast<size_t>(i), 1));
+}
+
+Value CharCodeAt(NativeCall& c) {
+    std::string s = SelfText(c);
+    TextView t(s, c.m.Utf8());
+    double i = c.m.ToInteger(c.Arg(0));
+    if (i < 0 || i >= static_cast<double>(t.Length())) return Value(NAN);
+    return Value(static_cast<double>(t.CodeAt(static_cast<size_t>(i))));
+}
+
+Value IndexOf(NativeCall& c) {
+    std::string s = SelfText(c);
+    TextView t(s, c.m.Utf8());
+    std::string needle = c.m.ToString(c.Arg(0));
+    size_t from = c.args.size() > 1 ? Clamp(c.m.ToInteger(c.args[1]), t.Length()) : 0;
+    return Value(static_cast<double>(t.IndexOf(needle, from)));
+}
+
+Value LastIndexOf(NativeCall& c) {
+    std::string s = SelfText(c);
+    TextView t(s, c.m.Utf8());
+    std::string needle = c.m.ToString(c.Arg(0));
+    size_t from = t.Length();
+    if (c.args.size() > 1) {
+        double n = c.m.ToInteger(c.args[1]);
+        if (n < 0) return Value(-1);
+        from = Clamp(n, t.Length());
+    }
+    return Value(static_cast<double>(t.LastIndexOf(needle, from)));
+}
+
+Value Substr(NativeCall& c) {
+    std::string s = SelfText(c);
+    TextView t(s, c.m.Utf8());
+    double start = c.m.ToInteger(c.Arg(0));
+    if (start < 0) start = std::max(0.0, start + static_cast<double>(t.Length()));
+    double count = c.Arg(1).IsUndefined() ? static_cast<double>(t.Length()) : c.m.ToInteger(c.Arg(1));
+    if (count < 0) return Value(std::string());
+    return Value(t.Substr(Clamp(start, t.Length()), Clamp(count, t.Length())));
+}
+
+Value Substring(NativeCall& c) {
+    std::string s = SelfText(c);
+    TextView t(s, c.m.Utf8());
+    size_t start = Clamp(c.m.ToInteger(c.Arg(0)), t.Length());
+    size_t end = c.Arg(1).IsUndefined() ? t.Length() : Clamp(c.m.ToInteger(c.Arg(1)), t.Length());
+    if (start > end) std::swap(start, end);
+    return Value(t.Substr(start, end - start));
+}
+
+Value Slice(NativeCall& c) {
+    std::string s = SelfText(c);
+    TextView t(s, c.m.Utf8());
+    double len = static_cast<double>(t.Length());
+    auto pos = [&](const Value& v, double fallback) {
+        if (v.IsUndefined()) return fallback;
+        double n = c.m.ToInteger(v);
+        return n < 0 ? std::max(0.0, n + len) : std::min(n, len);
+    };
+    double start = pos(c.Arg(0), 0), end = pos(c.Arg(1), len);
+    if (start >= end) return Value(std::string());
+    return Value(t.Substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+}
+
+Value Split(NativeCall& c) {
+    std::string s = SelfText(c);
+    std::vector<Value> parts;
+    if (c.Arg(0).IsUndefined()) {
+        parts.push_back(Value(s));
+        return Value(c.m.NewArray(std::move(parts)));
+    }
+    std::string sep = c.m.ToString(c.Arg(0));
+    size_t limit = kMaxArrayLength;
+    if (c.args.size() > 1 && !c.args[1].IsUndefined()) {
+        double n = c.m.ToInteger(c.args[1]);
+        limit = n < 0 ? 0 : static_cast<size_t>(std::min(n, static_cast<double>(kMaxArrayLength)));
+    }
+    if (sep.empty()) {
+        TextView t(s, c.m.Utf8());
+        for (size_t i = 0; i < t.Length() && parts.size() < limit; ++i) parts.push_back(Value(t.Substr(i, 1)));
+    } else {
+        size_t start = 0;
+        while (parts.size() < limit) {
+            size_t pos = s.find(sep, start);
+            if (pos == std::string::npos) {
+                parts.push_back(Value(s.substr(start)));
+                break;
+            }
+            parts.push_back(Value(s.substr(start, pos - start)));
+            start = pos + sep.size();
+        }
+    }
+    return Value(c.m.NewArray(std::move(parts)));
+}
+
+Value ToUpperCase(NativeCall& c) { return Value(ToUpperText(SelfText(c))); }
+Value ToLowerCase(NativeCall& c) { return Value(ToLowerText(SelfText(c))); }
+
+Value Concat(NativeCall& c) {
+    std::string s = SelfText(c);
+    for (const Value& v : c.args) {
+        s += c.m.ToString(v);
+        c.m.CheckString(s);
+    }
+    return Value(std::move(s));
+}
+
+}  // namespace
+
+void InstallString(Machine& m) {
+    Object* proto = m.New(ObjectKind::String, m.objectProto);
+    proto->primitive = Value(std::string());
+    m.stringProto = proto;
+    Object* ctor = m.NewNative(Construct, proto);
+    m.DefineMethod(ctor, "fromCharCode", FromCharCode);
+    m.DefineMethod(proto, "toString", ToStringMethod);
+    m.DefineMethod(proto, "valueOf", ToStringMethod);
+    m.DefineMethod(proto, "charAt", CharAt);
+    m.DefineMethod(proto, "charCodeAt", CharCodeAt);
+    m.DefineMethod(proto, "indexOf", IndexOf);
+    m.DefineMethod(proto, "lastIndexOf", LastIndexOf);
+    m.DefineMethod(proto, "substr", Substr);
+    m.DefineMethod(proto, "substring", Substring);
+    m.DefineMethod(proto, "slice", Slice);
+    m.DefineMethod(proto, "split", Split);
+    m.DefineMethod(proto, "toUpperCase", ToUpperCase);
+    m.DefineMethod(proto, "toLowerCase", ToLowerCase);
+    m.DefineMethod(proto, "concat", Concat);
+    m.DefineBuiltin(m.global, "String", Value(ctor));
+}
+
+}  // namespace flash::avm1

@@ -1,0 +1,22 @@
+#pragma once
+// Bounds on the work and memory one movie's scripts may take. A script that goes past
+// one of them is abandoned (the rest of its block does not run); the movie goes on.
+#include <cstddef>
+#include <cstdint>
+
+namespace flash::avm1 {
+
+inline constexpr uint64_t kMaxActionsPerCall = 2'000'000;   // one RunActions/CallClipEvent
+inline constexpr uint64_t kMaxActionsPerFrame = 6'000'000;  // all scripts of one frame tick
+inline constexpr int kMaxCallDepth = 256;                   // nested function calls
+inline constexpr int kMaxBlockNesting = 64;                 // nested try/with blocks in one call
+inline constexpr size_t kMaxStackSize = 65'536;             // values on one activation's stack
+inline constexpr size_t kMaxObjects = 250'000;              // live script objects
+inline constexpr size_t kMaxStringLength = 16u << 20;       // bytes of one string
+inline constexpr size_t kMaxArrayLength = 1u << 20;         // elements of one array
+inline constexpr int kMaxRegisters = 255;                   // DefineFunction2 registers
+inline constexpr size_t kCollectAfterObjects = 20'000;      // first collection threshold
+inline constexpr int kMaxGetterDepth = 32;                  // nested getter/setter/toString calls
+inline constexpr int kMaxPrototypeChain = 256;              // __proto__ links followed
+
+}  // namespace flash::avm1

@@ -1,0 +1,629 @@
+#include "flash/avm1/machine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "flash/avm1/interpreter.h"
+#include "flash/avm1/limits.h"
+#include "flash/avm1/text.h"
+
+namespace flash::avm1 {
+
+uint64_t Machine::kCallBudget() { return kMaxActionsPerCall; }
+uint64_t Machine::kFrameBudget() { return kMaxActionsPerFrame; }
+
+Machine::Machine(VmHost& host) : host(host), rng(std::random_device{}()),
+                                 collectThreshold_(kCollectAfterObjects) {
+    objectProto = New(ObjectKind::Plain, nullptr);
+    functionProto = New(ObjectKind::Function, objectProto);
+    global = New(ObjectKind::Plain, objectProto);
+    InstallObject(*this);
+    InstallFunction(*this);
+    InstallArray(*this);
+    InstallString(*this);
+    InstallNumber(*this);
+    InstallBoolean(*this);
+    InstallMath(*this);
+    InstallGlobals(*this);
+    InstallMovieClip(*this);
+}
+
+Machine::~Machine() {
+    for (auto& o : heap_) {
+        if (o->kind == ObjectKind::Clip && o->clip && o->clip->ScriptObject() == o.get()) {
+            o->clip->SetScriptObject(nullptr);
+        }
+    }
+}
+
+void Machine::SetVersion(int swfVersion) {
+    version = swfVersion;
+    bool sensitive = swfVersion >= 7;
+    if (sensitive == caseSensitive) return;
+    caseSensitive = sensitive;
+    for (auto& o : heap_) o->Reindex(caseSensitive);
+}
+
+// --- heap -------------------------------------------------------------------
+
+Object* Machine::New(ObjectKind kind, Object* proto) {
+    if (heap_.size() >= kMaxObjects) throw ScriptAbort{};
+    heap_.push_back(std::make_unique<Object>(kind, proto));
+    return heap_.back().get();
+}
+
+Object* Machine::NewArray(std::vector<Value> elements) {
+    Object* a = New(ObjectKind::Array, arrayProto);
+    a->elements = std::move(elements);
+    return a;
+}
+
+Object* Machine::NewNative(NativeFunction fn, Object* proto) {
+    Object* f = New(ObjectKind::Function, functionProto);
+    f->native = fn;
+    if (proto) {
+        f->Define("prototype", Value(proto), kDontEnum | kDontDelete, caseSensitive);
+        proto->Define("constructor", Value(f), kDontEnum, caseSensitive);
+    }
+    return f;
+}
+
+Object* Machine::NewScriptFunction(std::shared_ptr<const FunctionCode> code,
+                                   std::vector<Object*> scope) {
+    Object* f = New(ObjectKind::Function, functionProto);
+    f->code = std::move(code);
+    f->scope = std::move(scope);
+    Object* proto = NewObject();
+    proto->Define("constructor", Value(f), kDontEnum, caseSensitive);
+    f->Define("prototype", Value(proto), kDontEnum, caseSensitive);
+    return f;
+}
+
+Object* Machine::ObjectForClip(DisplayHandle& clip) {
+    if (Object* o = clip.ScriptObject()) return o;
+    Object* o = New(ObjectKind::Clip, movieClipProto);
+    o->clip = &clip;
+    clip.SetScriptObject(o);
+    return o;
+}
+
+void Machine::Mark(Object* o, std::vector<Object*>& work) {
+    if (o && !o->marked) {
+        o->marked = true;
+        work.push_back(o);
+    }
+}
+
+void Machine::Collect() {
+    std::vector<Object*> work;
+    Mark(global, work);
+    Mark(objectProto, work);
+    Mark(functionProto, work);
+    for (auto& o : heap_) {
+        if (o->kind == ObjectKind::Clip && o->clip) Mark(o.get(), work);
+    }
+    while (!work.empty()) {
+        Object* o = work.back();
+        work.pop_back();
+        Mark(o->proto, work);
+        for (const Property& p : o->Properties()) {
+            Mark(p.value.AsObject(), work);
+            Mark(p.getter, work);
+            Mark(p.setter, work);
+        }
+        for (const Value& v : o->elements) Mark(v.AsObject(), work);
+        for (Object* s : o->scope) Mark(s, work);
+        for (Object* s : o->interfaces) Mark(s, work);
+        Mark(o->superProto, work);
+        Mark(o->superThis, work);
+        Mark(o->superHolder, work);
+    }
+    std::erase_if(heap_, [](const std::unique_ptr<Object>& o) { return !o->marked; });
+    for (auto& o : heap_) o->marked = false;
+}
+
+void Machine::MaybeCollect() {
+    if (runDepth > 0 || heap_.size() < collectThreshold_) return;
+    Collect();
+    collectThreshold_ = std::max(kCollectAfterObjects, heap_.size() * 2);
+}
+
+// --- built-ins --------------------------------------------------------------
+
+void Machine::DefineBuiltin(Object* o, const std::string& name, Value v) {
+    o->Define(name, std::move(v), kDontEnum, caseSensitive);
+}
+
+Object* Machine::DefineMethod(Object* o, const std::string& name, NativeFunction fn) {
+    Object* f = NewNative(fn);
+    DefineBuiltin(o, name, Value(f));
+    return f;
+}
+
+// --- clip properties ----------------------------------------------------------
+
+namespace {
+
+enum class ClipName { Index, Parent, Root };
+
+struct ClipProperty {
+    ClipName kind;
+    PropertyIndex index;
+};
+
+const std::unordered_map<std::string, ClipProperty>& ClipProperties() {
+    static const std::unordered_map<std::string, ClipProperty> table = {
+        {"_x", {ClipName::Index, PropertyIndex::X}},
+        {"_y", {ClipName::Index, PropertyIndex::Y}},
+        {"_xscale", {ClipName::Index, PropertyIndex::XScale}},
+        {"_yscale", {ClipName::Index, PropertyIndex::YScale}},
+        {"_currentframe", {ClipName::Index, PropertyIndex::CurrentFrame}},
+        {"_totalframes", {ClipName::Index, PropertyIndex::TotalFrames}},
+        {"_alpha", {ClipName::Index, PropertyIndex::Alpha}},
+        {"_visible", {ClipName::Index, PropertyIndex::Visible}},
+        {"_width", {ClipName::Index, PropertyIndex::Width}},
+        {"_height", {ClipName::Index, PropertyIndex::Height}},
+        {"_rotation", {ClipName::Index, PropertyIndex::Rotation}},
+        {"_target", {ClipName::Index, PropertyIndex::Target}},
+        {"_framesloaded", {ClipName::Index, PropertyIndex::FramesLoaded}},
+        {"_name", {ClipName::Index, PropertyIndex::Name}},
+        {"_droptarget", {ClipName::Index, PropertyIndex::DropTarget}},
+        {"_url", {ClipName::Index, PropertyIndex::Url}},
+        {"_highquality", {ClipName::Index, PropertyIndex::HighQuality}},
+        {"_focusrect", {ClipName::Index, PropertyIndex::FocusRect}},
+        {"_soundbuftime", {ClipName::Index, PropertyIndex::SoundBufTime}},
+        {"_quality", {ClipName::Index, PropertyIndex::Quality}},
+        {"_xmouse", {ClipName::Index, PropertyIndex::XMouse}},
+        {"_ymouse", {ClipName::Index, PropertyIndex::YMouse}},
+        {"_parent", {ClipName::Parent, PropertyIndex::X}},
+        {"_root", {ClipName::Root, PropertyIndex::X}},
+    };
+    return table;
+}
+
+}  // namespace
+
+// The value of a display property by its index, as scripts see it.
+Value ClipIndexValue(Machine& m, DisplayHandle& clip, PropertyIndex index) {
+    switch (index) {
+        case PropertyIndex::CurrentFrame: return Value(clip.CurrentFrame());
+        case PropertyIndex::TotalFrames: return Value(clip.TotalFrames());
+        case PropertyIndex::FramesLoaded: return Value(clip.FramesLoaded());
+        case PropertyIndex::Name: return Value(clip.Name());
+        case PropertyIndex::Target: return Value(clip.TargetPath());
+        case PropertyIndex::Url:
+        case PropertyIndex::DropTarget: return Value(std::string());
+        case PropertyIndex::Quality: return Value("HIGH");
+        case PropertyIndex::Visible:
+            if (m.version >= 5) return Value::Bool(clip.GetProperty(index) != 0);
+            return Value(clip.GetProperty(index) != 0 ? 1 : 0);
+        default: return Value(clip.GetProperty(index));
+    }
+}
+
+void SetClipIndexValue(Machine& m, DisplayHandle& clip, PropertyIndex index, const Value& v) {
+    switch (index) {
+        case PropertyIndex::Name: clip.SetName(m.ToString(v)); return;
+        case PropertyIndex::CurrentFrame: case PropertyIndex::TotalFrames:
+        case PropertyIndex::FramesLoaded: case PropertyIndex::Target: case PropertyIndex::Url:
+        case PropertyIndex::DropTarget: case PropertyIndex::XMouse: case PropertyIndex::YMouse:
+            return;  // read-only
+        case PropertyIndex::Visible: clip.SetProperty(index, m.ToBoolean(v) ? 1 : 0); return;
+        default: {
+            double n = m.ToNumber(v);
+            if (!std::isnan(n)) clip.SetProperty(index, n);
+            return;
+        }
+    }
+}
+
+Value Machine::GetClipProperty(Object* o, const std::string& name, bool* found) {
+    *found = false;
+    if (!o->clip || name.empty() || name[0] != '_') return {};
+    auto it = ClipProperties().find(ToLowerText(name));
+    if (it == ClipProperties().end()) return {};
+    *found = true;
+    DisplayHandle* clip = o->clip;
+    switch (it->second.kind) {
+        case ClipName::Parent: return Value(ClipObject(clip->Parent()));
+        case ClipName::Root: return Value(ClipObject(RootOf(clip)));
+        case ClipName::Index: return ClipIndexValue(*this, *clip, it->second.index);
+    }
+    return {};
+}
+
+bool Machine::SetClipProperty(Object* o, const std::string& name, const Value& v) {
+    if (!o->clip || name.empty() || name[0] != '_') return false;
+    auto it = ClipProperties().find(ToLowerText(name));
+    if (it == ClipProperties().end() || it->second.kind != ClipName::Index) return false;
+    SetClipIndexValue(*this, *o->clip, it->second.index, v);
+    return true;
+}
+
+DisplayHandle* Machine::ClipOf(const Value& v) const {
+    Object* o = v.AsObject();
+    return o && o->kind == ObjectKind::Clip ? o->clip : nullptr;
+}
+
+DisplayHandle* Machine::RootOf(DisplayHandle* clip) {
+    if (!clip) return nullptr;
+    for (int i = 0; i < kMaxPrototypeChain && clip->Parent(); ++i) clip = clip->Parent();
+    return clip;
+}
+
+// --- properties ---------------------------------------------------------------
+
+long Machine::ArrayIndex(const std::string& name) {
+    if (name.empty() || name.size() > 9) return -1;
+    if (name.size() > 1 && name[0] == '0') return -1;
+    long v = 0;
+    for (char c : name) {
+        if (c < '0' || c > '9') return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+Value Machine::CallGetter(Object* getter, Object* self) {
+    if (getterDepth_ >= kMaxGetterDepth) return {};
+    ++getterDepth_;
+    struct Restore { int& d; ~Restore() { --d; } } restore{getterDepth_};
+    return Call(Value(getter), self, {});
+}
+
+Value Machine::Get(Object* o, const std::string& name) { return Get(o, name, nullptr); }
+
+Value Machine::Get(Object* o, const std::string& name, Object** holder) {
+    if (holder) *holder = nullptr;
+    if (!o) return {};
+    if (name == "__proto__") return Value(o->proto);
+    Object* self = o;
+    for (int depth = 0; o && depth < kMaxPrototypeChain; ++depth, o = o->proto) {
+        switch (o->kind) {
+            case ObjectKind::Array: {
+                if (PropertyKey(name, caseSensitive) == "length") {
+                    return Value(static_cast<double>(o->elements.size()));
+                }
+                long i = ArrayIndex(name);
+                if (i >= 0 && static_cast<size_t>(i) < o->elements.size()) return o->elements[i];
+                break;
+            }
+            case ObjectKind::String:
+                if (name == "length") {
+                    return Value(static_cast<double>(
+                        TextView(o->primitive.AsString(), Utf8()).Length()));
+                }
+                break;
+            case ObjectKind::Clip: {
+                bool found;
+                Value v = GetClipProperty(o, name, &found);
+                if (found) return v;
+                break;
+            }
+            default: break;
+        }
+        if (Property* p = o->FindOwn(name, caseSensitive)) {
+            if (holder) *holder = o;
+            if (p->getter) return CallGetter(p->getter, self);
+            return p->value;
+        }
+        if (o->kind == ObjectKind::Clip && o->clip) {
+            if (DisplayHandle* child = o->clip->ChildByName(name, caseSensitive)) {
+                return Value(ObjectForClip(*child));
+            }
+        }
+    }
+    return {};
+}
+
+bool Machine::Has(Object* o, const std::string& name) {
+    if (!o) return false;
+    if (name == "__proto__") return true;
+    for (int depth = 0; o && depth < kMaxPrototypeChain; ++depth, o = o->proto) {
+        if (o->kind == ObjectKind::Array) {
+            if (PropertyKey(name, caseSensitive) == "length") return true;
+            long i = ArrayIndex(name);
+            if (i >= 0 && static_cast<size_t>(i) < o->elements.size()) return true;
+        }
+        if (o->kind == ObjectKind::Clip && o->clip) {
+            bool found;
+            GetClipProperty(o, name, &found);
+            if (found) return true;
+        }
+        if (o->FindOwn(name, caseSensitive)) return true;
+        if (o->kind == ObjectKind::Clip && o->clip && o->clip->ChildByName(name, caseSensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Machine::Set(Object* o, const std::string& name, Value v) {
+    if (!o) return;
+    if (name == "__proto__") {
+        if (v.IsObject() || v.IsNull()) o->proto = v.AsObject();
+        return;
+    }
+    if (o->kind == ObjectKind::Array) {
+        if (PropertyKey(name, caseSensitive) == "length") {
+            double n = ToNumber(v);
+            if (!(n >= 0) || n > kMaxArrayLength) {
+                if (n > kMaxArrayLength) throw ScriptAbort{};
+                return;
+            }
+            o->elements.resize(static_cast<size_t>(n));
+            return;
+        }
+        long i = ArrayIndex(name);
+        if (i >= 0) {
+            if (static_cast<size_t>(i) >= kMaxArrayLength) throw ScriptAbort{};
+            if (static_cast<size_t>(i) >= o->elements.size()) o->elements.resize(i + 1);
+            o->elements[i] = std::move(v);
+            return;
+        }
+    }
+    if (o->kind == ObjectKind::Clip && SetClipProperty(o, name, v)) return;
+    if (Property* p = o->FindOwn(name, caseSensitive)) {
+        if (p->setter) {
+            Call(Value(p->setter), o, {v});
+            return;
+        }
+        if (p->getter) return;  // a property with a getter and no setter is read-only
+        if (p->flags & kReadOnly) return;
+        p->value = std::move(v);
+        return;
+    }
+    // A setter inherited from the prototype chain handles the write.
+    Object* p = o->proto;
+    for (int depth = 0; p && depth < kMaxPrototypeChain; ++depth, p = p->proto) {
+        if (Property* q = p->FindOwn(name, caseSensitive)) {
+            if (q->setter) {
+                Call(Value(q->setter), o, {v});
+                return;
+            }
+            if (q->getter) return;
+            break;
+        }
+    }
+    o->Define(name, std::move(v), 0, caseSensitive);
+}
+
+bool Machine::Delete(Object* o, const std::string& name) {
+    if (!o) return false;
+    Property* p = o->FindOwn(name, caseSensitive);
+    if (!p) {
+        if (o->kind == ObjectKind::Array) {
+            long i = ArrayIndex(name);
+            if (i >= 0 && static_cast<size_t>(i) < o->elements.size()) {
+                o->elements[i] = Value();
+                return true;
+            }
+        }
+        return false;
+    }
+    if (p->flags & kDontDelete) return false;
+    return o->RemoveOwn(name, caseSensitive);
+}
+
+Value Machine::GetMember(const Value& v, const std::string& name) {
+    if (v.IsString()) {
+        if (name == "length") {
+            return Value(static_cast<double>(TextView(v.AsString(), Utf8()).Length()));
+        }
+        return Get(stringProto, name);
+    }
+    if (v.IsNumber()) return Get(numberProto, name);
+    if (v.IsBool()) return Get(booleanProto, name);
+    return Get(v.AsObject(), name);
+}
+
+std::vector<std::string> Machine::EnumerableKeys(Object* o) {
+    std::vector<std::string> keys;
+    std::unordered_set<std::string> seen;
+    auto add = [&](const std::string& name) {
+        if (seen.insert(PropertyKey(name, caseSensitive)).second) keys.push_back(name);
+    };
+    for (int depth = 0; o && depth < kMaxPrototypeChain; ++depth, o = o->proto) {
+        const auto& props = o->Properties();
+        for (auto it = props.rbegin(); it != props.rend(); ++it) {
+            if (it->flags & kDontEnum) {
+                seen.insert(PropertyKey(it->name, caseSensitive));
+            } else {
+                add(it->name);
+            }
+        }
+        if (o->kind == ObjectKind::Array) {
+            for (size_t i = o->elements.size(); i-- > 0;) add(std::to_string(i));
+        }
+    }
+    return keys;
+}
+
+// --- conversions ----------------------------------------------------------------
+
+Value Machine::ToPrimitive(const Value& v, bool preferString) {
+    Object* o = v.AsObject();
+    if (!o) return v;
+    if (o->kind == ObjectKind::Clip && !preferString) return v;
+    const char* first = preferString ? "toString" : "valueOf";
+    const char* second = preferString ? "valueOf" : "toString";
+    for (const char* name : {first, second}) {
+        Value fn = Get(o, name);
+        if (IsCallable(fn)) {
+            Value r = Call(fn, o, {});
+            if (!r.IsObject()) return r;
+        }
+    }
+    return v;
+}
+
+double Machine::ToNumber(const Value& v) {
+    switch (v.Type()) {
+        case ValueType::Undefined:
+        case ValueType::Null: return version >= 7 ? NAN : 0;
+        case ValueType::Boolean: return v.AsBool() ? 1 : 0;
+        case ValueType::Number: return v.AsNumber();
+        case ValueType::String: return StringToNumber(v.AsString(), version);
+        case ValueType::Object: {
+            Object* o = v.AsObject();
+            if (o->kind == ObjectKind::Clip) return NAN;
+            Value p = ToPrimitive(v);
+            if (p.IsObject()) return NAN;
+            return ToNumber(p);
+        }
+    }
+    return NAN;
+}
+
+std::string Machine::ToString(const Value& v) {
+    switch (v.Type()) {
+        case ValueType::Undefined: return version >= 7 ? "undefined" : "";
+        case ValueType::Null: return "null";
+        case ValueType::Boolean:
+            if (version < 5) return v.AsBool() ? "1" : "0";
+            return v.AsBool() ? "true" : "false";
+        case ValueType::Number: return NumberToString(v.AsNumber());
+        case ValueType::String: return v.AsString();
+        case ValueType::Object: {
+            Object* o = v.AsObject();
+            if (o->kind == ObjectKind::Clip) {
+                return o->clip ? o->clip->DotPath() : std::string();
+            }
+            Value p = ToPrimitive(v, true);
+            if (p.IsObject()) {
+                return p.AsObject()->IsFunction() ? "[type Function]" : "[type Object]";
+            }
+            return ToString(p);
+        }
+    }
+    return {};
+}
+
+bool Machine::ToBoolean(const Value& v) {
+    switch (v.Type()) {
+        case ValueType::Undefined:
+        case ValueType::Null: return false;
+        case ValueType::Boolean: return v.AsBool();
+        case ValueType::Number: return !std::isnan(v.AsNumber()) && v.AsNumber() != 0;
+        case ValueType::String:
+            if (version >= 7) return !v.AsString().empty();
+            {
+                double n = StringToNumber(v.AsString(), version);
+                return !std::isnan(n) && n != 0;
+            }
+        case ValueType::Object: return true;
+    }
+    return false;
+}
+
+double Machine::ToInteger(const Value& v) {
+    double n = ToNumber(v);
+    if (std::isnan(n)) return 0;
+    return std::trunc(n);
+}
+
+Object* Machine::ToObject(const Value& v) {
+    switch (v.Type()) {
+        case ValueType::Object: return v.AsObject();
+        case ValueType::String: {
+            Object* o = New(ObjectKind::String, stringProto);
+            o->primitive = v;
+            return o;
+        }
+        case ValueType::Number: {
+            Object* o = New(ObjectKind::Number, numberProto);
+            o->primitive = v;
+            return o;
+        }
+        case ValueType::Boolean: {
+            Object* o = New(ObjectKind::Boolean, booleanProto);
+            o->primitive = v;
+            return o;
+        }
+        default: return nullptr;
+    }
+}
+
+std::string Machine::TypeOf(const Value& v) {
+    switch (v.Type()) {
+        case ValueType::Undefined: return "undefined";
+        case ValueType::Null: return "null";
+        case ValueType::Boolean: return "boolean";
+        case ValueType::Number: return "number";
+        case ValueType::String: return "string";
+        case ValueType::Object:
+            switch (v.AsObject()->kind) {
+                case ObjectKind::Function: return "function";
+                case ObjectKind::Clip: return "movieclip";
+                default: return "object";
+            }
+    }
+    return "undefined";
+}
+
+void Machine::CheckString(const std::string& s) const {
+    if (s.size() > kMaxStringLength) throw ScriptAbort{};
+}
+
+// --- calls ----------------------------------------------------------------------
+
+Value Machine::Call(const Value& fnValue, Object* self, std::vector<Value> args, Object* holder) {
+    Object* fn = fnValue.AsObject();
+    if (!fn) return {};
+    if (fn->kind == ObjectKind::Super) {
+        // super(...) runs the base class's constructor on the same object.
+        Value ctor = fn->superHolder ? Get(fn->superHolder, "__constructor__") : Value();
+        if (!IsCallable(ctor)) ctor = Get(fn->superProto, "constructor");
+        return Call(ctor, fn->superThis, std::move(args), fn->superProto);
+    }
+    if (fn->kind != ObjectKind::Function) return {};
+    if (callDepth >= kMaxCallDepth) throw ScriptAbort{};
+    ++callDepth;
+    struct Restore { int& d; ~Restore() { --d; } } restore{callDepth};
+    if (fn->native) {
+        NativeCall call{*this, self, args, false, fn};
+        return fn->native(call);
+    }
+    if (fn->code) return RunScriptFunction(*this, fn, self, args, holder);
+    return {};
+}
+
+Value Machine::Construct(Object* ctor, std::vector<Value> args) {
+    if (!ctor || ctor->kind != ObjectKind::Function) return {};
+    Value protoValue = Get(ctor, "prototype");
+    Object* self = New(ObjectKind::Plain, protoValue.AsObject() ? protoValue.AsObject() : objectProto);
+    self->Define("__constructor__", Value(ctor), kDontEnum, caseSensitive);
+    if (version < 6) self->Define("constructor", Value(ctor), kDontEnum, caseSensitive);
+    if (callDepth >= kMaxCallDepth) throw ScriptAbort{};
+    ++callDepth;
+    struct Restore { int& d; ~Restore() { --d; } } restore{callDepth};
+    if (ctor->native) {
+        NativeCall call{*this, self, args, true, ctor};
+        Value r = ctor->native(call);
+        return r.IsObject() ? r : Value(self);
+    }
+    if (ctor->code) RunScriptFunction(*this, ctor, self, args, protoValue.AsObject());
+    return Value(self);
+}
+
+bool Machine::InstanceOf(Object* o, Object* ctor) {
+    if (!o || !ctor) return false;
+    Object* proto = Get(ctor, "prototype").AsObject();
+    if (!proto) return false;
+    Object* p = o->proto;
+    for (int depth = 0; p && depth < kMaxPrototypeChain; ++depth, p = p->proto) {
+        if (p == proto) return true;
+        // Interfaces declared with implements count too.
+        Object* c = Get(p, "constructor").AsObject();
+        if (c) {
+            for (Object* i : c->interfaces) {
+                if (i == ctor) return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace flash::avm1

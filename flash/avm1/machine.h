@@ -1,0 +1,137 @@
+#pragma once
+// The machine's state shared by the interpreter and the built-in classes: the object
+// heap with its collector, the global object and built-in prototypes, property access
+// with the rules of each object kind, conversions, calls, and the work budget.
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "flash/avm1/display_handle.h"
+#include "flash/avm1/object.h"
+#include "flash/avm1/value.h"
+
+namespace flash::avm1 {
+
+// A script went past a limit (work, depth, memory): its block is abandoned.
+struct ScriptAbort {};
+// A value thrown by a script (ActionThrow), caught by ActionTry.
+struct ScriptThrow {
+    Value value;
+};
+
+class Machine {
+public:
+    explicit Machine(VmHost& host);
+    ~Machine();
+
+    VmHost& host;
+    int version = 6;
+    bool caseSensitive = false;  // identifiers from version 7 on
+    void SetVersion(int swfVersion);
+    bool Utf8() const { return version >= 6; }
+
+    // --- heap ---------------------------------------------------------------
+    Object* New(ObjectKind kind, Object* proto);
+    Object* NewObject() { return New(ObjectKind::Plain, objectProto); }
+    Object* NewArray(std::vector<Value> elements = {});
+    Object* NewNative(NativeFunction fn, Object* proto = nullptr);
+    Object* NewScriptFunction(std::shared_ptr<const FunctionCode> code, std::vector<Object*> scope);
+    // The clip's object (created on first use and remembered by the clip).
+    Object* ObjectForClip(DisplayHandle& clip);
+    void Collect();
+    size_t ObjectCount() const { return heap_.size(); }
+    // Runs the collector when the heap has grown enough since the last run.
+    void MaybeCollect();
+
+    // --- built-ins ------------------------------------------------------------
+    Object* global = nullptr;
+    Object* objectProto = nullptr;
+    Object* functionProto = nullptr;
+    Object* arrayProto = nullptr;
+    Object* stringProto = nullptr;
+    Object* numberProto = nullptr;
+    Object* booleanProto = nullptr;
+    Object* movieClipProto = nullptr;
+    // Defines a built-in property (not enumerable).
+    void DefineBuiltin(Object* o, const std::string& name, Value v);
+    Object* DefineMethod(Object* o, const std::string& name, NativeFunction fn);
+
+    // --- properties ---------------------------------------------------------
+    Value Get(Object* o, const std::string& name);
+    // Like Get, and tells in which object of the chain the property was found.
+    Value Get(Object* o, const std::string& name, Object** holder);
+    bool Has(Object* o, const std::string& name);
+    void Set(Object* o, const std::string& name, Value v);
+    bool Delete(Object* o, const std::string& name);
+    // Member of any value: primitives reach their prototype's methods.
+    Value GetMember(const Value& v, const std::string& name);
+    // Names a for..in loop visits, in the order it visits them.
+    std::vector<std::string> EnumerableKeys(Object* o);
+
+    // --- conversions ----------------------------------------------------------
+    double ToNumber(const Value& v);
+    std::string ToString(const Value& v);
+    bool ToBoolean(const Value& v);
+    Value ToPrimitive(const Value& v, bool preferString = false);
+    Object* ToObject(const Value& v);  // wraps primitives; null for undefined and null
+    std::string TypeOf(const Value& v);
+    double ToInteger(const Value& v);
+    // Array index from a property name ("0", "12"); -1 when it is not one.
+    static long ArrayIndex(const std::string& name);
+
+    // --- calls ----------------------------------------------------------------
+    // holder: the object where a method was found (the base of super inside it).
+    Value Call(const Value& fn, Object* self, std::vector<Value> args, Object* holder = nullptr);
+    Value Construct(Object* ctor, std::vector<Value> args);
+    bool InstanceOf(Object* o, Object* ctor);
+    bool IsCallable(const Value& v) const {
+        return v.IsObject() && (v.AsObject()->kind == ObjectKind::Function ||
+                                v.AsObject()->kind == ObjectKind::Super);
+    }
+
+    // --- clips ----------------------------------------------------------------
+    DisplayHandle* ClipOf(const Value& v) const;
+    DisplayHandle* RootOf(DisplayHandle* clip);
+    Object* ClipObject(DisplayHandle* clip) { return clip ? ObjectForClip(*clip) : nullptr; }
+    DisplayHandle* dragged = nullptr;
+
+    // --- budget ---------------------------------------------------------------
+    // Counts one action; abandons the script when a budget is spent.
+    void Tick() {
+        if (++actionsThisCall > kCallBudget() || ++actionsThisFrame > kFrameBudget()) throw ScriptAbort{};
+    }
+    void CheckString(const std::string& s) const;
+    uint64_t actionsThisCall = 0;
+    uint64_t actionsThisFrame = 0;
+    int callDepth = 0;
+    int runDepth = 0;  // RunActions calls in progress (the collector waits for 0)
+    std::mt19937 rng;
+
+private:
+    static uint64_t kCallBudget();
+    static uint64_t kFrameBudget();
+    Value GetClipProperty(Object* o, const std::string& name, bool* found);
+    bool SetClipProperty(Object* o, const std::string& name, const Value& v);
+    Value CallGetter(Object* getter, Object* self);
+    void Mark(Object* o, std::vector<Object*>& work);
+
+    std::vector<std::unique_ptr<Object>> heap_;
+    size_t collectThreshold_;
+    int getterDepth_ = 0;
+};
+
+// The built-in classes and functions, one file each.
+void InstallObject(Machine& m);
+void InstallFunction(Machine& m);
+void InstallArray(Machine& m);
+void InstallString(Machine& m);
+void InstallNumber(Machine& m);
+void InstallBoolean(Machine& m);
+void InstallMath(Machine& m);
+void InstallGlobals(Machine& m);
+void InstallMovieClip(Machine& m);
+
+}  // namespace flash::avm1

@@ -1,0 +1,106 @@
+#pragma once
+// A script object: own properties in creation order with their flags, a prototype
+// link, and what its kind adds (array elements, a wrapped primitive, a function's code
+// and closure, a movie clip's display object). Objects are owned by the Machine's heap.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "flash/avm1/value.h"
+
+namespace flash::avm1 {
+
+class DisplayHandle;
+class Machine;
+
+enum class ObjectKind : uint8_t { Plain, Function, Array, String, Number, Boolean, Clip, Super };
+
+enum PropertyFlag : uint8_t { kDontEnum = 1, kDontDelete = 2, kReadOnly = 4 };
+
+struct Property {
+    std::string name;  // as first spelled
+    Value value;
+    uint8_t flags = 0;
+    Object* getter = nullptr;  // addProperty: a function called on read
+    Object* setter = nullptr;  // and on write
+};
+
+// One call of a built-in function.
+struct NativeCall {
+    Machine& m;
+    Object* self;               // this (primitives arrive boxed)
+    std::vector<Value>& args;
+    bool constructing;          // called by new: self is the fresh object
+    Object* callee;
+    Value Arg(size_t i) const { return i < args.size() ? args[i] : Value(); }
+};
+using NativeFunction = Value (*)(NativeCall& call);
+
+// The code of a script function (DefineFunction or DefineFunction2).
+struct FunctionCode {
+    std::string name;
+    std::vector<uint8_t> code;
+    std::vector<std::string> params;
+    std::vector<uint8_t> paramRegisters;  // DefineFunction2: register per parameter, 0 = local
+    bool isFunction2 = false;
+    int registerCount = 4;
+    uint16_t flags = 0;
+    std::shared_ptr<const std::vector<std::string>> constants;  // pool in force at definition
+};
+
+class Object {
+public:
+    Object(ObjectKind kind, Object* proto) : kind(kind), proto(proto) {}
+
+    // Own properties; keys are folded (lowercase) unless the movie is case sensitive.
+    Property* FindOwn(const std::string& name, bool caseSensitive);
+    const Property* FindOwn(const std::string& name, bool caseSensitive) const {
+        return const_cast<Object*>(this)->FindOwn(name, caseSensitive);
+    }
+    // Adds or replaces; flags given replace the old ones.
+    Property& Define(const std::string& name, Value value, uint8_t flags, bool caseSensitive);
+    bool RemoveOwn(const std::string& name, bool caseSensitive);
+    const std::vector<Property>& Properties() const { return properties_; }
+    std::vector<Property>& Properties() { return properties_; }
+
+    bool IsFunction() const { return kind == ObjectKind::Function; }
+
+    ObjectKind kind;
+    Object* proto;
+    bool marked = false;
+
+    // Function
+    NativeFunction native = nullptr;
+    std::shared_ptr<const FunctionCode> code;
+    std::vector<Object*> scope;  // closure: scope chain at definition, innermost last
+    std::vector<Object*> interfaces;  // implementsOp on a constructor
+
+    // Array
+    std::vector<Value> elements;
+
+    // String, Number and Boolean wrappers
+    Value primitive;
+
+    // Clip: the display object, null once it left the display list
+    DisplayHandle* clip = nullptr;
+
+    // Super: where super.method() looks, and the this it passes
+    Object* superProto = nullptr;
+    Object* superThis = nullptr;
+    Object* superHolder = nullptr;  // the prototype whose __constructor__ super() calls
+
+    // Rebuilds the lookup keys after the case rule changed.
+    void Reindex(bool caseSensitive);
+
+private:
+
+    std::vector<Property> properties_;
+    std::unordered_map<std::string, uint32_t> index_;
+};
+
+// The lookup key of a property name.
+std::string PropertyKey(const std::string& name, bool caseSensitive);
+
+}  // namespace flash::avm1

@@ -1,0 +1,37 @@
+#pragma once
+// Character-level string operations. Movies of version 6 and later hold UTF-8 text and
+// count in characters; earlier movies count in bytes of their code page.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace flash::avm1 {
+
+class TextView {
+public:
+    TextView(const std::string& text, bool utf8);
+
+    size_t Length() const { return utf8_ ? starts_.size() : text_.size(); }
+    // Code of character i (0 past the end).
+    uint32_t CodeAt(size_t i) const;
+    // Characters [start, start + count), clipped to the text.
+    std::string Substr(size_t start, size_t count) const;
+    // Character index of the first occurrence of needle at or after from; -1 when absent.
+    long IndexOf(const std::string& needle, size_t from) const;
+    long LastIndexOf(const std::string& needle, size_t from) const;
+
+private:
+    size_t ByteOffset(size_t charIndex) const;
+    size_t CharIndex(size_t byteOffset) const;
+
+    const std::string& text_;
+    bool utf8_;
+    std::vector<size_t> starts_;
+};
+
+// The character with a code: UTF-8 from version 6 on, one byte before.
+std::string CharFromCode(uint32_t code, bool utf8);
+std::string ToUpperText(const std::string& s);
+std::string ToLowerText(const std::string& s);
+
+}  // namespace flash::avm1

@@ -1,0 +1,139 @@
+#include "flash/avm1/value.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace flash::avm1 {
+
+std::string NumberToString(double n) {
+    if (std::isnan(n)) return "NaN";
+    if (std::isinf(n)) return n > 0 ? "Infinity" : "-Infinity";
+    if (n == 0) return "0";
+    // 15 significant digits: d.dddddddddddddde[+-]x
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", n);
+    std::string text(buf);
+    size_t e = text.find('e');
+    int exponent = std::atoi(text.c_str() + e + 1);
+    std::string digits;
+    bool negative = text[0] == '-';
+    for (size_t i = negative ? 1 : 0; i < e; ++i) {
+        if (text[i] != '.') digits += text[i];
+    }
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+    std::string out = negative ? "-" : "";
+    if (exponent >= 15 || exponent < -5) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += '.';
+            out.append(digits, 1, std::string::npos);
+        }
+        out += 'e';
+        out += exponent >= 0 ? '+' : '-';
+        out += std::to_string(std::abs(exponent));
+        return out;
+    }
+    if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<size_t>(-exponent - 1), '0');
+        out += digits;
+        return out;
+    }
+    size_t intDigits = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= intDigits) {
+        out += digits;
+        out.append(intDigits - digits.size(), '0');
+    } else {
+        out.append(digits, 0, intDigits);
+        out += '.';
+        out.append(digits, intDigits, std::string::npos);
+    }
+    return out;
+}
+
+std::string NumberToRadixString(double n, int radix) {
+    if (radix == 10 || radix < 2 || radix > 36) return NumberToString(n);
+    if (std::isnan(n)) return "NaN";
+    if (std::isinf(n)) return n > 0 ? "Infinity" : "-Infinity";
+    // Other radixes print the integer part of the value, as 32-bit signed.
+    int64_t v = ToInt32(n);
+    bool negative = v < 0;
+    uint64_t u = negative ? static_cast<uint64_t>(-v) : static_cast<uint64_t>(v);
+    std::string out;
+    do {
+        int d = static_cast<int>(u % radix);
+        out.insert(out.begin(), static_cast<char>(d < 10 ? '0' + d : 'a' + d - 10));
+        u /= radix;
+    } while (u != 0);
+    if (negative) out.insert(out.begin(), '-');
+    return out;
+}
+
+static bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+double StringToNumber(const std::string& s, int swfVersion) {
+    size_t begin = 0, end = s.size();
+    while (begin < end && IsSpace(s[begin])) ++begin;
+    while (end > begin && IsSpace(s[end - 1])) --end;
+    const double invalid = swfVersion >= 5 ? NAN : 0.0;
+    if (begin == end) return invalid;
+    std::string t = s.substr(begin, end - begin);
+    bool negative = false;
+    size_t i = 0;
+    if (t[0] == '-' || t[0] == '+') {
+        negative = t[0] == '-';
+        i = 1;
+    }
+    if (t.size() > i + 1 && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
+        if (t.size() == i + 2) return invalid;
+        double v = 0;
+        for (size_t k = i + 2; k < t.size(); ++k) {
+            char c = t[k];
+            int d = (c >= '0' && c <= '9') ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+            if (d < 0) return invalid;
+            v = v * 16 + d;
+        }
+        return negative ? -v : v;
+    }
+    if (t.compare(i, std::string::npos, "Infinity") == 0) return negative ? -INFINITY : INFINITY;
+    // Plain decimal: digits, optional fraction, optional exponent; nothing else.
+    size_t k = i;
+    bool anyDigit = false;
+    while (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) { ++k; anyDigit = true; }
+    if (k < t.size() && t[k] == '.') {
+        ++k;
+        while (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) { ++k; anyDigit = true; }
+    }
+    if (!anyDigit) return invalid;
+    if (k < t.size() && (t[k] == 'e' || t[k] == 'E')) {
+        size_t m = k + 1;
+        if (m < t.size() && (t[m] == '+' || t[m] == '-')) ++m;
+        size_t digitsStart = m;
+        while (m < t.size() && std::isdigit(static_cast<unsigned char>(t[m]))) ++m;
+        if (m == digitsStart) return invalid;
+        k = m;
+    }
+    if (k != t.size()) return invalid;
+    return std::strtod(t.c_str(), nullptr);
+}
+
+int32_t ToInt32(double n) {
+    return static_cast<int32_t>(ToUint32(n));
+}
+
+uint32_t ToUint32(double n) {
+    if (!std::isfinite(n)) return 0;
+    double t = std::trunc(n);
+    double m = std::fmod(t, 4294967296.0);
+    if (m < 0) m += 4294967296.0;
+    return static_cast<uint32_t>(m);
+}
+
+}  // namespace flash::avm1

@@ -1,0 +1,89 @@
+#include "flash/avm1/vm.h"
+
+#include "flash/avm1/activation.h"
+#include "flash/avm1/interpreter.h"
+#include "flash/avm1/machine.h"
+
+namespace flash::avm1 {
+
+Vm::Vm(VmHost& host) : machine_(std::make_unique<Machine>(host)) {}
+
+Vm::~Vm() = default;
+
+void Vm::SetSwfVersion(int version) {
+    machine_->SetVersion(version);
+}
+
+void Vm::RunActions(std::span<const uint8_t> code, DisplayHandle& clip) {
+    Machine& m = *machine_;
+    if (m.runDepth == 0) m.actionsThisCall = 0;
+    RunTopLevel(m, code, clip);
+}
+
+void Vm::CallClipEvent(DisplayHandle& clip, const std::string& handlerName) {
+    Machine& m = *machine_;
+    Object* self = clip.ScriptObject();
+    if (!self) return;
+    if (m.runDepth == 0) m.actionsThisCall = 0;
+    ++m.runDepth;
+    struct Restore { int& d; ~Restore() { --d; } } restore{m.runDepth};
+    try {
+        Object* holder = nullptr;
+        Value handler = m.Get(self, handlerName, &holder);
+        if (m.IsCallable(handler)) m.Call(handler, self, {}, holder);
+    } catch (const ScriptAbort&) {
+    } catch (const ScriptThrow&) {
+    }
+}
+
+void Vm::ClipRemoved(DisplayHandle& clip) {
+    Machine& m = *machine_;
+    if (Object* o = clip.ScriptObject()) {
+        if (o->clip == &clip) o->clip = nullptr;
+        clip.SetScriptObject(nullptr);
+    }
+    if (m.dragged == &clip) m.dragged = nullptr;
+}
+
+void Vm::SetVariable(DisplayHandle& root, const std::string& path, const std::string& value) {
+    Machine& m = *machine_;
+    ++m.runDepth;
+    struct Restore { int& d; ~Restore() { --d; } } restore{m.runDepth};
+    try {
+        Activation a(m, {});
+        Object* rootObject = m.ObjectForClip(root);
+        a.scope.push_back(rootObject);
+        a.self = rootObject;
+        a.target = a.originalTarget = &root;
+        flash::avm1::SetVariable(a, path, Value(value));
+    } catch (const ScriptAbort&) {
+    } catch (const ScriptThrow&) {
+    }
+}
+
+std::string Vm::GetVariable(DisplayHandle& root, const std::string& path) {
+    Machine& m = *machine_;
+    ++m.runDepth;
+    struct Restore { int& d; ~Restore() { --d; } } restore{m.runDepth};
+    try {
+        Activation a(m, {});
+        Object* rootObject = m.ObjectForClip(root);
+        a.scope.push_back(rootObject);
+        a.self = rootObject;
+        a.target = a.originalTarget = &root;
+        Value v = flash::avm1::GetVariable(a, path);
+        if (v.IsUndefined()) return {};
+        return m.ToString(v);
+    } catch (const ScriptAbort&) {
+    } catch (const ScriptThrow&) {
+    }
+    return {};
+}
+
+void Vm::BeginFrame() {
+    Machine& m = *machine_;
+    m.actionsThisFrame = 0;
+    m.MaybeCollect();
+}
+
+}  // namespace flash::avm1
