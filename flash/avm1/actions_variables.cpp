@@ -75,14 +75,15 @@ Value LookupVariable(Activation& a, const std::string& name) {
     return holder ? a.m.Get(holder, name) : Value();
 }
 
-Object* ResolveTarget(Activation& a, const std::string& path) {
+// Follows a path segment by segment; the result may be a primitive (for "s.length").
+Value ResolveTargetValue(Activation& a, const std::string& path) {
     Machine& m = a.m;
-    if (path.empty()) return a.TargetObject();
-    Object* cur = nullptr;
+    if (path.empty()) return Value(a.TargetObject());
+    Value cur;
     bool first = true;
     size_t i = 0;
     if (path[0] == '/') {
-        cur = m.ClipObject(m.RootOf(a.target));
+        cur = Value(m.ClipObject(m.RootOf(a.target)));
         first = false;
         i = 1;
     }
@@ -100,19 +101,22 @@ Object* ResolveTarget(Activation& a, const std::string& path) {
         if (i < path.size() && (path[i] == '/' || path[i] == '.' || path[i] == ':')) ++i;
         if (seg.empty()) continue;
         if (seg == "..") {
-            DisplayHandle* base = cur ? cur->clip : a.target;
-            if (!base) return nullptr;
-            cur = m.ClipObject(base->Parent());
+            DisplayHandle* base = first ? a.target : m.ClipOf(cur);
+            if (!base) return {};
+            cur = Value(m.ClipObject(base->Parent()));
         } else if (first) {
-            Value v = LookupVariable(a, seg);
-            cur = v.AsObject();
+            cur = LookupVariable(a, seg);
         } else {
-            cur = m.Get(cur, seg).AsObject();
+            cur = m.GetMember(cur, seg);
         }
         first = false;
-        if (!cur) return nullptr;
+        if (cur.IsNullish()) return {};
     }
     return cur;
+}
+
+Object* ResolveTarget(Activation& a, const std::string& path) {
+    return ResolveTargetValue(a, path).AsObject();
 }
 
 DisplayHandle* ResolveClip(Activation& a, const Value& target) {
@@ -130,11 +134,11 @@ Value GetVariable(Activation& a, const std::string& path) {
         if (Object* o = ResolveTarget(a, path)) return Value(o);
         return {};
     }
-    if (!SplitPath(path, target, var)) return Value(ResolveTarget(a, path));
-    Object* o = ResolveTarget(a, target);
-    if (!o) return {};
-    if (var.empty()) return Value(o);
-    return a.m.Get(o, var);
+    if (!SplitPath(path, target, var)) return ResolveTargetValue(a, path);
+    Value o = ResolveTargetValue(a, target);
+    if (o.IsNullish()) return {};
+    if (var.empty()) return o;
+    return a.m.GetMember(o, var);
 }
 
 void SetVariable(Activation& a, const std::string& path, Value v) {
