@@ -17,22 +17,23 @@ namespace {
 constexpr std::array<const char*, 5> kPictureExtensions = {"jpg", "gif", "bmp", "tif", "png"};
 constexpr const char* kMovieExtension = "swf";
 constexpr float kShortestMovieDuration = 0.1f;
-constexpr float kPictureDuration = 1.0f;
 
-bool IsPictureExtension(const std::string& extension) {
+}  // namespace
+
+bool IsMovieFile(const std::string& path) { return ExtensionOf(path) == kMovieExtension; }
+
+bool IsPictureFile(const std::string& path) {
+    std::string extension = ExtensionOf(path);
     return std::find(kPictureExtensions.begin(), kPictureExtensions.end(), extension) !=
            kPictureExtensions.end();
 }
 
-// Seconds a movie takes to play through once, to the hundredth, and never less than
-// the shortest duration (a movie with no frame rate counts as that short).
+// A movie with no frame rate counts as the shortest.
 float MovieDuration(double frameRate, int frameCount) {
     if (frameRate <= 0.0) return kShortestMovieDuration;
     float seconds = static_cast<float>(RoundTo(frameCount / frameRate, 2));
     return std::max(seconds, kShortestMovieDuration);
 }
-
-}  // namespace
 
 bool CMovieItem::ReadRecord(ArchiveReader& in) {
     in.Int32();  // record version, not interpreted
@@ -55,8 +56,7 @@ bool CMovieItem::SetFile(const std::string& path, bool resetDuration, bool setNa
     state_ = static_cast<int>(ItemState::Unusable);
     if (!FileExists(path)) return false;
 
-    std::string extension = ExtensionOf(path);
-    if (extension == kMovieExtension) {
+    if (IsMovieFile(path)) {
         double frameRate = 0.0;
         int frameCount = 0;
         if (ReadFlashMovieHeader(path, ScratchFolder(), frameRate, frameCount, width_, height_)) {
@@ -66,7 +66,7 @@ bool CMovieItem::SetFile(const std::string& path, bool resetDuration, bool setNa
             filePath_ = path;
             isPicture_ = 0;
         }
-    } else if (IsPictureExtension(extension)) {
+    } else if (IsPictureFile(path)) {
         if (CPicture::QueryImageSize(path, width_, height_)) {
             if (resetDuration) duration_ = kPictureDuration;
             storedDuration_ = duration_;

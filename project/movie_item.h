@@ -10,6 +10,16 @@ enum class AdvanceMode : int { AtMovieEnd = 0, AfterDuration = 1, Never = 2 };
 // Whether an item's file has been measured and found usable.
 enum class ItemState : int { NotMeasured = 0, Usable = 1, Unusable = 2 };
 
+// The kinds of playlist file, told by the extension without regard to case: "swf"
+// movies, and "jpg", "gif", "bmp", "tif" and "png" pictures.
+bool IsMovieFile(const std::string& path);
+bool IsPictureFile(const std::string& path);
+
+// Seconds a movie of `frameCount` frames at `frameRate` takes to play through once,
+// to the hundredth and at least 0.1; a picture is shown for kPictureDuration.
+float MovieDuration(double frameRate, int frameCount);
+inline constexpr float kPictureDuration = 1.0f;
+
 // One playlist entry: a Flash movie or a picture, with its pixel size and the rule
 // for moving on to the next entry.
 class CMovieItem {

@@ -57,6 +57,11 @@ CMovieItem* CProjectSettings::FirstMovieItem() {
 
 CMovieItem* CProjectSettings::NextMovieItem() { return Advance(movieItems_, movieCursor_); }
 
+CSupportFile* CProjectSettings::SupportFileAt(int index) const {
+    if (index < 0 || index >= SupportFileCount()) return nullptr;
+    return supportFiles_[static_cast<std::size_t>(index)].get();
+}
+
 CSupportFile* CProjectSettings::FirstSupportFile() {
     supportCursor_ = 0;
     return supportFiles_.empty() ? nullptr : supportFiles_.front().get();

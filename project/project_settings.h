@@ -148,6 +148,7 @@ public:
 
     // The support files, walked like the playlist with a cursor of their own.
     int SupportFileCount() const { return static_cast<int>(supportFiles_.size()); }
+    CSupportFile* SupportFileAt(int index) const;
     CSupportFile* FirstSupportFile();
     CSupportFile* NextSupportFile();
 
