@@ -98,8 +98,17 @@ public:
     bool PointerOverButton() const;
 
 private:
+    // Starts a new engine on a definition, carrying over quality, loop, background
+    // and viewport size.
+    bool StartEngine(std::unique_ptr<class MovieDefinition> movie, const std::string& query);
+
     std::unique_ptr<MovieEngine> engine_;
     MovieCallbacks callbacks_;
+    Quality quality_ = Quality::High;
+    bool loop_ = true;
+    std::string bgColour_;  // "#RRGGBB" once set
+    int viewportWidth_ = 0;
+    int viewportHeight_ = 0;
 };
 
 }  // namespace flash

@@ -1,0 +1,180 @@
+#include "flash/characters/bitmap.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "flash/limits.h"
+#include "flash/swf/swf_reader.h"
+#include "images/gif_decoder.h"
+#include "images/jpeg_decoder.h"
+#include "images/png_decoder.h"
+
+namespace flash {
+namespace {
+
+enum LosslessFormat : uint8_t { kColorMapped8 = 3, kRgb15 = 4, kRgb32 = 5 };
+
+uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+
+uint32_t Premultiplied(uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
+    return Argb(a, (r * a + 127) / 255, (g * a + 127) / 255, (b * a + 127) / 255);
+}
+
+bool SizeAllowed(long width, long height) {
+    return width > 0 && height > 0 && std::size_t(width) * std::size_t(height) <= limits::kMaxBitmapPixels;
+}
+
+// Older files put an extra end-of-image/start-of-image pair in front of the data.
+std::span<const uint8_t> StripBrokenJpegPrefix(std::span<const uint8_t> data) {
+    while (data.size() >= 4 && data[0] == 0xFF && data[1] == 0xD9 && data[2] == 0xFF && data[3] == 0xD8)
+        data = data.subspan(4);
+    return data;
+}
+
+std::unique_ptr<BitmapDefinition> FromDecoded(uint16_t id, const DecodedImage& image) {
+    if (!SizeAllowed(image.width, image.height) || image.frames.size() < std::size_t(image.width) * image.height * 3)
+        return nullptr;
+    auto bitmap = std::make_unique<BitmapDefinition>(id, image.width, image.height);
+    const uint8_t* p = image.frames.data();
+    for (auto& px : bitmap->Pixels()) {
+        px = Argb(255, p[0], p[1], p[2]);
+        p += 3;
+    }
+    return bitmap;
+}
+
+std::unique_ptr<BitmapDefinition> DecodeImageData(uint16_t id, std::span<const uint8_t> data) {
+    DecodedImage image;
+    if (HasPngSignature(data)) {
+        if (!DecodePng(data, image, AlphaRule::Ignore)) return nullptr;
+    } else if (HasGifSignature(data)) {
+        if (!DecodeGif(data, image, GifOptions{false, false})) return nullptr;
+    } else if (!DecodeJpeg(StripBrokenJpegPrefix(data), image)) {
+        return nullptr;
+    }
+    return FromDecoded(id, image);
+}
+
+}  // namespace
+
+bool InflateBounded(std::span<const uint8_t> in, std::size_t limit, std::vector<uint8_t>& out) {
+    out.resize(limit);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = uInt(std::min<std::size_t>(in.size(), UINT32_MAX));
+    z.next_out = out.data();
+    z.avail_out = uInt(limit);
+    int rc = inflate(&z, Z_FINISH);
+    out.resize(limit - z.avail_out);
+    inflateEnd(&z);
+    return rc == Z_STREAM_END || (rc == Z_BUF_ERROR && z.avail_out == 0);
+}
+
+std::unique_ptr<BitmapDefinition> DecodePictureBytes(uint16_t id, std::span<const uint8_t> bytes) {
+    return DecodeImageData(id, bytes);
+}
+
+std::unique_ptr<BitmapDefinition> ReadDefineBits(std::span<const uint8_t> body,
+                                                 std::span<const uint8_t> jpegTables) {
+    swf::SwfReader in(body);
+    uint16_t id = in.U16();
+    auto data = StripBrokenJpegPrefix(in.Rest());
+    if (!in) return nullptr;
+    jpegTables = StripBrokenJpegPrefix(jpegTables);
+    // The tables stream (start, tables, end) and the image stream (start, frame, end)
+    // become one stream: drop the tables' end marker and the image's start marker.
+    if (jpegTables.size() >= 4 && data.size() >= 2 && data[0] == 0xFF && data[1] == 0xD8) {
+        std::vector<uint8_t> joined(jpegTables.begin(), jpegTables.end() - 2);
+        joined.insert(joined.end(), data.begin() + 2, data.end());
+        return DecodeImageData(id, joined);
+    }
+    return DecodeImageData(id, data);
+}
+
+std::unique_ptr<BitmapDefinition> ReadDefineBitsJpeg(std::span<const uint8_t> body, int version) {
+    swf::SwfReader in(body);
+    uint16_t id = in.U16();
+    std::size_t imageSize = version >= 3 ? in.U32() : in.Remaining();
+    if (version >= 4) in.U16();  // deblocking filter strength
+    auto image = in.Bytes(imageSize);
+    auto alpha = in.Rest();
+    if (!in) return nullptr;
+    auto bitmap = DecodeImageData(id, image);
+    if (!bitmap || version < 3 || alpha.empty() || HasPngSignature(image) || HasGifSignature(image))
+        return bitmap;
+    std::vector<uint8_t> plane;
+    std::size_t count = bitmap->Pixels().size();
+    if (!InflateBounded(alpha, count, plane) || plane.size() < count) return bitmap;
+    for (std::size_t i = 0; i < count; ++i) {
+        uint32_t px = bitmap->Pixels()[i];
+        bitmap->Pixels()[i] = Premultiplied(plane[i], (px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+    }
+    return bitmap;
+}
+
+std::unique_ptr<BitmapDefinition> ReadDefineBitsLossless(std::span<const uint8_t> body, int version) {
+    swf::SwfReader in(body);
+    uint16_t id = in.U16();
+    uint8_t format = in.U8();
+    int width = in.U16();
+    int height = in.U16();
+    int tableSize = format == kColorMapped8 ? in.U8() + 1 : 0;
+    auto compressed = in.Rest();
+    if (!in || !SizeAllowed(width, height)) return nullptr;
+    bool alpha = version >= 2;
+
+    std::size_t rowBytes = 0;
+    std::size_t entryBytes = alpha ? 4 : 3;
+    std::size_t tableBytes = std::size_t(tableSize) * entryBytes;
+    switch (format) {
+    case kColorMapped8: rowBytes = (std::size_t(width) + 3) & ~std::size_t(3); break;
+    case kRgb15: rowBytes = (std::size_t(width) * 2 + 3) & ~std::size_t(3); break;
+    case kRgb32: rowBytes = std::size_t(width) * 4; break;
+    default: return nullptr;
+    }
+    std::size_t needed = tableBytes + rowBytes * height;
+    if (needed > limits::kMaxBitmapBytes) return nullptr;
+    std::vector<uint8_t> data;
+    InflateBounded(compressed, needed, data);
+    if (data.size() < needed) return nullptr;
+
+    auto bitmap = std::make_unique<BitmapDefinition>(id, width, height);
+    auto& pixels = bitmap->Pixels();
+    std::vector<uint32_t> table(256, Argb(255, 0, 0, 0));
+    for (int i = 0; i < tableSize; ++i) {
+        const uint8_t* e = data.data() + i * entryBytes;
+        table[i] = alpha ? Premultiplied(e[3], e[0], e[1], e[2]) : Argb(255, e[0], e[1], e[2]);
+    }
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = data.data() + tableBytes + rowBytes * y;
+        uint32_t* out = pixels.data() + std::size_t(y) * width;
+        for (int x = 0; x < width; ++x) {
+            switch (format) {
+            case kColorMapped8:
+                out[x] = table[row[x]];
+                break;
+            case kRgb15: {
+                unsigned v = (row[2 * x] << 8) | row[2 * x + 1];
+                unsigned r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
+                out[x] = Argb(255, r * 255 / 31, g * 255 / 31, b * 255 / 31);
+                break;
+            }
+            default: {
+                const uint8_t* p = row + 4 * x;
+                if (alpha) {
+                    // Stored premultiplied already; clamp colour to alpha against damage.
+                    uint8_t a = p[0];
+                    out[x] = Argb(a, std::min(p[1], a), std::min(p[2], a), std::min(p[3], a));
+                } else {
+                    out[x] = Argb(255, p[1], p[2], p[3]);
+                }
+            }
+            }
+        }
+    }
+    return bitmap;
+}
+
+}  // namespace flash

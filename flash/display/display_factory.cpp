@@ -1,0 +1,39 @@
+#include "flash/display/display_factory.h"
+
+#include "flash/characters/button.h"
+#include "flash/characters/sprite.h"
+#include "flash/display/button_object.h"
+#include "flash/display/display_context.h"
+#include "flash/display/movie_clip.h"
+#include "flash/limits.h"
+
+namespace flash {
+
+std::shared_ptr<DisplayObject> CreateDisplayObject(DisplayContext& context, const Character& character,
+                                                   MovieClip* parent) {
+    if (parent && parent->Nesting() + 1 >= limits::kMaxDisplayDepth) return nullptr;
+    std::shared_ptr<DisplayObject> object;
+    switch (character.Kind()) {
+    case CharacterKind::Shape:
+    case CharacterKind::Text:
+        if (!context.ReserveObject()) return nullptr;
+        object = std::make_shared<GraphicObject>(context, &character);
+        break;
+    case CharacterKind::Button:
+        if (!context.ReserveObject()) return nullptr;
+        object = std::make_shared<ButtonObject>(context, static_cast<const ButtonDefinition&>(character));
+        break;
+    case CharacterKind::Sprite:
+        if (!context.ReserveObject()) return nullptr;
+        object = std::make_shared<MovieClip>(context, &character,
+                                             static_cast<const SpriteDefinition&>(character).timeline);
+        break;
+    default:
+        return nullptr;
+    }
+    object->SetParentClip(parent);
+    if (object->Type() == DisplayType::Button) static_cast<ButtonObject&>(*object).SetState(kButtonUp);
+    return object;
+}
+
+}  // namespace flash

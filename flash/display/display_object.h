@@ -1,0 +1,75 @@
+#pragma once
+// A thing on the display list: a character placed at a depth of a clip, with its
+// matrix, colour transform, ratio, name and clip depth.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "flash/characters/character.h"
+#include "flash/swf/records.h"
+
+namespace flash {
+
+class DisplayContext;
+class MovieClip;
+
+enum class DisplayType { Graphic, Button, MovieClip };
+
+// Depths from script (duplicateMovieClip, attachMovie, ...) are stored above the
+// timeline's range; scripts see depth - kScriptDepthOffset.
+inline constexpr int kScriptDepthOffset = 16384;
+
+class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+public:
+    DisplayObject(DisplayType type, DisplayContext& context, const Character* character);
+    virtual ~DisplayObject();
+    DisplayObject(const DisplayObject&) = delete;
+    DisplayObject& operator=(const DisplayObject&) = delete;
+
+    DisplayType Type() const { return type_; }
+    const Character* CharacterDef() const { return character_; }
+    DisplayContext& Context() const { return context_; }
+
+    MovieClip* ParentClip() const { return parent_; }
+    void SetParentClip(MovieClip* parent) { parent_ = parent; }
+    // How many clips up to the root (the root is 0).
+    int Nesting() const;
+
+    int depth = 0;
+    swf::Matrix matrix;
+    swf::ColorTransform colorTransform;
+    int ratio = 0;
+    std::string name;
+    int clipDepth = 0;  // > 0: this object masks depths up to clipDepth
+    bool visible = true;
+    // Placement bookkeeping for rebuilding the list on goto.
+    int placedFrame = -1;         // timeline frame that placed it; -1 when placed by script
+    bool scriptTransformed = false;  // a script moved it: the timeline no longer does
+    bool removed = false;
+
+    // The matrix from this object's space to the stage (twips).
+    swf::Matrix StageMatrix() const;
+    // Bounds in the object's own space (twips); empty when it draws nothing.
+    virtual swf::Rect LocalBounds() const = 0;
+    // The point (own space, twips) touches what the object draws.
+    virtual bool HitTestLocal(double x, double y) const = 0;
+    // Called when the object leaves the display list (recursively for containers).
+    virtual void OnRemoved();
+
+private:
+    DisplayType type_;
+    DisplayContext& context_;
+    const Character* character_;
+    MovieClip* parent_ = nullptr;
+};
+
+// Shapes and static text: drawn from their character, no state of their own.
+class GraphicObject : public DisplayObject {
+public:
+    GraphicObject(DisplayContext& context, const Character* character)
+        : DisplayObject(DisplayType::Graphic, context, character) {}
+    swf::Rect LocalBounds() const override;
+    bool HitTestLocal(double x, double y) const override;
+};
+
+}  // namespace flash

@@ -1,0 +1,89 @@
+#include "flash/display/hit_test.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "flash/characters/font.h"
+#include "flash/characters/shape.h"
+#include "flash/characters/sprite.h"
+#include "flash/characters/text.h"
+#include "flash/movie_definition.h"
+#include "flash/render/cairo_path.h"
+
+namespace flash {
+namespace {
+
+struct ScratchContext {
+    ScratchContext() {
+        surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+        cr = cairo_create(surface);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    }
+    ~ScratchContext() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    cairo_surface_t* surface;
+    cairo_t* cr;
+};
+
+bool GeometryHit(cairo_t* cr, const ShapeGeometry& g, double x, double y) {
+    for (const auto& layer : g.layers) {
+        cairo_new_path(cr);
+        AppendPath(cr, layer.path);
+        if (layer.stroke) {
+            double width = layer.style < int(g.lines.size()) ? g.lines[layer.style].width : 20;
+            cairo_set_line_width(cr, std::max(width, 20.0));
+            if (cairo_in_stroke(cr, x, y)) return true;
+        } else if (cairo_in_fill(cr, x, y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TextHit(const MovieDefinition& movie, const TextDefinition& text, double x, double y) {
+    // Static text counts as hit inside its bounds, as buttons made of text expect.
+    swf::Matrix inverse;
+    if (!text.matrix.Invert(inverse)) return false;
+    double tx, ty;
+    inverse.Apply(x, y, tx, ty);
+    return text.bounds.Contains(tx, ty);
+}
+
+}  // namespace
+
+bool PathContains(const Path& path, double x, double y) {
+    ScratchContext s;
+    AppendPath(s.cr, path);
+    return cairo_in_fill(s.cr, x, y);
+}
+
+swf::Rect CharacterBounds(const Character& character) {
+    switch (character.Kind()) {
+    case CharacterKind::Shape: return static_cast<const ShapeDefinition&>(character).bounds;
+    case CharacterKind::Text: {
+        const auto& text = static_cast<const TextDefinition&>(character);
+        return text.matrix.Apply(text.bounds);
+    }
+    default: return swf::Rect::None();
+    }
+}
+
+bool CharacterHitTest(const MovieDefinition& movie, const Character& character, double x, double y) {
+    if (!CharacterBounds(character).Contains(x, y)) return false;
+    switch (character.Kind()) {
+    case CharacterKind::Shape: {
+        ScratchContext s;
+        return GeometryHit(s.cr, static_cast<const ShapeDefinition&>(character).geometry, x, y);
+    }
+    case CharacterKind::Text:
+        return TextHit(movie, static_cast<const TextDefinition&>(character), x, y);
+    default:
+        return false;
+    }
+}
+
+}  // namespace flash

@@ -1,0 +1,18 @@
+#pragma once
+// Geometry queries on characters: bounds and whether a point touches the outline.
+#include "flash/characters/character.h"
+#include "flash/characters/path.h"
+#include "flash/swf/records.h"
+
+namespace flash {
+
+class MovieDefinition;
+
+// Bounds of a shape or text character in its own space (twips).
+swf::Rect CharacterBounds(const Character& character);
+// Point in the character's space (twips) inside a filled area or on a stroke.
+bool CharacterHitTest(const MovieDefinition& movie, const Character& character, double x, double y);
+// Point inside a path (non-zero winding is not assumed: even-odd, as drawn).
+bool PathContains(const Path& path, double x, double y);
+
+}  // namespace flash

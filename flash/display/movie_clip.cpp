@@ -1,0 +1,490 @@
+#include "flash/display/movie_clip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "flash/characters/sprite.h"
+#include "flash/display/display_context.h"
+#include "flash/display/display_factory.h"
+#include "flash/limits.h"
+#include "flash/movie_definition.h"
+
+namespace flash {
+namespace {
+
+bool SameName(const std::string& a, const std::string& b, bool caseSensitive) {
+    if (caseSensitive) return a == b;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+const Timeline& EmptyTimeline() {
+    static const Timeline timeline{std::vector<Frame>(1), {}};
+    return timeline;
+}
+
+constexpr double kTwipsPerPixel = 20.0;
+constexpr double kDegrees = 180.0 / std::numbers::pi;
+
+}  // namespace
+
+// What the timeline says should be at one depth.
+struct MovieClip::Placement {
+    uint16_t characterId = 0;
+    int placedFrame = 0;
+    swf::Matrix matrix;
+    swf::ColorTransform colorTransform;
+    int ratio = 0;
+    std::string name;
+    int clipDepth = 0;
+    std::optional<bool> visible;
+    std::vector<swf::ClipActionRecord> clipActions;
+    bool changed = false;  // differs from the object on stage
+};
+
+MovieClip::MovieClip(DisplayContext& context, const Character* character, const Timeline& timeline)
+    : DisplayObject(DisplayType::MovieClip, context, character), timeline_(timeline),
+      createdTick_(context.Tick()) {}
+
+MovieClip::~MovieClip() = default;
+
+// --- timeline -------------------------------------------------------------------
+
+MovieClip::Placements MovieClip::Snapshot() const {
+    Placements placements;
+    for (const auto& [d, child] : children_) {
+        if (child->placedFrame < 0) continue;
+        Placement p;
+        p.characterId = child->CharacterDef() ? child->CharacterDef()->Id() : 0;
+        p.placedFrame = child->placedFrame;
+        p.matrix = child->matrix;
+        p.colorTransform = child->colorTransform;
+        p.ratio = child->ratio;
+        p.name = child->name;
+        p.clipDepth = child->clipDepth;
+        placements[d] = std::move(p);
+    }
+    return placements;
+}
+
+void MovieClip::ApplyOp(Placements& placements, const FrameOp& op, int frame) const {
+    const auto& r = op.place;
+    if (op.kind == FrameOp::Kind::Remove) {
+        placements.erase(r.depth);
+        return;
+    }
+    auto it = placements.find(r.depth);
+    Placement* p = nullptr;
+    if (!r.move || it == placements.end()) {
+        if (!r.characterId) return;
+        // A new placement replaces whatever the depth held.
+        Placement fresh;
+        fresh.characterId = *r.characterId;
+        fresh.placedFrame = frame;
+        p = &(placements[r.depth] = std::move(fresh));
+    } else {
+        p = &it->second;
+        if (r.characterId && *r.characterId != p->characterId) {
+            p->characterId = *r.characterId;
+            p->placedFrame = frame;
+        }
+    }
+    if (r.matrix) p->matrix = *r.matrix;
+    if (r.colorTransform) p->colorTransform = *r.colorTransform;
+    if (r.ratio) p->ratio = *r.ratio;
+    if (r.name) p->name = *r.name;
+    if (r.clipDepth) p->clipDepth = *r.clipDepth;
+    if (r.visible) p->visible = *r.visible;
+    if (!r.clipActions.empty()) p->clipActions = r.clipActions;
+    p->changed = true;
+}
+
+void MovieClip::Reconcile(const Placements& wanted) {
+    std::vector<int> stale;
+    for (auto& [d, child] : children_) {
+        if (child->placedFrame < 0) continue;
+        auto it = wanted.find(d);
+        uint16_t id = child->CharacterDef() ? child->CharacterDef()->Id() : 0;
+        if (it == wanted.end() || it->second.characterId != id || it->second.placedFrame != child->placedFrame) {
+            stale.push_back(d);
+            continue;
+        }
+        const Placement& p = it->second;
+        if (!p.changed) continue;
+        if (!child->scriptTransformed) {
+            child->matrix = p.matrix;
+            child->colorTransform = p.colorTransform;
+        }
+        child->ratio = p.ratio;
+        child->clipDepth = p.clipDepth;
+        if (p.visible) child->visible = *p.visible;
+    }
+    for (int d : stale) RemoveChild(d);
+
+    std::vector<std::shared_ptr<MovieClip>> newClips;
+    for (const auto& [d, p] : wanted) {
+        if (children_.count(d)) continue;
+        const Character* character = Context().Movie().Find(p.characterId);
+        if (!character) continue;
+        auto object = CreateDisplayObject(Context(), *character, this);
+        if (!object) continue;
+        object->depth = d;
+        object->placedFrame = p.placedFrame;
+        object->matrix = p.matrix;
+        object->colorTransform = p.colorTransform;
+        object->ratio = p.ratio;
+        object->name = p.name;
+        object->clipDepth = p.clipDepth;
+        if (p.visible) object->visible = *p.visible;
+        children_[d] = object;
+        if (object->Type() == DisplayType::MovieClip) {
+            auto clip = std::static_pointer_cast<MovieClip>(object);
+            clip->clipActions = p.clipActions;
+            if (clip->name.empty()) clip->name = "instance" + std::to_string(Context().NextInstanceNumber());
+            newClips.push_back(clip);
+        }
+    }
+    for (auto& clip : newClips) {
+        if (clip->removed) continue;
+        clip->EnterFirstFrame();
+        Context().QueueClipEvent(*clip, swf::kClipLoad);
+    }
+}
+
+void MovieClip::QueueFrameScripts(int from, int to) {
+    for (int f = from; f <= to; ++f)
+        for (const auto& init : timeline_.frames[f].initActions) Context().QueueInitActions(*this, init.spriteId, init.code);
+    for (const auto& code : timeline_.frames[to].actions) Context().QueueActions(*this, code);
+}
+
+void MovieClip::EnterFirstFrame() {
+    if (firstFrameDone_ || timeline_.frames.empty()) return;
+    firstFrameDone_ = true;
+    currentFrame_ = 0;
+    Placements wanted;
+    for (const auto& op : timeline_.frames[0].ops) ApplyOp(wanted, op, 0);
+    QueueFrameScripts(0, 0);
+    Reconcile(wanted);
+}
+
+void MovieClip::GotoIndex(int target) {
+    if (timeline_.frames.empty()) return;
+    target = std::clamp(target, 0, timeline_.FrameCount() - 1);
+    if (target == currentFrame_ || !Context().AllowGoto()) return;
+    Placements wanted;
+    int from = 0;
+    if (target > currentFrame_) {
+        wanted = Snapshot();
+        from = currentFrame_ + 1;
+    }
+    for (int f = from; f <= target; ++f)
+        for (const auto& op : timeline_.frames[f].ops) ApplyOp(wanted, op, f);
+    currentFrame_ = target;
+    QueueFrameScripts(from, target);
+    Reconcile(wanted);
+}
+
+void MovieClip::RunFrame() {
+    if (removed || createdTick_ == Context().Tick()) return;
+    Context().QueueClipEvent(*this, swf::kClipEnterFrame);
+    if (playing_ && timeline_.FrameCount() > 1) {
+        int next = currentFrame_ + 1;
+        if (next >= timeline_.FrameCount()) {
+            if (stopAtEnd_) {
+                playing_ = false;
+                next = currentFrame_;
+            } else {
+                next = 0;
+            }
+        }
+        GotoIndex(next);
+    }
+    std::vector<std::shared_ptr<MovieClip>> clips;
+    for (auto& [d, child] : children_)
+        if (child->Type() == DisplayType::MovieClip) clips.push_back(std::static_pointer_cast<MovieClip>(child));
+    for (auto& clip : clips) clip->RunFrame();
+}
+
+// --- children -------------------------------------------------------------------
+
+DisplayObject* MovieClip::ChildAt(int d) const {
+    auto it = children_.find(d);
+    return it == children_.end() ? nullptr : it->second.get();
+}
+
+bool MovieClip::AddChild(std::shared_ptr<DisplayObject> child, int d) {
+    if (children_.count(d)) return false;
+    child->depth = d;
+    child->SetParentClip(this);
+    children_[d] = std::move(child);
+    return true;
+}
+
+void MovieClip::RemoveChild(int d) {
+    auto it = children_.find(d);
+    if (it == children_.end()) return;
+    auto child = it->second;
+    children_.erase(it);
+    child->OnRemoved();
+}
+
+void MovieClip::OnRemoved() {
+    auto children = std::move(children_);
+    children_.clear();
+    for (auto& [d, child] : children) child->OnRemoved();
+    DisplayObject::OnRemoved();
+}
+
+swf::Rect MovieClip::LocalBounds() const {
+    swf::Rect bounds = swf::Rect::None();
+    for (const auto& [d, child] : children_) bounds.Include(child->matrix.Apply(child->LocalBounds()));
+    return bounds;
+}
+
+bool MovieClip::HitTestLocal(double x, double y) const {
+    for (const auto& [d, child] : children_) {
+        if (!child->visible || child->clipDepth > 0) continue;
+        swf::Matrix inverse;
+        if (!child->matrix.Invert(inverse)) continue;
+        double lx, ly;
+        inverse.Apply(x, y, lx, ly);
+        if (child->HitTestLocal(lx, ly)) return true;
+    }
+    return false;
+}
+
+// --- scripts' view --------------------------------------------------------------
+
+std::string MovieClip::DotPath() const {
+    if (!ParentClip()) return "_level0";
+    return ParentClip()->DotPath() + "." + name;
+}
+
+std::string MovieClip::TargetPath() const {
+    if (!ParentClip()) return "/";
+    std::string parent = ParentClip()->TargetPath();
+    return (parent == "/" ? "" : parent) + "/" + name;
+}
+
+avm1::DisplayHandle* MovieClip::Parent() { return ParentClip(); }
+
+avm1::DisplayHandle* MovieClip::ChildByName(const std::string& childName, bool caseSensitive) {
+    for (auto& [d, child] : children_)
+        if (child->Type() == DisplayType::MovieClip && SameName(child->name, childName, caseSensitive))
+            return static_cast<MovieClip*>(child.get());
+    return nullptr;
+}
+
+void MovieClip::DecomposeMatrix(double& sx, double& sy, double& rx, double& ry) const {
+    sx = std::hypot(matrix.a, matrix.b);
+    sy = std::hypot(matrix.c, matrix.d);
+    rx = std::atan2(matrix.b, matrix.a);
+    ry = std::atan2(-matrix.c, matrix.d);
+}
+
+void MovieClip::ComposeMatrix(double sx, double sy, double rx, double ry) {
+    matrix.a = sx * std::cos(rx);
+    matrix.b = sx * std::sin(rx);
+    matrix.c = -sy * std::sin(ry);
+    matrix.d = sy * std::cos(ry);
+    scriptTransformed = true;
+}
+
+double MovieClip::GetProperty(avm1::PropertyIndex index) const {
+    using P = avm1::PropertyIndex;
+    double sx, sy, rx, ry;
+    DecomposeMatrix(sx, sy, rx, ry);
+    switch (index) {
+    case P::X: return matrix.tx / kTwipsPerPixel;
+    case P::Y: return matrix.ty / kTwipsPerPixel;
+    case P::XScale: return sx * 100;
+    case P::YScale: return sy * 100;
+    case P::CurrentFrame: return CurrentFrame();
+    case P::TotalFrames: return TotalFrames();
+    case P::FramesLoaded: return TotalFrames();
+    case P::Alpha: return colorTransform.am * 100;
+    case P::Visible: return visible ? 1 : 0;
+    case P::Width:
+    case P::Height: {
+        swf::Rect b = matrix.Apply(LocalBounds());
+        if (b.Empty()) return 0;
+        return (index == P::Width ? b.Width() : b.Height()) / kTwipsPerPixel;
+    }
+    case P::Rotation: return rx * kDegrees;
+    case P::HighQuality: return Context().QualityLevel() >= 2 ? 1 : 0;
+    case P::Quality: return Context().QualityLevel();
+    case P::FocusRect: return 1;
+    case P::SoundBufTime: return 5;
+    case P::XMouse:
+    case P::YMouse: {
+        swf::Matrix inverse;
+        if (!StageMatrix().Invert(inverse)) return 0;
+        double x, y;
+        inverse.Apply(Context().PointerX(), Context().PointerY(), x, y);
+        return (index == P::XMouse ? x : y) / kTwipsPerPixel;
+    }
+    default: return 0;
+    }
+}
+
+void MovieClip::SetProperty(avm1::PropertyIndex index, double value) {
+    using P = avm1::PropertyIndex;
+    if (!std::isfinite(value)) return;
+    double sx, sy, rx, ry;
+    DecomposeMatrix(sx, sy, rx, ry);
+    switch (index) {
+    case P::X: matrix.tx = value * kTwipsPerPixel; scriptTransformed = true; break;
+    case P::Y: matrix.ty = value * kTwipsPerPixel; scriptTransformed = true; break;
+    case P::XScale: ComposeMatrix(value / 100, sy, rx, ry); break;
+    case P::YScale: ComposeMatrix(sx, value / 100, rx, ry); break;
+    case P::Alpha: colorTransform.am = value / 100; scriptTransformed = true; break;
+    case P::Visible: visible = value != 0; break;
+    case P::Rotation: {
+        double delta = value / kDegrees - rx;
+        ComposeMatrix(sx, sy, rx + delta, ry + delta);
+        break;
+    }
+    case P::Width:
+    case P::Height: {
+        swf::Rect b = matrix.Apply(LocalBounds());
+        double current = b.Empty() ? 0 : (index == P::Width ? b.Width() : b.Height()) / kTwipsPerPixel;
+        if (current <= 0) break;
+        double factor = value / current;
+        if (index == P::Width) ComposeMatrix(sx * factor, sy, rx, ry);
+        else ComposeMatrix(sx, sy * factor, rx, ry);
+        break;
+    }
+    default: break;
+    }
+}
+
+void MovieClip::GotoFrame(int frame, bool play) {
+    playing_ = play;
+    GotoIndex(std::clamp(frame, 1, std::max(1, TotalFrames())) - 1);
+}
+
+bool MovieClip::GotoLabel(const std::string& label, bool play) {
+    int frame = timeline_.FindLabel(label);
+    if (frame < 0) return false;
+    playing_ = play;
+    GotoIndex(frame);
+    return true;
+}
+
+void MovieClip::NextFrame() {
+    playing_ = false;
+    GotoIndex(currentFrame_ + 1);
+}
+
+void MovieClip::PrevFrame() {
+    playing_ = false;
+    GotoIndex(currentFrame_ - 1);
+}
+
+void MovieClip::CallFrame(int frame) {
+    if (frame < 1 || frame > TotalFrames()) return;
+    for (const auto& code : timeline_.frames[frame - 1].actions) Context().RunActionsNow(*this, code);
+}
+
+void MovieClip::CallFrameLabel(const std::string& label) {
+    int frame = timeline_.FindLabel(label);
+    if (frame >= 0) CallFrame(frame + 1);
+}
+
+std::shared_ptr<MovieClip> MovieClip::NewScriptClip(const Character* character, const Timeline& timeline,
+                                                    const std::string& newName, int scriptDepth) {
+    if (Nesting() + 1 >= limits::kMaxDisplayDepth || !Context().ReserveObject()) return nullptr;
+    auto clip = std::make_shared<MovieClip>(Context(), character, timeline);
+    clip->name = newName;
+    clip->placedFrame = -1;
+    int d = scriptDepth + kScriptDepthOffset;
+    RemoveChild(d);
+    AddChild(clip, d);
+    return clip;
+}
+
+bool MovieClip::DuplicateMovieClip(const std::string& newName, int scriptDepth) {
+    MovieClip* parent = ParentClip();
+    if (!parent) return false;
+    auto clip = parent->NewScriptClip(CharacterDef(), timeline_, newName, scriptDepth);
+    if (!clip) return false;
+    clip->matrix = matrix;
+    clip->colorTransform = colorTransform;
+    clip->visible = visible;
+    clip->clipActions = clipActions;
+    clip->EnterFirstFrame();
+    Context().QueueClipEvent(*clip, swf::kClipLoad);
+    return true;
+}
+
+bool MovieClip::RemoveMovieClip() {
+    MovieClip* parent = ParentClip();
+    if (!parent || depth < kScriptDepthOffset) return false;
+    parent->RemoveChild(depth);
+    return true;
+}
+
+bool MovieClip::AttachMovie(const std::string& exportName, const std::string& newName, int scriptDepth) {
+    auto id = Context().Movie().FindExport(exportName);
+    const Character* character = id ? Context().Movie().Find(*id) : nullptr;
+    if (!character || character->Kind() != CharacterKind::Sprite) return false;
+    auto clip = NewScriptClip(character, static_cast<const SpriteDefinition*>(character)->timeline, newName, scriptDepth);
+    if (!clip) return false;
+    clip->EnterFirstFrame();
+    Context().QueueClipEvent(*clip, swf::kClipLoad);
+    return true;
+}
+
+bool MovieClip::CreateEmptyMovieClip(const std::string& newName, int scriptDepth) {
+    auto clip = NewScriptClip(nullptr, EmptyTimeline(), newName, scriptDepth);
+    if (!clip) return false;
+    clip->EnterFirstFrame();
+    return true;
+}
+
+void MovieClip::SwapDepths(int scriptDepth) {
+    MovieClip* parent = ParentClip();
+    if (!parent) return;
+    int target = scriptDepth + kScriptDepthOffset;
+    if (target == depth) return;
+    auto self = parent->children_[depth];
+    parent->children_.erase(depth);
+    auto it = parent->children_.find(target);
+    if (it != parent->children_.end()) {
+        auto other = it->second;
+        other->depth = depth;
+        other->placedFrame = -1;
+        parent->children_[depth] = other;
+    }
+    self->depth = target;
+    self->placedFrame = -1;
+    parent->children_[target] = self;
+}
+
+bool MovieClip::HitTestPoint(double stageX, double stageY, bool shapeFlag) const {
+    double x = stageX * kTwipsPerPixel, y = stageY * kTwipsPerPixel;
+    swf::Matrix toStage = StageMatrix();
+    if (!shapeFlag) return toStage.Apply(LocalBounds()).Contains(x, y);
+    swf::Matrix inverse;
+    if (!toStage.Invert(inverse)) return false;
+    double lx, ly;
+    inverse.Apply(x, y, lx, ly);
+    return HitTestLocal(lx, ly);
+}
+
+bool MovieClip::HitTestObject(const avm1::DisplayHandle& other) const {
+    const auto* clip = dynamic_cast<const MovieClip*>(&other);
+    if (!clip) return false;
+    swf::Rect a = StageMatrix().Apply(LocalBounds());
+    swf::Rect b = clip->StageMatrix().Apply(clip->LocalBounds());
+    if (a.Empty() || b.Empty()) return false;
+    return a.xMin <= b.xMax && b.xMin <= a.xMax && a.yMin <= b.yMax && b.yMin <= a.yMax;
+}
+
+void MovieClip::StartDrag(bool lockCenter) { Context().StartDrag(*this, lockCenter); }
+void MovieClip::StopDrag() { Context().StopDrag(); }
+
+}  // namespace flash

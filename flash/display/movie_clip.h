@@ -1,0 +1,109 @@
+#pragma once
+// A movie clip: a timeline (the movie's or a sprite's) playing on its own display
+// list. Scripts see it through avm1::DisplayHandle.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "flash/avm1/display_handle.h"
+#include "flash/characters/timeline.h"
+#include "flash/display/display_object.h"
+
+namespace flash {
+
+class MovieClip : public DisplayObject, public avm1::DisplayHandle {
+public:
+    using Children = std::map<int, std::shared_ptr<DisplayObject>>;
+
+    // `character` is the sprite (nullptr for the movie's root timeline).
+    MovieClip(DisplayContext& context, const Character* character, const Timeline& timeline);
+    ~MovieClip() override;
+
+    const Timeline& TimelineDef() const { return timeline_; }
+    const Children& DisplayList() const { return children_; }
+    int FrameIndex() const { return currentFrame_; }  // 0-based
+    bool IsPlaying() const { return playing_; }
+    uint64_t CreatedTick() const { return createdTick_; }
+    // The root stops at its last frame instead of starting over.
+    void SetStopAtEnd(bool stop) { stopAtEnd_ = stop; }
+
+    std::vector<swf::ClipActionRecord> clipActions;
+
+    // Builds the first frame and queues its scripts; called once after placing.
+    void EnterFirstFrame();
+    // One tick: enterFrame event, the next frame when playing, then the children.
+    void RunFrame();
+    // Moves to a frame (0-based), rebuilding the display list as the timeline says
+    // and queueing the scripts of the frame reached.
+    void GotoIndex(int frame);
+
+    // Display objects below the point (stage twips), topmost first.
+    swf::Rect LocalBounds() const override;
+    bool HitTestLocal(double x, double y) const override;
+    void OnRemoved() override;
+
+    // Child management for scripts and buttons.
+    DisplayObject* ChildAt(int depth) const;
+    // Inserts at a free depth; false when the depth is taken.
+    bool AddChild(std::shared_ptr<DisplayObject> child, int depth);
+    void RemoveChild(int depth);
+
+    // --- avm1::DisplayHandle ---
+    std::string Name() const override { return name; }
+    void SetName(const std::string& newName) override { name = newName; }
+    std::string DotPath() const override;
+    std::string TargetPath() const override;
+    avm1::DisplayHandle* Parent() override;
+    avm1::DisplayHandle* ChildByName(const std::string& childName, bool caseSensitive) override;
+    bool IsMovieClip() const override { return true; }
+    avm1::Object* ScriptObject() const override { return scriptObject_; }
+    void SetScriptObject(avm1::Object* object) override { scriptObject_ = object; }
+    double GetProperty(avm1::PropertyIndex index) const override;
+    void SetProperty(avm1::PropertyIndex index, double value) override;
+    int CurrentFrame() const override { return currentFrame_ + 1; }
+    int TotalFrames() const override { return timeline_.FrameCount(); }
+    void GotoFrame(int frame, bool play) override;
+    bool GotoLabel(const std::string& label, bool play) override;
+    void Play() override { playing_ = true; }
+    void Stop() override { playing_ = false; }
+    void NextFrame() override;
+    void PrevFrame() override;
+    void CallFrame(int frame) override;
+    void CallFrameLabel(const std::string& label) override;
+    bool DuplicateMovieClip(const std::string& newName, int depth) override;
+    bool RemoveMovieClip() override;
+    bool AttachMovie(const std::string& exportName, const std::string& newName, int depth) override;
+    bool CreateEmptyMovieClip(const std::string& newName, int depth) override;
+    int GetDepth() const override { return depth - kScriptDepthOffset; }
+    void SwapDepths(int newDepth) override;
+    bool HitTestPoint(double stageX, double stageY, bool shapeFlag) const override;
+    bool HitTestObject(const avm1::DisplayHandle& other) const override;
+    void StartDrag(bool lockCenter) override;
+    void StopDrag() override;
+
+private:
+    struct Placement;
+    using Placements = std::map<int, Placement>;
+
+    Placements Snapshot() const;
+    void ApplyOp(Placements& placements, const FrameOp& op, int frame) const;
+    void Reconcile(const Placements& wanted);
+    void QueueFrameScripts(int from, int to);
+    std::shared_ptr<MovieClip> NewScriptClip(const Character* character, const Timeline& timeline,
+                                            const std::string& newName, int scriptDepth);
+    // Scale and rotation as scripts see them, kept apart from the matrix so that
+    // setting one does not lose the others to rounding.
+    void DecomposeMatrix(double& sx, double& sy, double& rx, double& ry) const;
+    void ComposeMatrix(double sx, double sy, double rx, double ry);
+
+    const Timeline& timeline_;
+    Children children_;
+    int currentFrame_ = 0;
+    bool playing_ = true;
+    bool stopAtEnd_ = false;
+    bool firstFrameDone_ = false;
+    uint64_t createdTick_ = 0;
+    avm1::Object* scriptObject_ = nullptr;
+};
+
+}  // namespace flash

@@ -1,0 +1,40 @@
+#pragma once
+// Caps on what a movie may ask of the engine. Movies are outside input: every
+// count, size and depth of work below is bounded by one of these.
+#include <cstddef>
+#include <cstdint>
+
+namespace flash::limits {
+
+// Decompressed size of a CWS/ZWS movie, whatever its header announces.
+inline constexpr std::size_t kMaxMovieBytes = 128u * 1024 * 1024;
+// Pixels of one bitmap character (width * height).
+inline constexpr std::size_t kMaxBitmapPixels = 16u * 1024 * 1024;
+// Decompressed bytes of one bitmap's zlib data.
+inline constexpr std::size_t kMaxBitmapBytes = 4 * kMaxBitmapPixels + 1024;
+// Frames of one timeline (the header's count is 16-bit; sprites share the cap).
+inline constexpr int kMaxFrames = 65535;
+// Tags of one movie, nested sprites included.
+inline constexpr std::size_t kMaxTags = 4u * 1024 * 1024;
+// Edges of one shape, glyph or morph.
+inline constexpr std::size_t kMaxShapeEdges = 1u * 1024 * 1024;
+// Style entries per style array of a shape.
+inline constexpr std::size_t kMaxStyles = 65535;
+// Glyphs of one font.
+inline constexpr std::size_t kMaxGlyphs = 65535;
+// Display objects alive at once in the whole movie.
+inline constexpr std::size_t kMaxDisplayObjects = 100000;
+// Nesting of clips within clips (placing, advancing, rendering, hit testing).
+inline constexpr int kMaxDisplayDepth = 64;
+// Action blocks and events run after one frame, including those queued by scripts.
+inline constexpr std::size_t kMaxQueuedActionsPerFrame = 20000;
+// Frames replayed to rebuild a timeline on one goto are bounded by kMaxFrames;
+// gotos issued by scripts in one frame are bounded here.
+inline constexpr std::size_t kMaxGotosPerFrame = 10000;
+// Zoom factor range (1.0 = the whole movie).
+inline constexpr double kMinZoom = 1.0 / 1000.0;
+inline constexpr double kMaxZoom = 1000.0;
+// Largest stage side in pixels accepted from a header.
+inline constexpr int kMaxStagePixels = 8192;
+
+}  // namespace flash::limits

@@ -1,0 +1,51 @@
+#pragma once
+// Everything a SWF file defines: its header, the dictionary of characters, the
+// root timeline, the background colour and the exported names. Built once by
+// reading the tag stream; read-only while the movie plays.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "flash/characters/character.h"
+#include "flash/characters/timeline.h"
+#include "flash/swf/records.h"
+#include "flash/swf/swf_file.h"
+
+namespace flash {
+
+class MovieDefinition {
+public:
+    // Nothing when the bytes are no readable SWF.
+    static std::unique_ptr<MovieDefinition> FromSwf(std::span<const uint8_t> bytes);
+    // A picture file (JPEG, PNG, GIF) as a one-frame movie of its size.
+    static std::unique_ptr<MovieDefinition> FromPicture(std::span<const uint8_t> bytes);
+    // Decoded pixels (rows of red, green, blue) as a one-frame movie.
+    static std::unique_ptr<MovieDefinition> FromRgbPixels(int width, int height, const uint8_t* rgb);
+
+    int Version() const { return header_.version; }
+    const swf::Rect& FrameRect() const { return header_.frameRect; }
+    double FrameRate() const { return header_.frameRate; }
+    const Timeline& Root() const { return root_; }
+    std::optional<swf::Rgba> Background() const { return background_; }
+
+    const Character* Find(uint16_t id) const;
+    // Character id exported under a name (compared without regard to ASCII case).
+    std::optional<uint16_t> FindExport(const std::string& name) const;
+
+private:
+    class Reader;
+    MovieDefinition() = default;
+    static std::unique_ptr<MovieDefinition> FromBitmap(std::unique_ptr<class BitmapDefinition> bitmap);
+
+    swf::SwfHeader header_;
+    std::vector<uint8_t> bytes_;  // every code span in the timelines points in here
+    std::map<uint16_t, std::unique_ptr<Character>> dictionary_;
+    Timeline root_;
+    std::optional<swf::Rgba> background_;
+    std::map<std::string, uint16_t> exports_;  // lower-case names
+};
+
+}  // namespace flash

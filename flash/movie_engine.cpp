@@ -1,0 +1,494 @@
+#include "flash/movie_engine.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "flash/avm1/vm.h"
+#include "flash/display/button_object.h"
+#include "flash/display/movie_clip.h"
+#include "flash/limits.h"
+#include "flash/query_string.h"
+#include "flash/render/renderer.h"
+#include "flash/script_handlers.h"
+#include "flash/swf/place_object.h"
+
+namespace flash {
+namespace {
+
+constexpr double kTwipsPerPixel = 20.0;
+constexpr char kFsCommandPrefix[] = "fscommand:";
+
+// The handler a script may assign for each clip event; key events reach clips
+// only through their own event actions (key listeners belong to the Key object).
+const char* HandlerName(uint32_t event) {
+    switch (event) {
+    case swf::kClipLoad: return "onLoad";
+    case swf::kClipEnterFrame: return "onEnterFrame";
+    case swf::kClipUnload: return "onUnload";
+    case swf::kClipMouseMove: return "onMouseMove";
+    case swf::kClipMouseDown: return "onMouseDown";
+    case swf::kClipMouseUp: return "onMouseUp";
+    case swf::kClipData: return "onData";
+    case swf::kClipPress: return "onPress";
+    case swf::kClipRelease: return "onRelease";
+    case swf::kClipReleaseOutside: return "onReleaseOutside";
+    case swf::kClipRollOver: return "onRollOver";
+    case swf::kClipRollOut: return "onRollOut";
+    case swf::kClipDragOver: return "onDragOver";
+    case swf::kClipDragOut: return "onDragOut";
+    default: return nullptr;
+    }
+}
+
+constexpr uint32_t kMouseClipEvents = swf::kClipPress | swf::kClipRelease | swf::kClipReleaseOutside |
+                                      swf::kClipRollOver | swf::kClipRollOut | swf::kClipDragOver |
+                                      swf::kClipDragOut;
+
+// The key numbering of button key conditions: a few special keys by their own
+// numbers, printable characters by their code.
+int ButtonKeyFor(int keyCode, int charCode) {
+    switch (keyCode) {
+    case 37: return 1;   // left
+    case 39: return 2;   // right
+    case 36: return 3;   // home
+    case 35: return 4;   // end
+    case 45: return 5;   // insert
+    case 46: return 6;   // delete
+    case 8: return 8;    // backspace
+    case 13: return 13;  // enter
+    case 38: return 14;  // up
+    case 40: return 15;  // down
+    case 33: return 16;  // page up
+    case 34: return 17;  // page down
+    case 9: return 18;   // tab
+    case 27: return 19;  // escape
+    default: return charCode >= 32 && charCode < 128 ? charCode : 0;
+    }
+}
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+    std::size_t n = std::char_traits<char>::length(prefix);
+    if (text.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+MovieEngine::MovieEngine(const MovieCallbacks& callbacks) : callbacks_(callbacks) {}
+
+MovieEngine::~MovieEngine() {
+    // The display list goes first: its objects report back to this engine.
+    queue_.clear();
+    if (root_) root_->OnRemoved();
+    root_.reset();
+}
+
+void MovieEngine::Start(std::unique_ptr<MovieDefinition> movie, const std::string& query) {
+    movie_ = std::move(movie);
+    vm_ = std::make_unique<avm1::Vm>(*this);
+    vm_->SetSwfVersion(movie_->Version());
+    renderer_ = std::make_unique<Renderer>(*movie_);
+    started_ = std::chrono::steady_clock::now();
+    root_ = std::make_shared<MovieClip>(*this, nullptr, movie_->Root());
+    ++objectCount_;
+    root_->SetStopAtEnd(!loop_);
+    for (const auto& [name, value] : ParseQuery(query)) vm_->SetVariable(*root_, name, value);
+    root_->EnterFirstFrame();
+    RunQueue();
+}
+
+// --- control ----------------------------------------------------------------------
+
+void MovieEngine::SetLoop(bool loop) {
+    loop_ = loop;
+    if (root_) root_->SetStopAtEnd(!loop);
+}
+
+int MovieEngine::FrameNum() const { return root_ ? root_->FrameIndex() : 0; }
+void MovieEngine::Play() { root_->Play(); }
+void MovieEngine::Stop() { root_->Stop(); }
+bool MovieEngine::IsPlaying() const { return root_->IsPlaying(); }
+
+void MovieEngine::Back() {
+    gotosThisTick_ = 0;
+    root_->PrevFrame();
+    RunQueue();
+}
+
+void MovieEngine::Forward() {
+    gotosThisTick_ = 0;
+    root_->NextFrame();
+    RunQueue();
+}
+
+void MovieEngine::Rewind() {
+    gotosThisTick_ = 0;
+    root_->GotoFrame(1, false);
+    RunQueue();
+}
+
+void MovieEngine::Zoom(int percent) {
+    if (percent <= 0 || percent == 10000) {
+        zoom_ = 1.0;
+        return;
+    }
+    zoom_ = std::clamp(zoom_ * percent / 100.0, limits::kMinZoom, limits::kMaxZoom);
+}
+
+void MovieEngine::SetVariable(const std::string& name, const std::string& value) {
+    vm_->SetVariable(*root_, name, value);
+}
+
+std::string MovieEngine::GetVariable(const std::string& name) { return vm_->GetVariable(*root_, name); }
+
+// --- time -------------------------------------------------------------------------
+
+void MovieEngine::AdvanceFrame() {
+    ++tick_;
+    gotosThisTick_ = 0;
+    vm_->BeginFrame();
+    root_->RunFrame();
+    RunQueue();
+    UpdateDrag();
+}
+
+bool MovieEngine::AllowGoto() { return ++gotosThisTick_ <= limits::kMaxGotosPerFrame; }
+
+void MovieEngine::QueueActions(MovieClip& clip, std::span<const uint8_t> code) {
+    queue_.push_back({clip.weak_from_this(), code, 0});
+}
+
+void MovieEngine::QueueInitActions(MovieClip& clip, uint16_t spriteId, std::span<const uint8_t> code) {
+    if (!initDone_.insert(spriteId).second) return;
+    queue_.push_back({clip.weak_from_this(), code, 0});
+}
+
+void MovieEngine::QueueClipEvent(MovieClip& clip, uint32_t event) {
+    queue_.push_back({clip.weak_from_this(), {}, event});
+}
+
+void MovieEngine::RunActionsNow(MovieClip& clip, std::span<const uint8_t> code) { vm_->RunActions(code, clip); }
+
+void MovieEngine::RunQueue() {
+    std::size_t budget = limits::kMaxQueuedActionsPerFrame;
+    while (!queue_.empty() && budget-- > 0) {
+        QueuedScript script = queue_.front();
+        queue_.pop_front();
+        auto target = script.target.lock();
+        if (!target || target->removed || target->Type() != DisplayType::MovieClip) continue;
+        auto& clip = static_cast<MovieClip&>(*target);
+        if (script.event) RunClipEvent(clip, script.event);
+        else vm_->RunActions(script.code, clip);
+    }
+    queue_.clear();  // past the budget: the rest is dropped
+}
+
+void MovieEngine::RunClipEvent(MovieClip& clip, uint32_t event) {
+    auto self = clip.shared_from_this();  // scripts may remove the clip
+    for (std::size_t i = 0; i < clip.clipActions.size() && !clip.removed; ++i)
+        if (clip.clipActions[i].events & event) vm_->RunActions(clip.clipActions[i].code, clip);
+    if (const char* handler = HandlerName(event); handler && !clip.removed) vm_->CallClipEvent(clip, handler);
+}
+
+bool MovieEngine::ReserveObject() {
+    if (objectCount_ >= limits::kMaxDisplayObjects) return false;
+    ++objectCount_;
+    return true;
+}
+
+void MovieEngine::ReleaseObject() {
+    if (objectCount_ > 0) --objectCount_;
+}
+
+void MovieEngine::ObjectRemoved(DisplayObject& object) {
+    ReleaseObject();
+    if (object.Type() == DisplayType::MovieClip && vm_) vm_->ClipRemoved(static_cast<MovieClip&>(object));
+}
+
+// --- pictures ---------------------------------------------------------------------
+
+void MovieEngine::SetViewportSize(int width, int height) {
+    viewportWidth_ = std::max(0, width);
+    viewportHeight_ = std::max(0, height);
+}
+
+swf::Matrix MovieEngine::StageToViewport() const {
+    const swf::Rect& stage = movie_->FrameRect();
+    double stageW = stage.Width() / kTwipsPerPixel, stageH = stage.Height() / kTwipsPerPixel;
+    double fit = 1.0;
+    if (stageW > 0 && stageH > 0 && viewportWidth_ > 0 && viewportHeight_ > 0)
+        fit = std::min(viewportWidth_ / stageW, viewportHeight_ / stageH);
+    double scale = fit / zoom_ / kTwipsPerPixel;
+    double centreX = (stage.xMin + stage.xMax) / 2, centreY = (stage.yMin + stage.yMax) / 2;
+    return swf::Matrix::Translate(viewportWidth_ / 2.0, viewportHeight_ / 2.0) * swf::Matrix::Scale(scale, scale) *
+           swf::Matrix::Translate(-centreX, -centreY);
+}
+
+void MovieEngine::Render(const RenderTarget& target) {
+    if (!target.pixels || target.width <= 0 || target.height <= 0 || target.stride < target.width * 4) return;
+    SetViewportSize(target.width, target.height);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(target.pixels, CAIRO_FORMAT_ARGB32, target.width,
+                                                                   target.height, target.stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    cairo_t* cr = cairo_create(surface);
+    swf::Rgba bg = backgroundOverride_.value_or(movie_->Background().value_or(swf::Rgba{255, 255, 255, 255}));
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, bg.r / 255.0, bg.g / 255.0, bg.b / 255.0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    renderer_->Draw(cr, *root_, StageToViewport(), quality_ != Quality::Low);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+}
+
+// --- input ------------------------------------------------------------------------
+
+void MovieEngine::SetPointer(double viewX, double viewY) {
+    swf::Matrix inverse;
+    if (!StageToViewport().Invert(inverse)) return;
+    inverse.Apply(viewX, viewY, pointerX_, pointerY_);
+}
+
+bool MovieEngine::IsInteractiveClip(MovieClip& clip) const {
+    for (const auto& record : clip.clipActions)
+        if (record.events & kMouseClipEvents) return true;
+    bool caseSensitive = movie_->Version() >= 7;
+    for (const char* name : {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut", "onDragOver",
+                             "onDragOut"})
+        if (ClipHasHandler(clip, name, caseSensitive)) return true;
+    return false;
+}
+
+std::shared_ptr<DisplayObject> MovieEngine::FindInteractive(MovieClip& clip, double x, double y, int nesting) {
+    if (nesting > limits::kMaxDisplayDepth) return nullptr;
+    const auto& list = clip.DisplayList();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        const auto& object = it->second;
+        if (!object->visible || object->clipDepth > 0) continue;
+        swf::Matrix inverse;
+        if (!object->matrix.Invert(inverse)) continue;
+        double lx, ly;
+        inverse.Apply(x, y, lx, ly);
+        if (object->Type() == DisplayType::Button) {
+            if (object->HitTestLocal(lx, ly)) return object;
+        } else if (object->Type() == DisplayType::MovieClip) {
+            auto& child = static_cast<MovieClip&>(*object);
+            if (IsInteractiveClip(child)) {
+                if (child.HitTestLocal(lx, ly)) return object;
+            } else if (auto found = FindInteractive(child, lx, ly, nesting + 1)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void MovieEngine::Transition(const std::shared_ptr<DisplayObject>& object, uint16_t buttonCondition,
+                             uint32_t clipEvent) {
+    if (!object || object->removed) return;
+    if (object->Type() == DisplayType::Button) {
+        auto& button = static_cast<ButtonObject&>(*object);
+        MovieClip* parent = button.ParentClip();
+        if (!parent) return;
+        for (const auto& action : button.Definition().actions)
+            if (action.conditions & buttonCondition) QueueActions(*parent, action.code);
+    } else if (object->Type() == DisplayType::MovieClip) {
+        QueueClipEvent(static_cast<MovieClip&>(*object), clipEvent);
+    }
+}
+
+void MovieEngine::UpdateButtonStates() {
+    auto hovered = hovered_.lock();
+    auto pressed = pressed_.lock();
+    auto refresh = [&](const std::shared_ptr<DisplayObject>& object) {
+        if (!object || object->Type() != DisplayType::Button || object->removed) return;
+        uint8_t state = kButtonUp;
+        if (object == hovered) state = object == pressed ? kButtonDown : (pressed ? kButtonUp : kButtonOver);
+        static_cast<ButtonObject&>(*object).SetState(state);
+    };
+    refresh(hovered);
+    refresh(pressed);
+}
+
+void MovieEngine::UpdateHover() {
+    auto target = FindInteractive(*root_, pointerX_, pointerY_, 0);
+    auto old = hovered_.lock();
+    if (target == old) return;
+    auto pressed = pressed_.lock();
+    if (mouseDown_ && pressed) {
+        if (old == pressed) Transition(pressed, kOverDownToOutDown, swf::kClipDragOut);
+        if (target == pressed) Transition(pressed, kOutDownToOverDown, swf::kClipDragOver);
+    } else {
+        Transition(old, kOverUpToIdle, swf::kClipRollOut);
+        Transition(target, kIdleToOverUp, swf::kClipRollOver);
+    }
+    hovered_ = target;
+    if (old && old->Type() == DisplayType::Button && !old->removed)
+        static_cast<ButtonObject&>(*old).SetState(kButtonUp);
+    UpdateButtonStates();
+}
+
+void MovieEngine::BroadcastClipEvent(MovieClip& clip, uint32_t event, uint8_t keyCode, int nesting) {
+    if (nesting > limits::kMaxDisplayDepth) return;
+    if (event == swf::kClipKeyPress) {
+        for (const auto& record : clip.clipActions)
+            if ((record.events & swf::kClipKeyPress) && record.keyCode == keyCode) QueueActions(clip, record.code);
+    } else {
+        QueueClipEvent(clip, event);
+    }
+    for (const auto& [depth, child] : clip.DisplayList())
+        if (child->Type() == DisplayType::MovieClip)
+            BroadcastClipEvent(static_cast<MovieClip&>(*child), event, keyCode, nesting + 1);
+}
+
+void MovieEngine::MouseMove(double x, double y) {
+    if (!root_) return;
+    SetPointer(x, y);
+    UpdateDrag();
+    BroadcastClipEvent(*root_, swf::kClipMouseMove, 0, 0);
+    UpdateHover();
+    RunQueue();
+}
+
+void MovieEngine::MouseDown(double x, double y) {
+    if (!root_) return;
+    SetPointer(x, y);
+    UpdateHover();
+    mouseDown_ = true;
+    BroadcastClipEvent(*root_, swf::kClipMouseDown, 0, 0);
+    if (auto hovered = hovered_.lock()) {
+        pressed_ = hovered;
+        Transition(hovered, kOverUpToOverDown, swf::kClipPress);
+    }
+    UpdateButtonStates();
+    RunQueue();
+}
+
+void MovieEngine::MouseUp(double x, double y) {
+    if (!root_) return;
+    SetPointer(x, y);
+    mouseDown_ = false;
+    BroadcastClipEvent(*root_, swf::kClipMouseUp, 0, 0);
+    auto pressed = pressed_.lock();
+    pressed_.reset();
+    if (pressed) {
+        auto target = FindInteractive(*root_, pointerX_, pointerY_, 0);
+        if (target == pressed) {
+            Transition(pressed, kOverDownToOverUp, swf::kClipRelease);
+        } else {
+            Transition(pressed, kOutDownToIdle, swf::kClipReleaseOutside);
+            if (pressed->Type() == DisplayType::Button && !pressed->removed)
+                static_cast<ButtonObject&>(*pressed).SetState(kButtonUp);
+        }
+    }
+    hovered_.reset();
+    auto target = FindInteractive(*root_, pointerX_, pointerY_, 0);
+    if (target && target != pressed) Transition(target, kIdleToOverUp, swf::kClipRollOver);
+    hovered_ = target;
+    UpdateButtonStates();
+    RunQueue();
+}
+
+void MovieEngine::QueueKeyActions(MovieClip& clip, int buttonKey, int nesting) {
+    if (nesting > limits::kMaxDisplayDepth) return;
+    for (const auto& [depth, child] : clip.DisplayList()) {
+        if (child->Type() == DisplayType::Button) {
+            for (const auto& action : static_cast<ButtonObject&>(*child).Definition().actions)
+                if (ButtonKeyCode(action.conditions) == buttonKey) QueueActions(clip, action.code);
+        } else if (child->Type() == DisplayType::MovieClip) {
+            QueueKeyActions(static_cast<MovieClip&>(*child), buttonKey, nesting + 1);
+        }
+    }
+}
+
+void MovieEngine::KeyDown(int keyCode, int charCode) {
+    if (!root_) return;
+    keysDown_.insert(keyCode);
+    lastKeyCode_ = keyCode;
+    lastKeyAscii_ = charCode;
+    BroadcastClipEvent(*root_, swf::kClipKeyDown, 0, 0);
+    if (int key = ButtonKeyFor(keyCode, charCode)) {
+        QueueKeyActions(*root_, key, 0);
+        BroadcastClipEvent(*root_, swf::kClipKeyPress, uint8_t(key), 0);
+    }
+    RunQueue();
+}
+
+void MovieEngine::KeyUp(int keyCode, int charCode) {
+    if (!root_) return;
+    keysDown_.erase(keyCode);
+    lastKeyCode_ = keyCode;
+    lastKeyAscii_ = charCode;
+    BroadcastClipEvent(*root_, swf::kClipKeyUp, 0, 0);
+    RunQueue();
+}
+
+bool MovieEngine::PointerOverButton() const {
+    auto hovered = hovered_.lock();
+    return hovered && !hovered->removed;
+}
+
+void MovieEngine::StartDrag(MovieClip& clip, bool lockCenter) {
+    dragged_ = std::static_pointer_cast<MovieClip>(clip.shared_from_this());
+    dragOffsetX_ = dragOffsetY_ = 0;
+    if (!lockCenter && clip.ParentClip()) {
+        swf::Matrix inverse;
+        if (clip.ParentClip()->StageMatrix().Invert(inverse)) {
+            double x, y;
+            inverse.Apply(pointerX_, pointerY_, x, y);
+            dragOffsetX_ = x - clip.matrix.tx;
+            dragOffsetY_ = y - clip.matrix.ty;
+        }
+    }
+    UpdateDrag();
+}
+
+void MovieEngine::StopDrag() { dragged_.reset(); }
+
+void MovieEngine::UpdateDrag() {
+    auto clip = dragged_.lock();
+    if (!clip || clip->removed) return;
+    double x = pointerX_, y = pointerY_;
+    if (MovieClip* parent = clip->ParentClip()) {
+        swf::Matrix inverse;
+        if (!parent->StageMatrix().Invert(inverse)) return;
+        inverse.Apply(pointerX_, pointerY_, x, y);
+    }
+    clip->matrix.tx = x - dragOffsetX_;
+    clip->matrix.ty = y - dragOffsetY_;
+    clip->scriptTransformed = true;
+}
+
+// --- VmHost -----------------------------------------------------------------------
+
+avm1::DisplayHandle* MovieEngine::Level(int number) { return number == 0 ? root_.get() : nullptr; }
+
+void MovieEngine::Trace(const std::string& line) {
+    if (callbacks_.trace) callbacks_.trace(line);
+}
+
+void MovieEngine::GetUrl(const std::string& url, const std::string& target) {
+    if (!StartsWithNoCase(url, kFsCommandPrefix)) return;  // no other address is opened
+    if (callbacks_.fsCommand) callbacks_.fsCommand(url.substr(sizeof kFsCommandPrefix - 1), target);
+}
+
+uint32_t MovieEngine::TimerMs() {
+    if (callbacks_.timer) return callbacks_.timer();
+    auto elapsed = std::chrono::steady_clock::now() - started_;
+    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void MovieEngine::ToggleQuality() { quality_ = quality_ == Quality::Low ? Quality::High : Quality::Low; }
+
+}  // namespace flash

@@ -1,0 +1,148 @@
+#pragma once
+// The engine behind MoviePlayer: one loaded movie, its root clip, the script
+// machine, the renderer, the script queue and the input state.
+#include <cstdint>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+
+#include "flash/avm1/display_handle.h"
+#include "flash/display/display_context.h"
+#include "flash/movie_definition.h"
+#include "flash/movie_player.h"
+#include "flash/swf/records.h"
+
+namespace flash {
+
+namespace avm1 {
+class Vm;
+}
+class MovieClip;
+class ButtonObject;
+class Renderer;
+
+class MovieEngine final : public DisplayContext, public avm1::VmHost {
+public:
+    explicit MovieEngine(const MovieCallbacks& callbacks);
+    ~MovieEngine() override;
+
+    // Starts the movie from its first frame; the query ("a=1&b=2") sets root
+    // variables before the first frame's scripts run.
+    void Start(std::unique_ptr<MovieDefinition> movie, const std::string& query);
+    const MovieDefinition& Definition() const { return *movie_; }
+    MovieClip& Root() { return *root_; }
+
+    void SetQuality(Quality quality) { quality_ = quality; }
+    Quality GetQuality() const { return quality_; }
+    void SetLoop(bool loop);
+    bool GetLoop() const { return loop_; }
+    int FrameNum() const;
+    void Play();
+    void Stop();
+    bool IsPlaying() const;
+    void Back();
+    void Forward();
+    void Rewind();
+    void Zoom(int percent);
+    void SetBackground(swf::Rgba colour) { backgroundOverride_ = colour; }
+    void SetVariable(const std::string& name, const std::string& value);
+    std::string GetVariable(const std::string& name);
+
+    void AdvanceFrame();
+    void Render(const RenderTarget& target);
+    void SetViewportSize(int width, int height);
+    // Stage twips -> viewport pixels for the current viewport and zoom.
+    swf::Matrix StageToViewport() const;
+
+    void MouseMove(double x, double y);
+    void MouseDown(double x, double y);
+    void MouseUp(double x, double y);
+    void KeyDown(int keyCode, int charCode);
+    void KeyUp(int keyCode, int charCode);
+    bool PointerOverButton() const;
+
+    // --- DisplayContext ---
+    const MovieDefinition& Movie() const override { return *movie_; }
+    uint64_t Tick() const override { return tick_; }
+    void QueueActions(MovieClip& clip, std::span<const uint8_t> code) override;
+    void QueueInitActions(MovieClip& clip, uint16_t spriteId, std::span<const uint8_t> code) override;
+    void QueueClipEvent(MovieClip& clip, uint32_t event) override;
+    void RunActionsNow(MovieClip& clip, std::span<const uint8_t> code) override;
+    bool ReserveObject() override;
+    void ReleaseObject() override;
+    void ObjectRemoved(DisplayObject& object) override;
+    double PointerX() const override { return pointerX_; }
+    double PointerY() const override { return pointerY_; }
+    int QualityLevel() const override { return int(quality_); }
+    void StartDrag(MovieClip& clip, bool lockCenter) override;
+    void StopDrag() override;
+    bool AllowGoto() override;
+    int NextInstanceNumber() override { return ++instanceCounter_; }
+
+    // --- avm1::VmHost ---
+    avm1::DisplayHandle* Level(int number) override;
+    void Trace(const std::string& line) override;
+    void GetUrl(const std::string& url, const std::string& target) override;
+    uint32_t TimerMs() override;
+    double MouseX() const override { return pointerX_ / 20.0; }
+    double MouseY() const override { return pointerY_ / 20.0; }
+    bool IsKeyDown(int keyCode) const override { return keysDown_.count(keyCode) > 0; }
+    int LastKeyCode() const override { return lastKeyCode_; }
+    int LastKeyAscii() const override { return lastKeyAscii_; }
+    void ToggleQuality() override;
+
+private:
+    struct QueuedScript {
+        std::weak_ptr<DisplayObject> target;
+        std::span<const uint8_t> code;
+        uint32_t event = 0;  // a clip event instead of code
+    };
+
+    void RunQueue();
+    void RunClipEvent(MovieClip& clip, uint32_t event);
+    void BroadcastClipEvent(MovieClip& clip, uint32_t event, uint8_t keyCode, int nesting);
+    void QueueButtonTransition(ButtonObject& button, uint16_t condition);
+    void QueueClipTransition(MovieClip& clip, uint32_t event);
+    void Transition(const std::shared_ptr<DisplayObject>& object, uint16_t buttonCondition, uint32_t clipEvent);
+    void UpdateButtonStates();
+    void QueueKeyActions(MovieClip& clip, int buttonKey, int nesting);
+    std::shared_ptr<DisplayObject> FindInteractive(MovieClip& clip, double x, double y, int nesting);
+    bool IsInteractiveClip(MovieClip& clip) const;
+    void SetPointer(double viewX, double viewY);
+    void UpdateHover();
+    void UpdateDrag();
+
+    const MovieCallbacks& callbacks_;
+    std::unique_ptr<MovieDefinition> movie_;
+    std::unique_ptr<avm1::Vm> vm_;
+    std::unique_ptr<Renderer> renderer_;
+    std::shared_ptr<MovieClip> root_;
+    std::deque<QueuedScript> queue_;
+    std::set<uint16_t> initDone_;
+    uint64_t tick_ = 0;
+    std::size_t objectCount_ = 0;
+    std::size_t gotosThisTick_ = 0;
+    int instanceCounter_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+
+    Quality quality_ = Quality::High;
+    bool loop_ = true;
+    double zoom_ = 1.0;  // fraction of the movie shown
+    std::optional<swf::Rgba> backgroundOverride_;
+    int viewportWidth_ = 0, viewportHeight_ = 0;
+
+    double pointerX_ = 0, pointerY_ = 0;  // stage twips
+    bool mouseDown_ = false;
+    std::weak_ptr<DisplayObject> hovered_;
+    std::weak_ptr<DisplayObject> pressed_;
+    std::weak_ptr<MovieClip> dragged_;
+    double dragOffsetX_ = 0, dragOffsetY_ = 0;
+    std::set<int> keysDown_;
+    int lastKeyCode_ = 0, lastKeyAscii_ = 0;
+};
+
+}  // namespace flash

@@ -1,0 +1,240 @@
+#include "flash/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "flash/characters/font.h"
+#include "flash/characters/text.h"
+#include "flash/display/button_object.h"
+#include "flash/display/movie_clip.h"
+#include "flash/limits.h"
+#include "flash/movie_definition.h"
+#include "flash/render/cairo_path.h"
+
+namespace flash {
+namespace {
+
+constexpr double kGradientHalfSize = 16384;  // gradients are defined on a square of 32768 twips
+
+cairo_matrix_t ToCairo(const swf::Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+
+bool Usable(const swf::Matrix& m) {
+    double det = m.a * m.d - m.b * m.c;
+    return std::isfinite(det) && det != 0 && std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+void AddStop(cairo_pattern_t* p, const GradientStop& stop, const swf::ColorTransform& cx) {
+    swf::Rgba c = cx.Apply(stop.color);
+    cairo_pattern_add_color_stop_rgba(p, stop.ratio / 255.0, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+}
+
+cairo_extend_t Extend(SpreadMode mode) {
+    switch (mode) {
+    case SpreadMode::Reflect: return CAIRO_EXTEND_REFLECT;
+    case SpreadMode::Repeat: return CAIRO_EXTEND_REPEAT;
+    default: return CAIRO_EXTEND_PAD;
+    }
+}
+
+cairo_line_cap_t Cap(CapStyle cap) {
+    switch (cap) {
+    case CapStyle::None: return CAIRO_LINE_CAP_BUTT;
+    case CapStyle::Square: return CAIRO_LINE_CAP_SQUARE;
+    default: return CAIRO_LINE_CAP_ROUND;
+    }
+}
+
+cairo_line_join_t Join(JoinStyle join) {
+    switch (join) {
+    case JoinStyle::Bevel: return CAIRO_LINE_JOIN_BEVEL;
+    case JoinStyle::Miter: return CAIRO_LINE_JOIN_MITER;
+    default: return CAIRO_LINE_JOIN_ROUND;
+    }
+}
+
+}  // namespace
+
+bool Renderer::SetMatrix(const swf::Matrix& m) {
+    if (!Usable(m)) return false;
+    cairo_matrix_t cm = ToCairo(m);
+    cairo_set_matrix(cr_, &cm);
+    return true;
+}
+
+void Renderer::Draw(cairo_t* cr, const MovieClip& root, const swf::Matrix& stageToDevice, bool antialias) {
+    cr_ = cr;
+    antialias_ = antialias;
+    cairo_save(cr_);
+    cairo_set_antialias(cr_, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    DrawObject(root, stageToDevice, swf::ColorTransform{}, 0, false);
+    cairo_restore(cr_);
+    bitmaps_.EndFrame();
+    cr_ = nullptr;
+}
+
+void Renderer::DrawList(const ObjectList& objects, const swf::Matrix& toDevice, const swf::ColorTransform& cx,
+                        int nesting, bool maskMode) {
+    struct OpenMask {
+        int lastDepth;
+        cairo_pattern_t* mask;
+    };
+    std::vector<OpenMask> masks;
+    auto closeMask = [&] {
+        cairo_pattern_t* content = cairo_pop_group(cr_);
+        cairo_identity_matrix(cr_);
+        cairo_set_source(cr_, content);
+        cairo_mask(cr_, masks.back().mask);
+        cairo_pattern_destroy(content);
+        cairo_pattern_destroy(masks.back().mask);
+        masks.pop_back();
+    };
+    for (const auto& [depth, object] : objects) {
+        while (!masks.empty() && depth > masks.back().lastDepth) closeMask();
+        if (object->clipDepth > 0 && !maskMode) {
+            cairo_push_group(cr_);
+            DrawObject(*object, toDevice, cx, nesting + 1, true);
+            cairo_pattern_t* mask = cairo_pop_group(cr_);
+            masks.push_back({object->clipDepth, mask});
+            cairo_push_group(cr_);
+            continue;
+        }
+        if (object->clipDepth > 0) continue;  // masks inside a mask add nothing
+        DrawObject(*object, toDevice, cx, nesting + 1, maskMode);
+    }
+    while (!masks.empty()) closeMask();
+}
+
+void Renderer::DrawObject(const DisplayObject& object, const swf::Matrix& parentToDevice,
+                          const swf::ColorTransform& parentCx, int nesting, bool maskMode) {
+    if ((!object.visible && !maskMode) || nesting > limits::kMaxDisplayDepth) return;
+    swf::Matrix toDevice = parentToDevice * object.matrix;
+    swf::ColorTransform cx = parentCx * object.colorTransform;
+    if (!maskMode && cx.am <= 0 && cx.aa <= 0) return;  // fully transparent
+    switch (object.Type()) {
+    case DisplayType::MovieClip:
+        DrawList(static_cast<const MovieClip&>(object).DisplayList(), toDevice, cx, nesting, maskMode);
+        break;
+    case DisplayType::Button:
+        DrawList(static_cast<const ButtonObject&>(object).StateObjects(), toDevice, cx, nesting, maskMode);
+        break;
+    case DisplayType::Graphic: {
+        const Character* character = object.CharacterDef();
+        if (!character) break;
+        if (character->Kind() == CharacterKind::Shape)
+            DrawGeometry(static_cast<const ShapeDefinition*>(character)->geometry, toDevice, cx, maskMode, nullptr);
+        else if (character->Kind() == CharacterKind::Text)
+            DrawText(*static_cast<const TextDefinition*>(character), toDevice, cx, maskMode);
+        break;
+    }
+    }
+}
+
+cairo_pattern_t* Renderer::FillPattern(const FillStyle& fill, const swf::ColorTransform& cx, bool maskMode) {
+    if (maskMode) return cairo_pattern_create_rgba(0, 0, 0, 1);
+    switch (fill.kind) {
+    case FillKind::Solid: {
+        swf::Rgba c = cx.Apply(fill.color);
+        if (c.a == 0) return nullptr;
+        return cairo_pattern_create_rgba(c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+    }
+    case FillKind::LinearGradient:
+    case FillKind::RadialGradient:
+    case FillKind::FocalGradient: {
+        if (fill.stops.empty()) return nullptr;
+        swf::Matrix inverse;
+        if (!fill.matrix.Invert(inverse)) {
+            swf::Rgba c = cx.Apply(fill.stops.back().color);
+            return cairo_pattern_create_rgba(c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+        }
+        cairo_pattern_t* p = nullptr;
+        if (fill.kind == FillKind::LinearGradient) {
+            p = cairo_pattern_create_linear(-kGradientHalfSize, 0, kGradientHalfSize, 0);
+        } else {
+            double focus = std::clamp(fill.focalPoint, -0.98, 0.98) * kGradientHalfSize;
+            p = cairo_pattern_create_radial(focus, 0, 0, 0, 0, kGradientHalfSize);
+        }
+        for (const auto& stop : fill.stops) AddStop(p, stop, cx);
+        cairo_pattern_set_extend(p, Extend(fill.spread));
+        cairo_matrix_t m = ToCairo(inverse);
+        cairo_pattern_set_matrix(p, &m);
+        return p;
+    }
+    case FillKind::Bitmap: {
+        const Character* character = movie_.Find(fill.bitmapId);
+        if (!character || character->Kind() != CharacterKind::Bitmap) return nullptr;
+        swf::Matrix inverse;
+        if (!fill.matrix.Invert(inverse)) return nullptr;
+        cairo_surface_t* surface = bitmaps_.Surface(*static_cast<const BitmapDefinition*>(character), cx);
+        if (!surface) return nullptr;
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(surface);
+        cairo_pattern_set_extend(p, fill.repeating ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(p, fill.smoothed && antialias_ ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        cairo_matrix_t m = ToCairo(inverse);
+        cairo_pattern_set_matrix(p, &m);
+        return p;
+    }
+    }
+    return nullptr;
+}
+
+void Renderer::DrawGeometry(const ShapeGeometry& geometry, const swf::Matrix& toDevice,
+                            const swf::ColorTransform& cx, bool maskMode, const swf::Rgba* glyphColour) {
+    if (!SetMatrix(toDevice)) return;
+    double scale = std::sqrt(std::abs(toDevice.a * toDevice.d - toDevice.b * toDevice.c));
+    for (const auto& layer : geometry.layers) {
+        cairo_pattern_t* source = nullptr;
+        if (glyphColour) {
+            swf::Rgba c = maskMode ? swf::Rgba{0, 0, 0, 255} : cx.Apply(*glyphColour);
+            source = cairo_pattern_create_rgba(c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+        } else if (!layer.stroke) {
+            if (layer.style >= int(geometry.fills.size())) continue;
+            source = FillPattern(geometry.fills[layer.style], cx, maskMode);
+        } else {
+            if (layer.style >= int(geometry.lines.size())) continue;
+            const LineStyle& line = geometry.lines[layer.style];
+            if (line.hasFill) {
+                source = FillPattern(line.fill, cx, maskMode);
+            } else {
+                FillStyle solid;
+                solid.color = line.color;
+                source = FillPattern(solid, cx, maskMode);
+            }
+            // Strokes are at least one device pixel wide (hairlines included).
+            double width = std::max(line.width, scale > 0 ? 1.0 / scale : line.width);
+            cairo_set_line_width(cr_, width);
+            cairo_set_line_cap(cr_, Cap(line.startCap));
+            cairo_set_line_join(cr_, Join(line.join));
+            cairo_set_miter_limit(cr_, std::max(1.0, line.miterLimit));
+        }
+        if (!source) continue;
+        cairo_set_source(cr_, source);
+        cairo_new_path(cr_);
+        AppendPath(cr_, layer.path);
+        if (layer.stroke && !glyphColour) cairo_stroke(cr_);
+        else cairo_fill(cr_);
+        cairo_pattern_destroy(source);
+    }
+}
+
+void Renderer::DrawText(const TextDefinition& text, const swf::Matrix& toDevice, const swf::ColorTransform& cx,
+                        bool maskMode) {
+    swf::Matrix textToDevice = toDevice * text.matrix;
+    for (const auto& run : text.runs) {
+        const Character* character = movie_.Find(run.fontId);
+        if (!character || character->Kind() != CharacterKind::Font) continue;
+        const auto& font = static_cast<const FontDefinition&>(*character);
+        double scale = run.height / font.emSize;
+        double x = run.x;
+        for (const auto& glyph : run.glyphs) {
+            if (glyph.index < font.glyphs.size()) {
+                swf::Matrix m = textToDevice * swf::Matrix::Translate(x, run.y) * swf::Matrix::Scale(scale, scale);
+                DrawGeometry(font.glyphs[glyph.index], m, cx, maskMode, &run.color);
+            }
+            x += glyph.advance;
+        }
+    }
+}
+
+}  // namespace flash

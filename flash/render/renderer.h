@@ -1,0 +1,47 @@
+#pragma once
+// Draws what the display list holds with cairo: shapes, bitmaps, static text and
+// buttons, under their matrices and colour transforms, with clip-depth masks.
+#include <cairo.h>
+
+#include <map>
+
+#include "flash/characters/shape.h"
+#include "flash/display/display_object.h"
+#include "flash/render/bitmap_cache.h"
+#include "flash/swf/records.h"
+
+namespace flash {
+
+class MovieDefinition;
+class MovieClip;
+class TextDefinition;
+
+class Renderer {
+public:
+    explicit Renderer(const MovieDefinition& movie) : movie_(movie) {}
+
+    // Draws `root` with stageToDevice mapping stage twips to the surface's pixels.
+    // antialias off is the low quality.
+    void Draw(cairo_t* cr, const MovieClip& root, const swf::Matrix& stageToDevice, bool antialias);
+
+private:
+    using ObjectList = std::map<int, std::shared_ptr<DisplayObject>>;
+    void DrawList(const ObjectList& objects, const swf::Matrix& toDevice, const swf::ColorTransform& cx,
+                  int nesting, bool maskMode);
+    void DrawObject(const DisplayObject& object, const swf::Matrix& parentToDevice,
+                    const swf::ColorTransform& parentCx, int nesting, bool maskMode);
+    void DrawGeometry(const ShapeGeometry& geometry, const swf::Matrix& toDevice, const swf::ColorTransform& cx,
+                      bool maskMode, const swf::Rgba* glyphColour);
+    void DrawText(const TextDefinition& text, const swf::Matrix& toDevice, const swf::ColorTransform& cx,
+                  bool maskMode);
+    // A source pattern for a fill; nullptr to skip the fill.
+    cairo_pattern_t* FillPattern(const FillStyle& fill, const swf::ColorTransform& cx, bool maskMode);
+    bool SetMatrix(const swf::Matrix& m);
+
+    const MovieDefinition& movie_;
+    BitmapCache bitmaps_;
+    cairo_t* cr_ = nullptr;
+    bool antialias_ = true;
+};
+
+}  // namespace flash

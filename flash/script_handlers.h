@@ -1,0 +1,12 @@
+#pragma once
+// Whether a clip's script object (or its prototypes) holds a function under a
+// handler name such as "onPress": such clips take the mouse like buttons.
+#include <string>
+
+#include "flash/avm1/display_handle.h"
+
+namespace flash {
+
+bool ClipHasHandler(const avm1::DisplayHandle& clip, const std::string& handlerName, bool caseSensitive);
+
+}  // namespace flash

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include "flash/display/movie_clip.h"
+#include "flash/movie_engine.h"
+#include "tests/flash/engine_test_support.h"
+
+using swfbuild::Matrix;
+using swfbuild::PlaceObject;
+
+namespace {
+
+std::span<const uint8_t> Bytes(const std::string& s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+// An engine playing builder bytes, with its trace lines collected.
+struct EngineUnderTest {
+    explicit EngineUnderTest(const std::string& bytes, const std::string& query = {}) : bytes(bytes) {
+        callbacks.trace = [this](const std::string& line) { traces.push_back(line); };
+        callbacks.fsCommand = [this](const std::string& c, const std::string& a) { commands.emplace_back(c, a); };
+        callbacks.timer = [] { return uint32_t(0); };
+        engine = std::make_unique<flash::MovieEngine>(callbacks);
+        engine->Start(flash::MovieDefinition::FromSwf(Bytes(bytes)), query);
+    }
+    flash::MovieClip& Root() { return engine->Root(); }
+    const flash::DisplayObject* At(int depth) { return Root().ChildAt(depth); }
+
+    std::string bytes;
+    flash::MovieCallbacks callbacks;
+    std::unique_ptr<flash::MovieEngine> engine;
+    std::vector<std::string> traces;
+    std::vector<std::pair<std::string, std::string>> commands;
+};
+
+uint16_t Box(swfbuild::SwfBuilder& swf, swfbuild::Rgba colour = {255, 0, 0}) {
+    swfbuild::ShapeBuilder box;
+    box.Rect(0, 0, 10, 10, box.AddFill(swfbuild::FillStyle::Solid(colour)));
+    return swf.DefineShape(box);
+}
+
+}  // namespace
+
+TEST(DisplayList, PlaceMoveAndRemoveFollowTheFrames) {
+    swfbuild::SwfBuilder swf(8, 100, 100, 12);
+    uint16_t box = Box(swf);
+    swf.Place(box, 1, Matrix::Translate(10, 10));
+    swf.ShowFrame();
+    swf.Move(1, Matrix::Translate(20, 30));
+    swf.ShowFrame();
+    swf.Remove(1);
+    swf.ShowFrame();
+    EngineUnderTest t(swf.Bytes());
+
+    ASSERT_TRUE(t.At(1));
+    EXPECT_EQ(t.At(1)->matrix.tx, 200);
+    const flash::DisplayObject* placed = t.At(1);
+    t.engine->AdvanceFrame();
+    ASSERT_EQ(t.At(1), placed);  // moved, not replaced
+    EXPECT_EQ(t.At(1)->matrix.tx, 400);
+    EXPECT_EQ(t.At(1)->matrix.ty, 600);
+    t.engine->AdvanceFrame();
+    EXPECT_FALSE(t.At(1));
+}
+
+TEST(DisplayList, GotoBackwardsRebuildsTheEarlierFrame) {
+    swfbuild::SwfBuilder swf(8, 100, 100, 12);
+    uint16_t red = Box(swf), blue = Box(swf, {0, 0, 255});
+    swf.Place(red, 1, Matrix::Translate(1, 1));
+    swf.ShowFrame();
+    swf.Place(blue, 2);
+    swf.Move(1, Matrix::Translate(5, 5));
+    swf.ShowFrame();
+    swf.Remove(1);
+    swf.ShowFrame();
+    EngineUnderTest t(swf.Bytes());
+    t.engine->AdvanceFrame();
+    t.engine->AdvanceFrame();
+    ASSERT_FALSE(t.At(1));
+    ASSERT_TRUE(t.At(2));
+
+    t.Root().GotoFrame(1, false);
+    ASSERT_TRUE(t.At(1));
+    EXPECT_EQ(t.At(1)->CharacterDef()->Id(), red);
+    EXPECT_EQ(t.At(1)->matrix.tx, 20);
+    EXPECT_FALSE(t.At(2));
+    EXPECT_EQ(t.engine->FrameNum(), 0);
+
+    t.Root().GotoFrame(2, false);  // forwards again: the move applies to the same object
+    const flash::DisplayObject* red1 = t.At(1);
+    ASSERT_TRUE(red1);
+    EXPECT_EQ(red1->matrix.tx, 100);
+    ASSERT_TRUE(t.At(2));
+}
+
+TEST(DisplayList, LoopingKeepsObjectsPlacedOnTheFirstFrame) {
+    swfbuild::SwfBuilder swf(8, 100, 100, 12);
+    uint16_t red = Box(swf);
+    swf.Place(red, 1);
+    swf.ShowFrame();
+    swf.ShowFrame();
+    EngineUnderTest t(swf.Bytes());
+    const flash::DisplayObject* first = t.At(1);
+    t.engine->AdvanceFrame();
+    EXPECT_EQ(t.engine->FrameNum(), 1);
+    t.engine->AdvanceFrame();
+    EXPECT_EQ(t.engine->FrameNum(), 0);  // started over
+    EXPECT_EQ(t.At(1), first);
+}
+
+TEST(DisplayList, ReplacedDepthGetsAFreshObject) {
+    swfbuild::SwfBuilder swf(8, 100, 100, 12);
+    uint16_t red = Box(swf);
+    swf.Place(red, 1);
+    swf.ShowFrame();
+    swf.Remove(1);
+    swf.Place(red, 1, Matrix::Translate(3, 0));
+    swf.ShowFrame();
+    EngineUnderTest t(swf.Bytes());
+    auto first = t.Root().DisplayList().at(1);  // held, so its address cannot be reused
+    t.engine->AdvanceFrame();
+    ASSERT_TRUE(t.At(1));
+    EXPECT_NE(t.At(1), first.get());
+    EXPECT_TRUE(first->removed);
+    EXPECT_EQ(t.At(1)->matrix.tx, 60);
+}
+
+TEST(DisplayList, LoopOffStopsAtTheLastFrame) {
+    swfbuild::SwfBuilder swf(8, 100, 100, 12);
+    for (int i = 0; i < 3; ++i) swf.ShowFrame();
+    EngineUnderTest t(swf.Bytes());
+    t.engine->SetLoop(false);
+    for (int i = 0; i < 5; ++i) t.engine->AdvanceFrame();
+    EXPECT_EQ(t.engine->FrameNum(), 2);
+    EXPECT_FALSE(t.engine->IsPlaying());
+}
+
+TEST(DisplayList, SpritesPlayTheirOwnTimeline) {
+    swfbuild::SwfBuilder swf(8, 100, 100, 12);
+    uint16_t red = Box(swf);
+    auto sprite = swf.Sprite();
+    sprite.Place(red, 1);
+    sprite.ShowFrame();
+    sprite.Move(1, Matrix::Translate(7, 0));
+    sprite.ShowFrame();
+    sprite.ShowFrame();
+    uint16_t clipId = swf.DefineSprite(sprite);
+    PlaceObject place;
+    place.depth = 1;
+    place.character = clipId;
+    place.name = "clip";
+    swf.Place(place);
+    swf.ShowFrame();
+    EngineUnderTest t(swf.Bytes());
+    auto* clip = dynamic_cast<const flash::MovieClip*>(t.At(1));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name, "clip");
+    EXPECT_EQ(clip->DotPath(), "_level0.clip");
+    EXPECT_EQ(clip->TargetPath(), "/clip");
+    EXPECT_EQ(clip->FrameIndex(), 0);
+    t.engine->AdvanceFrame();
+    EXPECT_EQ(clip->FrameIndex(), 1);
+    EXPECT_EQ(clip->ChildAt(1)->matrix.tx, 140);
+    t.engine->AdvanceFrame();
+    t.engine->AdvanceFrame();
+    EXPECT_EQ(clip->FrameIndex(), 0);  // sprites loop
+    EXPECT_EQ(clip->ChildAt(1)->matrix.tx, 0);
+}
+
+TEST(DisplayList, ClipDepthAndNamesComeFromPlaceObject) {
+    swfbuild::SwfBuilder swf(8, 100, 100, 12);
+    uint16_t red = Box(swf);
+    PlaceObject mask;
+    mask.depth = 1;
+    mask.character = red;
+    mask.clipDepth = 3;
+    swf.Place(mask);
+    swf.ShowFrame();
+    EngineUnderTest t(swf.Bytes());
+    ASSERT_TRUE(t.At(1));
+    EXPECT_EQ(t.At(1)->clipDepth, 3);
+}
+
+TEST(Scripts, FrameScriptsRunAfterTheFrameParentBeforeChild) {
+    swfbuild::SwfBuilder swf(6, 100, 100, 12);
+    auto sprite = swf.Sprite();
+    sprite.DoAction(TraceAction("child"));
+    sprite.ShowFrame();
+    uint16_t clipId = swf.DefineSprite(sprite);
+    swf.Place(clipId, 1);
+    swf.DoAction(TraceAction("parent 1"));
+    swf.ShowFrame();
+    swf.DoAction(TraceAction("parent 2"));
+    swf.ShowFrame();
+    EngineUnderTest t(swf.Bytes());
+    EXPECT_EQ(t.traces, (std::vector<std::string>{"parent 1", "child"}));
+    t.engine->AdvanceFrame();
+    EXPECT_EQ(t.traces.back(), "parent 2");
+    t.engine->AdvanceFrame();  // looped: frame 1 runs again, the child stays
+    EXPECT_EQ(t.traces.back(), "parent 1");
+    EXPECT_EQ(t.traces.size(), 4u);
+}
+
+TEST(Scripts, GotoByScriptRunsTheTargetFrameScriptOnly) {
+    swfbuild::SwfBuilder swf(6, 100, 100, 12);
+    ActionAssembler jump;
+    jump.GotoFrame(2).Action(ActionAssembler::Op::Stop);
+    swf.DoAction(jump.Bytes());
+    swf.ShowFrame();
+    swf.DoAction(TraceAction("skipped"));
+    swf.ShowFrame();
+    swf.DoAction(TraceAction("target"));
+    swf.ShowFrame();
+    EngineUnderTest t(swf.Bytes());
+    EXPECT_EQ(t.traces, std::vector<std::string>{"target"});
+    EXPECT_EQ(t.engine->FrameNum(), 2);
+    EXPECT_FALSE(t.engine->IsPlaying());
+}
+
+TEST(Scripts, QueryVariablesAreSetBeforeTheFirstFrame) {
+    swfbuild::SwfBuilder swf(6, 100, 100, 12);
+    ActionAssembler a;
+    a.Push({"greeting"}).Action(ActionAssembler::Op::GetVariable).Action(ActionAssembler::Op::Trace);
+    swf.DoAction(a.Bytes());
+    swf.ShowFrame();
+    EngineUnderTest t(swf.Bytes(), "greeting=hello+there%21&x=1");
+    EXPECT_EQ(t.traces, std::vector<std::string>{"hello there!"});
+}
+
+TEST(Scripts, FsCommandReachesTheHostFromGetUrl) {
+    swfbuild::SwfBuilder swf(6, 100, 100, 12);
+    ActionAssembler a;
+    a.GetUrl("FSCommand:quit", "now");
+    a.GetUrl("http://example.com/", "_blank");
+    a.Push({"fscommand:fullscreen", "true"}).GetUrl2(0);
+    swf.DoAction(a.Bytes());
+    swf.ShowFrame();
+    EngineUnderTest t(swf.Bytes());
+    ASSERT_EQ(t.commands.size(), 2u);
+    EXPECT_EQ(t.commands[0], (std::pair<std::string, std::string>{"quit", "now"}));
+    EXPECT_EQ(t.commands[1], (std::pair<std::string, std::string>{"fullscreen", "true"}));
+}
+
+TEST(Scripts, InitActionsRunOnceBeforeFrameScripts) {
+    swfbuild::SwfBuilder swf(6, 100, 100, 12);
+    auto sprite = swf.Sprite();
+    sprite.ShowFrame();
+    uint16_t clipId = swf.DefineSprite(sprite);
+    swf.DoAction(TraceAction("frame"));
+    swf.DoInitAction(clipId, TraceAction("init"));
+    swf.ShowFrame();
+    swf.ShowFrame();
+    EngineUnderTest t(swf.Bytes());
+    t.engine->AdvanceFrame();
+    t.engine->AdvanceFrame();
+    EXPECT_EQ(t.traces, (std::vector<std::string>{"init", "frame", "frame"}));
+}
