@@ -1,0 +1,152 @@
+// The authoring tool's pack, inspect, extract and retype commands, run as a program.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/payload_builder.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    std::string output;  // standard output and error
+};
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+ToolRun Tool(const std::vector<std::string>& args) {
+    std::string command = Quote(PJ_PROJECTOR_TOOL);
+    for (const auto& a : args) command += " " + Quote(a);
+    command += " 2>&1";
+    ToolRun run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer;
+    while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), got);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Pattern(std::size_t size, char base) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(base + (i * 31 + i / 7) % 50);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(ProjectorTool, PackInspectExtractRoundTrip) {
+    TempDir dir;
+    std::string project = Pattern(100000, 'a'), installer = Pattern(300000, '0');
+    WriteFileBytes(dir / "player", "player program bytes");
+    fs::create_directories(dir.Path() / "files");
+    WriteFileBytes(dir / "files/tempArc.arc", project);
+    WriteFileBytes(dir / "files/FP.msi", installer);
+    WriteFileBytes(dir / "show.json", R"({
+        "runType": "ScreenSaver",
+        "extraEntries": [{"name": "tempArc.arc", "file": "files/tempArc.arc"},
+                         {"name": "FP.msi", "file": "files/FP.msi"}]})");
+
+    ToolRun pack = Tool({"pack", dir / "show.json", "-o", dir / "show", "--player", dir / "player"});
+    ASSERT_EQ(pack.exitCode, 0) << pack.output;
+    EXPECT_EQ(ReadFileBytes(dir / "show").rfind("player program bytes", 0), 0u);
+
+    ToolRun inspect = Tool({"inspect", dir / "show"});
+    ASSERT_EQ(inspect.exitCode, 0) << inspect.output;
+    auto report = nlohmann::json::parse(inspect.output);
+    EXPECT_EQ(report["runType"], "ScreenSaver");
+    ASSERT_EQ(report["entries"].size(), 2u);
+    EXPECT_EQ(report["entries"][0]["name"], "tempArc.arc");
+    EXPECT_EQ(report["entries"][0]["size"], project.size());
+    EXPECT_EQ(report["entries"][1]["name"], "FP.msi");
+    EXPECT_EQ(report["entries"][1]["size"], installer.size());
+
+    ToolRun extract = Tool({"extract", dir / "show", dir / "out"});
+    ASSERT_EQ(extract.exitCode, 0) << extract.output;
+    EXPECT_TRUE(ReadFileBytes(dir / "out/tempArc.arc") == project);
+    EXPECT_TRUE(ReadFileBytes(dir / "out/FP.msi") == installer);
+}
+
+TEST(ProjectorTool, RetypeChangesOnlyTheRunTypeWord) {
+    TempDir dir;
+    std::string player = "the player";
+    std::string original = PayloadBuilder().RunType(0).Entry("tempArc.arc", Pattern(5000, 'k')).Projector(player);
+    WriteFileBytes(dir / "show", original);
+    ToolRun retype = Tool({"retype", dir / "show", "InstallApplication", "-o", dir / "setup"});
+    ASSERT_EQ(retype.exitCode, 0) << retype.output;
+    std::string copy = ReadFileBytes(dir / "setup");
+    ASSERT_EQ(copy.size(), original.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < copy.size(); ++i) differing += copy[i] != original[i];
+    EXPECT_EQ(differing, 1);  // the low byte of the run-type word: 0 -> 1
+    EXPECT_EQ(copy.substr(player.size() + 4, 4), Int32Bytes(1));
+}
+
+TEST(ProjectorTool, ExtractRefusesNamesOutsideTheFolder) {
+    TempDir dir;
+    WriteFileBytes(dir / "evil", PayloadBuilder()
+                                     .Entry("../evil.txt", "x")
+                                     .Entry((dir / "abs-evil.txt"), "x")
+                                     .Entry("fine.txt", "ok")
+                                     .Projector());
+    ToolRun extract = Tool({"extract", dir / "evil", dir / "out"});
+    EXPECT_EQ(extract.exitCode, 1);
+    EXPECT_NE(extract.output.find("not a plain file name"), std::string::npos) << extract.output;
+    EXPECT_FALSE(fs::exists(dir.Path() / "evil.txt"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "abs-evil.txt"));
+    EXPECT_EQ(ReadFileBytes(dir / "out/fine.txt"), "ok");
+}
+
+TEST(ProjectorTool, BadInputGivesAMessageAndANonZeroExit) {
+    TempDir dir;
+    WriteFileBytes(dir / "player", "p");
+    WriteFileBytes(dir / "plain", "no payload");
+    WriteFileBytes(dir / "bad.json", "{ not json");
+    WriteFileBytes(dir / "badtype.json", R"({"runType": "Sometimes"})");
+    WriteFileBytes(dir / "missing.json", R"({"extraEntries": [{"name": "a", "file": "nowhere"}]})");
+    WriteFileBytes(dir / "slash.json", R"({"extraEntries": [{"name": "../a", "file": "bad.json"}]})");
+    WriteFileBytes(dir / "project.json", R"({"settings": {"windowMode": 1}})");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{"inspect", dir / "plain"}, "carries no payload"},
+             {{"extract", dir / "plain", dir / "o"}, "carries no payload"},
+             {{"retype", dir / "plain", "Player", "-o", dir / "x"}, "carries no payload"},
+             {{"retype", dir / "plain", "Sometimes", "-o", dir / "x"}, "unknown run type"},
+             {{"pack", dir / "bad.json", "-o", dir / "x", "--player", dir / "player"}, "not valid JSON"},
+             {{"pack", dir / "badtype.json", "-o", dir / "x", "--player", dir / "player"}, "runType"},
+             {{"pack", dir / "missing.json", "-o", dir / "x", "--player", dir / "player"}, "no such file"},
+             {{"pack", dir / "slash.json", "-o", dir / "x", "--player", dir / "player"}, "not a plain file name"},
+             {{"pack", dir / "project.json", "-o", dir / "x", "--player", dir / "player"}, "project file writer"},
+             {{"pack", dir / "bad.json"}, "usage"},
+         }) {
+        ToolRun run = Tool(c.args);
+        EXPECT_NE(run.exitCode, 0) << c.args[0] << " " << c.message;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(fs::exists(dir.Path() / "x"));
+}
+
+TEST(ProjectorTool, EveryCommandHasHelp) {
+    for (const char* command : {"pack", "inspect", "extract", "retype"}) {
+        ToolRun run = Tool({command, "--help"});
+        EXPECT_EQ(run.exitCode, 0) << command;
+        EXPECT_NE(run.output.find(std::string("usage: projector-tool ") + command), std::string::npos) << run.output;
+    }
+}
