@@ -224,6 +224,8 @@ def main():
     if not os.path.isfile(os.path.join(corpus, "MANIFEST.tsv")):
         print(f"{SKIP_MESSAGE} at {corpus}; skipped")
         return 0
+    if args.tool:
+        args.tool = os.path.abspath(args.tool)
     if not args.tool or not os.access(args.tool, os.X_OK):
         print("projector-tool not found; pass --tool", file=sys.stderr)
         return 2

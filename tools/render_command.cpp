@@ -1,0 +1,145 @@
+// projector-tool render MOVIE.swf --frame N -o OUT.png [--size WxH]
+// Plays a movie without a display up to frame N (counted from 1) and writes that
+// frame as a PNG picture, at the stage size unless --size asks for another.
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flash/movie_player.h"
+#include "tools/command_registry.h"
+
+namespace {
+
+constexpr const char* kUsage = "render MOVIE.swf --frame N -o OUT.png [--size WxH]";
+constexpr int kMaxSide = 16384;
+
+struct RenderOptions {
+    std::string movie;
+    std::string output;
+    int frame = 0;
+    int width = 0;  // 0: the stage size
+    int height = 0;
+};
+
+bool ParseCount(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoi(text);
+    return true;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find_first_of("xX");
+    return x != std::string::npos && ParseCount(text.substr(0, x), width) &&
+           ParseCount(text.substr(x + 1), height) && width > 0 && height > 0 && width <= kMaxSide &&
+           height <= kMaxSide;
+}
+
+bool ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& options) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool hasValue = i + 1 < args.size();
+        if (a == "--frame" && hasValue) {
+            if (!ParseCount(args[++i], options.frame)) return false;
+        } else if (a == "-o" && hasValue) {
+            options.output = args[++i];
+        } else if (a == "--size" && hasValue) {
+            if (!ParseSize(args[++i], options.width, options.height)) return false;
+        } else if (!a.empty() && a[0] != '-' && options.movie.empty()) {
+            options.movie = a;
+        } else {
+            return false;
+        }
+    }
+    return !options.movie.empty() && !options.output.empty() && options.frame >= 1;
+}
+
+// Premultiplied ARGB words (native byte order) to straight RGBA rows.
+std::vector<uint8_t> StraightRgba(const std::vector<uint32_t>& argb, int width, int height) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        uint32_t p = argb[i];
+        uint32_t a = p >> 24;
+        auto straight = [a](uint32_t c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
+        rgba[i * 4] = static_cast<uint8_t>(straight((p >> 16) & 0xFF));
+        rgba[i * 4 + 1] = static_cast<uint8_t>(straight((p >> 8) & 0xFF));
+        rgba[i * 4 + 2] = static_cast<uint8_t>(straight(p & 0xFF));
+        rgba[i * 4 + 3] = static_cast<uint8_t>(a);
+    }
+    return rgba;
+}
+
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    struct Cleanup {
+        png_structp& png;
+        png_infop& info;
+        ~Cleanup() { png_destroy_write_struct(&png, &info); }
+    } cleanup{png, info};
+    if (!info) return false;
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, const_cast<png_bytep>(rgba.data() + static_cast<size_t>(y) * width * 4));
+    png_write_end(png, nullptr);
+    return std::fflush(file.get()) == 0;
+}
+
+int RenderMovie(const std::vector<std::string>& args) {
+    if (WantsHelp(args)) {
+        std::printf("usage: projector-tool %s\n", kUsage);
+        return 0;
+    }
+    RenderOptions options;
+    if (!ParseRenderOptions(args, options)) {
+        std::fprintf(stderr, "usage: projector-tool %s\n", kUsage);
+        return 2;
+    }
+
+    flash::MoviePlayer player;
+    int framesRun = 0;
+    double framePeriodMs = 0;
+    flash::MovieCallbacks callbacks;
+    callbacks.trace = [](const std::string&) {};
+    callbacks.fsCommand = [](const std::string&, const std::string&) {};
+    callbacks.timer = [&]() { return static_cast<uint32_t>((framesRun - 1) * framePeriodMs + 0.5); };
+    player.SetCallbacks(callbacks);
+    framesRun = 1;  // loading shows the first frame
+    if (!player.LoadMovie(options.movie)) {
+        std::fprintf(stderr, "projector-tool render: cannot read '%s'\n", options.movie.c_str());
+        return 1;
+    }
+    framePeriodMs = 1000.0 / player.FrameRate();
+
+    int width = options.width ? options.width : std::clamp(player.StageWidth(), 1, kMaxSide);
+    int height = options.height ? options.height : std::clamp(player.StageHeight(), 1, kMaxSide);
+    player.SetViewportSize(width, height);
+    while (framesRun < options.frame) {
+        ++framesRun;
+        player.AdvanceFrame();
+    }
+
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    flash::RenderTarget target{reinterpret_cast<uint8_t*>(pixels.data()), width, height, width * 4};
+    player.Render(target);
+    if (!WritePng(options.output, StraightRgba(pixels, width, height), width, height)) {
+        std::fprintf(stderr, "projector-tool render: cannot write '%s'\n", options.output.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+const CommandRegistration kRender{"render", kUsage, RenderMovie};
+
+}  // namespace

@@ -1,0 +1,130 @@
+// projector-tool run MOVIE.swf [--frames N] [--set NAME=VALUE]...
+// Plays a movie without a display: every trace() becomes a line on standard output,
+// every fscommand a line "fscommand: COMMAND ARGS". The clock seen by getTimer()
+// moves one frame period per frame, so runs repeat exactly.
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "flash/movie_player.h"
+#include "tools/command_registry.h"
+
+namespace {
+
+constexpr const char* kUsage = "run MOVIE.swf [--frames N] [--set NAME=VALUE]...";
+
+struct RunOptions {
+    std::string movie;
+    int frames = -1;  // -1: the movie's frame count
+    std::vector<std::pair<std::string, std::string>> variables;
+};
+
+bool ParseCount(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoi(text);
+    return true;
+}
+
+bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--frames" && i + 1 < args.size()) {
+            if (!ParseCount(args[++i], options.frames)) return false;
+        } else if (a == "--set" && i + 1 < args.size()) {
+            const std::string& pair = args[++i];
+            size_t eq = pair.find('=');
+            if (eq == std::string::npos || eq == 0) return false;
+            options.variables.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
+        } else if (!a.empty() && a[0] != '-' && options.movie.empty()) {
+            options.movie = a;
+        } else {
+            return false;
+        }
+    }
+    return !options.movie.empty();
+}
+
+// "name=value&..." with the characters that would break the pairs escaped as %XX.
+std::string QueryText(const std::vector<std::pair<std::string, std::string>>& variables) {
+    auto escape = [](const std::string& text) {
+        static const char* hex = "0123456789ABCDEF";
+        std::string out;
+        for (unsigned char c : text) {
+            if (c == '&' || c == '=' || c == '%' || c == '+' || c == '#' || c < 0x20) {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        return out;
+    };
+    std::string query;
+    for (const auto& [name, value] : variables) {
+        if (!query.empty()) query += '&';
+        query += escape(name) + "=" + escape(value);
+    }
+    return query;
+}
+
+bool EqualsNoCase(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && !b[i];
+}
+
+int RunMovie(const std::vector<std::string>& args) {
+    RunOptions options;
+    if (WantsHelp(args)) {
+        std::printf("usage: projector-tool %s\n", kUsage);
+        return 0;
+    }
+    if (!ParseRunOptions(args, options)) {
+        std::fprintf(stderr, "usage: projector-tool %s\n", kUsage);
+        return 2;
+    }
+
+    flash::MoviePlayer player;
+    int framesRun = 0;
+    double framePeriodMs = 0;
+    bool quit = false;
+    flash::MovieCallbacks callbacks;
+    callbacks.trace = [](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    };
+    callbacks.fsCommand = [&quit](const std::string& command, const std::string& commandArgs) {
+        std::string line = "fscommand: " + command;
+        if (!commandArgs.empty()) line += " " + commandArgs;
+        std::puts(line.c_str());
+        if (EqualsNoCase(command, "quit")) quit = true;
+    };
+    // The clock during frame k (counted from 1) reads (k - 1) frame periods.
+    callbacks.timer = [&]() { return static_cast<uint32_t>(std::lround((framesRun - 1) * framePeriodMs)); };
+    player.SetCallbacks(callbacks);
+
+    std::string address = options.movie;
+    if (!options.variables.empty()) address += "?" + QueryText(options.variables);
+    framesRun = 1;  // loading shows the first frame
+    if (!player.LoadMovie(address)) {
+        std::fprintf(stderr, "projector-tool run: cannot read '%s'\n", options.movie.c_str());
+        return 1;
+    }
+    framePeriodMs = 1000.0 / player.FrameRate();
+    int frames = options.frames >= 0 ? options.frames : player.FrameCount();
+    while (framesRun < frames && !quit) {
+        ++framesRun;
+        player.AdvanceFrame();
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+const CommandRegistration kRun{"run", kUsage, RunMovie};
+
+}  // namespace
