@@ -29,7 +29,7 @@ std::size_t ReadStyleCount(swf::SwfReader& in, int shapeVersion) {
 void ReadGradient(swf::SwfReader& in, int shapeVersion, FillStyle& fill) {
     in.Align();
     fill.spread = static_cast<SpreadMode>(std::min<uint32_t>(in.UBits(2), 2));
-    in.UBits(2);  // interpolation mode: drawn in sRGB either way
+    fill.linearRgb = in.UBits(2) == 1;
     int count = int(in.UBits(4));
     for (int i = 0; i < count && in; ++i) {
         GradientStop stop;

@@ -9,6 +9,7 @@
 #include "flash/characters/shape.h"
 #include "flash/characters/sprite.h"
 #include "flash/characters/text.h"
+#include "flash/limits.h"
 #include "flash/movie_definition.h"
 #include "flash/render/cairo_path.h"
 
@@ -72,7 +73,32 @@ swf::Rect CharacterBounds(const Character& character) {
     }
 }
 
+namespace {
+
+// A sprite used as a button's hit area: what its first frame places.
+bool SpriteHit(const MovieDefinition& movie, const SpriteDefinition& sprite, double x, double y, int nesting) {
+    if (nesting > limits::kMaxDisplayDepth || sprite.timeline.frames.empty()) return false;
+    for (const auto& op : sprite.timeline.frames[0].ops) {
+        if (op.kind != FrameOp::Kind::Place || !op.place.characterId) continue;
+        const Character* child = movie.Find(*op.place.characterId);
+        swf::Matrix inverse;
+        if (!child || !op.place.matrix.value_or(swf::Matrix{}).Invert(inverse)) continue;
+        double lx, ly;
+        inverse.Apply(x, y, lx, ly);
+        if (child->Kind() == CharacterKind::Sprite) {
+            if (SpriteHit(movie, static_cast<const SpriteDefinition&>(*child), lx, ly, nesting + 1)) return true;
+        } else if (CharacterHitTest(movie, *child, lx, ly)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool CharacterHitTest(const MovieDefinition& movie, const Character& character, double x, double y) {
+    if (character.Kind() == CharacterKind::Sprite)
+        return SpriteHit(movie, static_cast<const SpriteDefinition&>(character), x, y, 0);
     if (!CharacterBounds(character).Contains(x, y)) return false;
     switch (character.Kind()) {
     case CharacterKind::Shape: {

@@ -189,6 +189,12 @@ void MovieClip::GotoIndex(int target) {
 
 void MovieClip::RunFrame() {
     if (removed || createdTick_ == Context().Tick()) return;
+    // Clips that were already on stage run before their parent, the newest first.
+    std::vector<std::shared_ptr<MovieClip>> clips;
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+        if (it->second->Type() == DisplayType::MovieClip) clips.push_back(std::static_pointer_cast<MovieClip>(it->second));
+    for (auto& clip : clips) clip->RunFrame();
+    if (removed) return;
     Context().QueueClipEvent(*this, swf::kClipEnterFrame);
     if (playing_ && timeline_.FrameCount() > 1) {
         int next = currentFrame_ + 1;
@@ -202,10 +208,6 @@ void MovieClip::RunFrame() {
         }
         GotoIndex(next);
     }
-    std::vector<std::shared_ptr<MovieClip>> clips;
-    for (auto& [d, child] : children_)
-        if (child->Type() == DisplayType::MovieClip) clips.push_back(std::static_pointer_cast<MovieClip>(child));
-    for (auto& clip : clips) clip->RunFrame();
 }
 
 // --- children -------------------------------------------------------------------
@@ -363,7 +365,8 @@ void MovieClip::SetProperty(avm1::PropertyIndex index, double value) {
 
 void MovieClip::GotoFrame(int frame, bool play) {
     playing_ = play;
-    GotoIndex(std::clamp(frame, 1, std::max(1, TotalFrames())) - 1);
+    if (frame > TotalFrames()) return;  // past the end: the clip stays where it is
+    GotoIndex(std::max(frame, 1) - 1);
 }
 
 bool MovieClip::GotoLabel(const std::string& label, bool play) {

@@ -24,9 +24,35 @@ bool Usable(const swf::Matrix& m) {
     return std::isfinite(det) && det != 0 && std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
-void AddStop(cairo_pattern_t* p, const GradientStop& stop, const swf::ColorTransform& cx) {
-    swf::Rgba c = cx.Apply(stop.color);
-    cairo_pattern_add_color_stop_rgba(p, stop.ratio / 255.0, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+void AddStop(cairo_pattern_t* p, double offset, swf::Rgba c) {
+    cairo_pattern_add_color_stop_rgba(p, offset, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+}
+
+double ToLinear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+double ToSrgb(double v) { return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055; }
+
+// cairo blends stops in sRGB; a gradient that blends in linear light gets extra
+// stops between each pair, computed in linear light.
+void AddStops(cairo_pattern_t* p, const FillStyle& fill, const swf::ColorTransform& cx) {
+    constexpr int kSteps = 8;
+    for (std::size_t i = 0; i < fill.stops.size(); ++i) {
+        swf::Rgba c = cx.Apply(fill.stops[i].color);
+        if (fill.linearRgb && i > 0) {
+            swf::Rgba from = cx.Apply(fill.stops[i - 1].color);
+            double o0 = fill.stops[i - 1].ratio / 255.0, o1 = fill.stops[i].ratio / 255.0;
+            for (int k = 1; k < kSteps; ++k) {
+                double t = double(k) / kSteps;
+                auto mix = [&](uint8_t a, uint8_t b) {
+                    double v = ToLinear(a / 255.0) * (1 - t) + ToLinear(b / 255.0) * t;
+                    return uint8_t(std::lround(std::clamp(ToSrgb(v), 0.0, 1.0) * 255));
+                };
+                swf::Rgba m{mix(from.r, c.r), mix(from.g, c.g), mix(from.b, c.b),
+                            uint8_t(std::lround(from.a * (1 - t) + c.a * t))};
+                AddStop(p, o0 + (o1 - o0) * t, m);
+            }
+        }
+        AddStop(p, fill.stops[i].ratio / 255.0, c);
+    }
 }
 
 cairo_extend_t Extend(SpreadMode mode) {
@@ -155,7 +181,7 @@ cairo_pattern_t* Renderer::FillPattern(const FillStyle& fill, const swf::ColorTr
             double focus = std::clamp(fill.focalPoint, -0.98, 0.98) * kGradientHalfSize;
             p = cairo_pattern_create_radial(focus, 0, 0, 0, 0, kGradientHalfSize);
         }
-        for (const auto& stop : fill.stops) AddStop(p, stop, cx);
+        AddStops(p, fill, cx);
         cairo_pattern_set_extend(p, Extend(fill.spread));
         cairo_matrix_t m = ToCairo(inverse);
         cairo_pattern_set_matrix(p, &m);

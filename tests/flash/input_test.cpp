@@ -135,3 +135,26 @@ TEST(Input, ClipEventActionsTakeTheMouse) {
     player.MouseDown(60, 60);
     EXPECT_EQ(rec.traces, (std::vector<std::string>{"load", "mouse down", "mouse down", "clip press"}));
 }
+
+TEST(Input, ASpriteCanBeAButtonsHitArea) {
+    swfbuild::SwfBuilder swf(6, 100, 100, 12);
+    uint16_t box = Rect(swf, 0, 0, 20, 20, {255, 0, 0});
+    auto sprite = swf.Sprite();
+    sprite.Place(box, 1, Matrix::Translate(60, 60));
+    sprite.ShowFrame();
+    uint16_t hitClip = swf.DefineSprite(sprite);
+    std::vector<swfbuild::ButtonRecord> records{{swfbuild::kUp, box, 1, {}, {}}, {swfbuild::kHit, hitClip, 2, {}, {}}};
+    swf.Place(swf.DefineButton2(records, {{swfbuild::kOverUpToOverDown, TraceAction("press")}}), 1);
+    swf.ShowFrame();
+    flash::MoviePlayer player;
+    Recorder rec;
+    rec.Attach(player);
+    ASSERT_TRUE(player.LoadMovieBytes(swf.Bytes()));
+    player.SetViewportSize(100, 100);
+    player.MouseMove(10, 10);  // over the visible box, which is not the hit area
+    EXPECT_FALSE(player.PointerOverButton());
+    player.MouseMove(70, 70);
+    EXPECT_TRUE(player.PointerOverButton());
+    player.MouseDown(70, 70);
+    EXPECT_EQ(rec.traces, std::vector<std::string>{"press"});
+}
