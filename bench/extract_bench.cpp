@@ -12,10 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -25,7 +22,6 @@
 #include "payload/container.h"
 #include "payload/payload_extractor.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -172,19 +168,28 @@ public:
     std::map<std::string, double> times;
 };
 
+// The peak resident memory of this process in KiB (VmHWM: belongs to the process's
+// own address space, so a freshly started program reports only what it used itself).
+long OwnPeakKiB() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    long peak = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) break;
+    std::fclose(status);
+    return peak;
+}
+
 // Runs this program again as a fresh process in the mode `mode` and returns the peak
-// resident memory of that process in KiB (0 when it failed).
+// resident memory it reports (0 when it failed).
 long PeakOfChild(const char* self, const std::string& mode, const std::string& program, const std::string& folder) {
-    std::vector<std::string> args = {self, mode, program, folder};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, self, nullptr, nullptr, argv.data(), environ) != 0) return 0;
-    int status = 0;
-    struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
-    return usage.ru_maxrss;
+    std::string command = std::string("'") + self + "' " + mode + " '" + program + "' '" + folder + "'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return 0;
+    long peak = 0;
+    if (std::fscanf(pipe, "%ld", &peak) != 1) peak = 0;
+    return pclose(pipe) == 0 ? peak : 0;
 }
 
 void ReportPeakMemory(const char* self) {
@@ -210,10 +215,11 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]).rfind("--child-", 0) == 0) {
         std::string mode = argv[1];
         RunType runType;
-        if (mode == "--child-idle") return 0;
-        if (mode == "--child-extract") return CPayloadExtractor().Extract(argv[2], argv[3], runType) ? 0 : 1;
-        if (mode == "--child-uncompress") return ExtractWithUncompress(argv[2], argv[3]) ? 0 : 1;
-        return 2;
+        bool ok = mode == "--child-idle" ||
+                  (mode == "--child-extract" && CPayloadExtractor().Extract(argv[2], argv[3], runType)) ||
+                  (mode == "--child-uncompress" && ExtractWithUncompress(argv[2], argv[3]));
+        std::printf("%ld\n", OwnPeakKiB());
+        return ok ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
