@@ -3,9 +3,9 @@
 // endAction.
 #include <string>
 
-namespace player {
+#include "project/project_options.h"
 
-enum class EndAction : int { Restart = 0, Stop = 1, OpenDocument = 2, RunSupportFile = 3, RunProgram = 4, Quit = 5 };
+namespace player {
 
 // The window's side of the end actions.
 class EndActionTarget {

@@ -2,6 +2,8 @@
 // Size and place of the player window, computed from the settings as plain values so
 // that the arithmetic can be checked without a window system.
 
+#include "project/project_options.h"
+
 namespace player {
 
 struct Rect {
@@ -17,12 +19,6 @@ struct Size {
     int width = 0;
     int height = 0;
 };
-
-// The settings' size modes (sizeMode).
-enum class SizeMode : int { FirstMovie = 0, LargestMovie = 1, FullScreen = 2, PercentOfWorkArea = 3, Fixed = 4 };
-
-// The settings' window modes (windowMode).
-enum class WindowMode : int { Standard = 0, DrawnFrame = 1, Transparent = 2, Shaped = 3, Skinned = 4 };
 
 struct GeometryInput {
     bool screenSaverRun = false;

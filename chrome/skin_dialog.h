@@ -1,0 +1,86 @@
+#pragma once
+// The dialog base that gives the player window its own chrome: its minimise,
+// maximise and close buttons placed by the skin, dragging the window by any point of
+// its client area, a resize grip in the bottom-right corner with an optional lock on
+// the movie area's aspect ratio, and its own maximise and restore. The dialog's
+// widgets are made from its template when it is first shown; OnInitDialog then runs
+// before the window appears.
+#include <QDialog>
+#include <QPointer>
+#include <QRect>
+
+#include <cstdint>
+#include <string>
+
+#include "chrome/chrome_ids.h"
+#include "resources/dialog_template.h"
+
+class QPushButton;
+
+class CSkinDialog : public QDialog {
+public:
+    CSkinDialog(int templateId, QWidget* parent, std::uint32_t staticBackgroundColour);
+    ~CSkinDialog() override;
+
+    void SetResizable(int flag) { resizable_ = flag & 0xFF; }
+    void SetAspectLock(bool lock, int viewWidth, int viewHeight);
+    // Places the three buttons for a window of that rectangle's size.
+    void ApplyShape(const QRect& rect);
+    void Maximize();
+    void Restore();
+
+    bool IsMaximised() const { return maximised_; }
+    bool IsResizing() const { return resizing_; }
+    int TemplateId() const { return templateId_; }
+    // The grip: the 40 x 40 square at the bottom-right of the client area.
+    static QRect GripRect(int clientWidth, int clientHeight);
+    // The client size a grip drag to (x, y) asks for.
+    QSize GripSize(int x, int y) const;
+
+    void setVisible(bool visible) override;
+
+    // Set directly by the derived dialog.
+    int chromeEnabled = 0;
+    std::string titleText;
+    int colourStatics = 1;
+    int dragEnabled = 0;
+    int shapeKind = static_cast<int>(WindowShape::Standard);
+
+protected:
+    // Makes the widget for one control of the template; null leaves it to the
+    // template's default widget. The base binds its three buttons.
+    virtual QWidget* CreateControl(const resources::ControlTemplate& control);
+    // Runs once, after the widgets exist and before the window is first shown.
+    virtual bool OnInitDialog();
+    virtual void OnBeforeResize() {}
+    virtual void OnAfterResize() {}
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+    QPushButton* ChromeButton(int id) const;
+
+private:
+    void CreateFromTemplate();
+    void OnChromeCommand(int id);
+    void ResizeToPoint(int x, int y);
+    void ChooseCursor(const QPoint& point);
+    void PaintStaticsBackground();
+
+    int templateId_;
+    std::uint32_t staticBackgroundColour_;
+    bool created_ = false;
+    int initialViewWidth_ = 0;
+    int initialViewHeight_ = 0;
+    int resizable_ = 1;
+    int minimumWidth_ = 40;
+    int minimumHeight_ = 40;
+    bool maximised_ = false;
+    QRect savedWindowRect_;
+    bool aspectLock_ = false;
+    bool resizing_ = false;
+    int resizeEdge_ = 0;
+    QPoint pressPoint_;
+    Qt::CursorShape currentCursor_ = Qt::ArrowCursor;
+};

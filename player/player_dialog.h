@@ -1,0 +1,129 @@
+#pragma once
+// The player window: the one modal dialog that shows the project's movies and
+// pictures. It owns one collaborator per duty (the play order, the plug-in host, the
+// timer table, the geometry and the command dispatch) and its own operations are
+// short calls into them:
+//   player_dialog.cpp           construction, initialisation, layout, timers, destruction
+//   player_dialog_geometry.cpp  the window's size and place from the settings
+//   player_dialog_playback.cpp  the playlist: load, watch, next, previous, first, by name
+//   player_dialog_commands.cpp  FSCommands, plug-ins, support files, music
+#include <cstdint>
+#include <string>
+
+#include "chrome/apply_update_dialog.h"
+#include "payload/run_type.h"
+#include "player/end_action.h"
+#include "player/fscommand_dispatcher.h"
+#include "player/item_watch.h"
+#include "player/play_order.h"
+#include "player/plugin_host.h"
+#include "player/timer_table.h"
+#include "player/window_geometry.h"
+
+class CMediaWnd;
+class CMovieItem;
+class CPictureWnd;
+class CProjectSettings;
+class CShockwaveFlash;
+
+// Control ids of the player templates.
+enum class PlayerControlId : int {
+    Flash = 1006,
+    PictureItem = 1934,
+    OverlayPicture = 1929,
+    Caption = 1930,
+    Music = 1928,
+};
+
+class CPlayerDialog : public CApplyUpdateDialog,
+                      public player::FSCommandTarget,
+                      public player::EndActionTarget {
+public:
+    // Needs the settings object (Settings()) for its whole life.
+    CPlayerDialog(QWidget* parent, int templateId, RunType runType);
+    ~CPlayerDialog() override;
+
+    // Places the child windows for the current client size.
+    void Layout();
+
+    // --- playback ---------------------------------------------------------------
+    // Shows the item at the play position and moves the position on.
+    void LoadCurrentItem();
+    void PlayNext() override;
+    void PlayPrevious() override;
+    void PlayFirst() override;
+    bool PlayByName(const std::string& name) override;
+    void WatchTick();
+
+    // --- FSCommands ---------------------------------------------------------------
+    void DispatchFSCommand(const std::string& command, const std::string& arguments);
+
+    // --- music -------------------------------------------------------------------
+    // Stops the music and plays it again from the beginning.
+    void PlayMusic() override;
+    void StopMusic() override;
+    CMediaWnd* MusicWindow() const { return music_; }
+
+    // --- state, for the menus and tests -----------------------------------------
+    CShockwaveFlash* Flash() const { return flash_; }
+    CPictureWnd* PictureItemWindow() const { return pictureItem_; }
+    const CMovieItem* CurrentItem() const { return currentItem_; }
+    const player::CPlayOrder& PlayOrder() const { return playOrder_; }
+    const player::Placement& WindowPlacement() const { return placement_; }
+    bool IsTopmost() const { return topmost_; }
+    bool IsWatchTimerRunning() const { return timers_.IsRunning(player::TimerId::Watch); }
+    int PluginCount() const { return plugins_.PluginCount(); }
+
+protected:
+    QWidget* CreateControl(const resources::ControlTemplate& control) override;
+    bool OnInitDialog() override;
+    void OnBeforeResize() override;
+    void OnAfterResize() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void reject() override;
+
+private:
+    // FSCommandTarget and EndActionTarget: what the commands and end actions do here.
+    void Exit() override;
+    void MinimizeWindow() override;
+    void MaximizeWindow() override;
+    void RestoreWindow() override;
+    bool ExecuteSupportFile(const std::string& name) override;
+    std::optional<int> AskPlugins(const std::string& command, const std::string& arguments) override;
+    void SetVariable(const std::string& name, const std::string& value) override;
+    void RestartPlayOrder() override;
+    void StopWatchTimer() override;
+    void OpenFile(const std::string& file, const std::string& arguments) override;
+    void OpenSupportFile(const std::string& name) override;
+    void Quit() override;
+
+    void OnTimer(player::TimerId id);
+    void ApplyGeometry();
+    void MoveToPlacement();
+    void BuildPlayOrder();
+    void LoadPlugins();
+    void UnloadPlugins();
+    void OnDestroy();
+    void ShowMovie(const CMovieItem& item);
+    void ShowPicture(const CMovieItem& item);
+    bool OpenSupportFileByName(const std::string& name);
+
+    CProjectSettings& settings_;
+    CPictureWnd* pictureItem_ = nullptr;
+    CMediaWnd* music_ = nullptr;
+    CPictureWnd* overlayPicture_ = nullptr;
+    std::string musicPath_;
+    CShockwaveFlash* flash_ = nullptr;
+    player::CPluginHost plugins_;
+    RunType runType_;
+    bool topmost_ = false;
+    bool saverArmed_ = false;
+    bool shown_ = true;
+    player::CPlayOrder playOrder_;
+    CMovieItem* currentItem_ = nullptr;
+    player::WatchState watch_;
+    player::Placement placement_;
+    bool flashHiddenForResize_ = false;
+    player::CTimerTable timers_;
+    bool destroyed_ = false;
+};

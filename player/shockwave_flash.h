@@ -1,0 +1,74 @@
+#pragma once
+// The player's movie control: a widget hosting the SWF engine. It offers the calls
+// the player makes on its movie control (Movie, Quality, Loop, FrameNum, Play, Back,
+// Forward, Rewind, Zoom, BGColor, SetVariable), advances the movie at its own frame
+// rate, paints the frames at the widget's size, hands mouse and keys to the movie and
+// raises the FSCommand event on the window's thread, one event at a time: a command
+// the movie sends while the engine is busy (inside a frame, an input or a call)
+// waits until that has returned.
+#include <QImage>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "flash/movie_player.h"
+
+class CShockwaveFlash : public QWidget {
+public:
+    using FSCommandHandler = std::function<void(const std::string& command, const std::string& arguments)>;
+
+    explicit CShockwaveFlash(QWidget* parent = nullptr);
+    ~CShockwaveFlash() override;
+
+    void SetFSCommandHandler(FSCommandHandler handler) { fsCommandHandler_ = std::move(handler); }
+
+    // --- the control interface --------------------------------------------------
+    // A path, or a path + "?name=value..." query; the movie starts from its first frame.
+    void SetMovie(const std::string& address);
+    const std::string& GetMovie() const { return movie_; }
+    int GetQuality() const;
+    void SetQuality(int quality);  // 0 low, 1 medium, 2 high
+    bool GetLoop() const;
+    void SetLoop(bool loop);
+    int FrameNum() const;
+    void Play();
+    void Back();
+    void Forward();
+    void Rewind();
+    void Zoom(int percent);
+    void SetBGColor(const std::string& htmlColour);
+    void SetVariable(const std::string& name, const std::string& value);
+    std::string GetVariable(const std::string& name) const;
+
+    bool IsMovieLoaded() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void OnMovieCommand(const std::string& command, const std::string& arguments);
+    void DeliverCommands();
+    void StartFrameTimer();
+    void FrameChanged();
+    void UpdateCursor();
+
+    flash::MoviePlayer engine_;
+    std::string movie_;
+    FSCommandHandler fsCommandHandler_;
+    std::deque<std::pair<std::string, std::string>> pendingCommands_;
+    bool deliveryScheduled_ = false;
+    bool delivering_ = false;
+    int frameTimer_ = 0;
+    QImage frame_;  // the engine renders straight into this image's pixels
+    bool frameDirty_ = true;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// Opening a project's support file at a movie's request. A movie only chooses a
+// support file by name; the file opened must be a regular file inside the Workspace
+// folder the project was unpacked into, and it is opened without arguments, so that
+// no name a movie sends (and no path a damaged project holds) can make the player
+// start anything else.
+#include <string>
+
+namespace player {
+
+// True when `path` names a regular file inside `workspace` (after resolving "..",
+// symbolic links and the like).
+bool IsInsideWorkspace(const std::string& path, const std::string& workspace);
+
+// Opens the file with the desktop's "open" when it is inside the workspace; false
+// when it is not, or the open was refused.
+bool OpenSupportFileSafely(const std::string& path, const std::string& workspace);
+
+}  // namespace player
