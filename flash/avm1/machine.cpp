@@ -28,6 +28,7 @@ Machine::Machine(VmHost& host) : host(host), rng(std::random_device{}()),
     InstallMath(*this);
     InstallGlobals(*this);
     InstallMovieClip(*this);
+    InstallTimers(*this);
 }
 
 Machine::~Machine() {
@@ -103,6 +104,10 @@ void Machine::Collect() {
     Mark(functionProto, work);
     for (auto& o : heap_) {
         if (o->kind == ObjectKind::Clip && o->clip) Mark(o.get(), work);
+    }
+    for (const Timer& t : timers) {
+        Mark(t.target.AsObject(), work);
+        for (const Value& v : t.args) Mark(v.AsObject(), work);
     }
     while (!work.empty()) {
         Object* o = work.back();

@@ -110,6 +110,19 @@ public:
     int runDepth = 0;  // RunActions calls in progress (the collector waits for 0)
     std::mt19937 rng;
 
+    // setInterval/setTimeout timers, run by RunDueTimers at the start of a frame.
+    struct Timer {
+        int id;
+        Value target;        // the function, or the object whose method is called
+        std::string method;  // empty: call target itself
+        std::vector<Value> args;
+        uint32_t periodMs;
+        uint32_t dueMs;
+        bool once;
+    };
+    std::vector<Timer> timers;
+    int nextTimerId = 1;
+
 private:
     static uint64_t kCallBudget();
     static uint64_t kFrameBudget();
@@ -133,5 +146,8 @@ void InstallBoolean(Machine& m);
 void InstallMath(Machine& m);
 void InstallGlobals(Machine& m);
 void InstallMovieClip(Machine& m);
+void InstallTimers(Machine& m);
+// Calls the timers whose time has come (a few catch-up calls at most per frame).
+void RunDueTimers(Machine& m);
 
 }  // namespace flash::avm1

@@ -83,6 +83,9 @@ std::string Vm::GetVariable(DisplayHandle& root, const std::string& path) {
 void Vm::BeginFrame() {
     Machine& m = *machine_;
     m.actionsThisFrame = 0;
+    ++m.runDepth;
+    RunDueTimers(m);
+    --m.runDepth;
     m.MaybeCollect();
 }
 

@@ -130,3 +130,29 @@ TEST_F(MovieClipTest, TimerAndWaitForFrame) {
     a.WaitForFrame(1, 2).Trace("loaded");
     EXPECT_EQ(Run(a, mc), (std::vector<std::string>{"1234", "kept", "loaded"}));
 }
+
+TEST_F(MovieClipTest, IntervalsAndTimeoutsRunAtFrameStarts) {
+    // id = setInterval(function(a) { trace("tick " + a); }, 100, "x"); setTimeout(once, 150)
+    A tick;
+    tick.Push({"tick "}).Push({"a"}).Action(Op::GetVariable).Action(Op::Add2).Action(Op::Trace);
+    A once;
+    once.Trace("once");
+    A a;
+    a.Push({"id", "x", 100}).DefineFunction("", {"a"}, tick).Push({3, "setInterval"}).Action(Op::CallFunction).Action(Op::SetVariable);
+    a.Push({150}).DefineFunction("", {}, once).Push({2, "setTimeout"}).Action(Op::CallFunction).Action(Op::Pop);
+    Run(a);
+    std::vector<std::string> seen;
+    for (uint32_t t : {50u, 100u, 150u, 200u}) {
+        host.timeMs = t;
+        vm.BeginFrame();
+        for (auto& line : host.traces) seen.push_back(std::to_string(t) + " " + line);
+        host.traces.clear();
+    }
+    A stop;
+    stop.Push({"id"}).Action(Op::GetVariable).Push({1, "clearInterval"}).Action(Op::CallFunction).Action(Op::Pop);
+    Run(stop);
+    host.timeMs = 400;
+    vm.BeginFrame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"100 tick x", "150 once", "200 tick x"}));
+    EXPECT_TRUE(host.traces.empty());
+}
