@@ -84,6 +84,7 @@ void CProjectorApp::CreateSettings() {
     SetSettings(settings_.get());
     std::string workFolder = WorkFolder();
     workFolderLock_.TryLock(workFolder);
+    if (services_.workFolderCreated) services_.workFolderCreated(workFolder);
     if (baseLock.Held()) RemoveAbandonedWorkFolders(base, workFolder);
 }
 

@@ -22,6 +22,8 @@ struct StartupServices {
     std::function<void()> checkFlashPlayer;
     // The two pages of an installation run.
     InstallPages* installPages = nullptr;
+    // Told this run's work folder as soon as it exists and is locked.
+    std::function<void(const std::string& workFolder)> workFolderCreated;
 };
 
 // The application object: start-up, the choice of what this run is, and exit

@@ -1,0 +1,27 @@
+// The projector program: a player carrying its project appended to its own file.
+#include <QApplication>
+
+#include "app/command_line.h"
+#include "app/projector_app.h"
+#include "app/signal_quit.h"
+#include "player/player_dialog.h"
+#include "util/work_folders.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);  // takes the windowing system's own options
+    SignalQuit signalQuit;
+
+    StartupServices services;
+    services.workFolderCreated = [&](const std::string& folder) { signalQuit.SetWorkFolder(folder); };
+    services.runPlayerWindow = [&](PlayerTemplate templateId, RunType runType) {
+        if (signalQuit.Requested()) return;
+        CPlayerDialog dialog(nullptr, static_cast<int>(templateId), runType);
+        dialog.exec();
+    };
+    // Only the player window is supplied: an association request or an installation
+    // run ends without a window, and no Flash Player check runs (see StartupServices).
+
+    CProjectorApp app(CommandLineText(argc, argv), ProgramPath(), std::move(services));
+    app.InitInstance();
+    return app.ExitInstance();
+}
