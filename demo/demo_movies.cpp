@@ -224,11 +224,11 @@ std::string PluginMovie() {
     PlaceLabel(swf, 3, "The buttons send fscommands that the player does not know itself;", 30, 75, 1.0, kInk);
     PlaceLabel(swf, 4, "the example plug-in shipped with the show answers them.", 30, 95, 1.0, kInk);
 
-    const Rgba green{30, 110, 60, 255};
-    PlaceButton(swf, 10, "Greet me", 30, 140, 150, green, FsCommand("Greet", "demo visitor"));
+    const Rgba green{30, 120, 70, 255};
+    PlaceButton(swf, 10, "Greet me", 30, 140, 140, green, FsCommand("Greet", "demo visitor"));
     PlaceLabel(swf, 11, "(press the button)", 200, 146, 1.4, {20, 90, 40, 255}, "greeting");
 
-    PlaceButton(swf, 12, "Count calls", 30, 200, 150, green, FsCommand("CountCalls"));
+    PlaceButton(swf, 12, "Count calls", 30, 200, 140, green, FsCommand("CountCalls"));
     PlaceLabel(swf, 13, "calls:", 200, 208, 1.2, kInk);
     PlaceLabel(swf, 14, "-", 270, 208, 1.2, {20, 90, 40, 255}, "calls");
     PlaceLabel(swf, 15, "initialised:", 330, 208, 1.2, kInk);
