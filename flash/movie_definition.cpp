@@ -4,6 +4,7 @@
 
 #include "flash/characters/bitmap.h"
 #include "flash/characters/button.h"
+#include "flash/characters/edit_text.h"
 #include "flash/characters/font.h"
 #include "flash/characters/shape.h"
 #include "flash/characters/sprite.h"
@@ -116,6 +117,7 @@ private:
         case TagCode::DefineFont3: Add(ReadDefineFont2(tag.body, 3)); break;
         case TagCode::DefineText: Add(ReadDefineText(tag.body, 1)); break;
         case TagCode::DefineText2: Add(ReadDefineText(tag.body, 2)); break;
+        case TagCode::DefineEditText: Add(ReadDefineEditText(tag.body)); break;
         case TagCode::DefineButton: Add(ReadDefineButton(tag.body, 1)); break;
         case TagCode::DefineButton2: Add(ReadDefineButton(tag.body, 2)); break;
         case TagCode::DefineButtonCxform: {

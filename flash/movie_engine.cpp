@@ -8,6 +8,7 @@
 #include "flash/avm1/vm.h"
 #include "flash/display/button_object.h"
 #include "flash/display/movie_clip.h"
+#include "flash/display/text_field.h"
 #include "flash/limits.h"
 #include "flash/query_string.h"
 #include "flash/render/renderer.h"
@@ -188,6 +189,31 @@ void MovieEngine::RunQueue() {
         else vm_->RunActions(script.code, clip);
     }
     queue_.clear();  // past the budget: the rest is dropped
+    if (root_) RefreshTextFields(*root_, 0);
+}
+
+void MovieEngine::RefreshTextFields(MovieClip& clip, int nesting) {
+    if (nesting > limits::kMaxDisplayDepth) return;
+    for (const auto& [depth, child] : clip.DisplayList()) {
+        if (child->Type() == DisplayType::MovieClip) {
+            RefreshTextFields(static_cast<MovieClip&>(*child), nesting + 1);
+            continue;
+        }
+        if (child->Type() != DisplayType::TextField) continue;
+        auto& field = static_cast<TextFieldObject&>(*child);
+        const std::string& variable = field.Definition().variableName;
+        if (variable.empty()) continue;
+        std::string value = vm_->GetVariable(clip, variable);
+        if (!field.variableInitialised) {
+            // A new field gives an unset variable its initial text.
+            field.variableInitialised = true;
+            if (value.empty() && !field.Definition().initialText.empty()) {
+                vm_->SetVariable(clip, variable, field.Definition().initialText);
+                value = field.Definition().initialText;
+            }
+        }
+        field.SetText(value);
+    }
 }
 
 void MovieEngine::RunClipEvent(MovieClip& clip, uint32_t event) {

@@ -103,6 +103,8 @@ private:
     };
 
     void RunQueue();
+    // Text fields bound to variables show the variables' current values.
+    void RefreshTextFields(MovieClip& clip, int nesting);
     void RunClipEvent(MovieClip& clip, uint32_t event);
     void BroadcastClipEvent(MovieClip& clip, uint32_t event, uint8_t keyCode, int nesting);
     void QueueButtonTransition(ButtonObject& button, uint16_t condition);

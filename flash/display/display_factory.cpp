@@ -5,6 +5,7 @@
 #include "flash/display/button_object.h"
 #include "flash/display/display_context.h"
 #include "flash/display/movie_clip.h"
+#include "flash/display/text_field.h"
 #include "flash/limits.h"
 
 namespace flash {
@@ -18,6 +19,10 @@ std::shared_ptr<DisplayObject> CreateDisplayObject(DisplayContext& context, cons
     case CharacterKind::Text:
         if (!context.ReserveObject()) return nullptr;
         object = std::make_shared<GraphicObject>(context, &character);
+        break;
+    case CharacterKind::EditText:
+        if (!context.ReserveObject()) return nullptr;
+        object = std::make_shared<TextFieldObject>(context, static_cast<const EditTextDefinition&>(character));
         break;
     case CharacterKind::Button:
         if (!context.ReserveObject()) return nullptr;

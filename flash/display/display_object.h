@@ -13,7 +13,7 @@ namespace flash {
 class DisplayContext;
 class MovieClip;
 
-enum class DisplayType { Graphic, Button, MovieClip };
+enum class DisplayType { Graphic, TextField, Button, MovieClip };
 
 // Depths from script (duplicateMovieClip, attachMovie, ...) are stored above the
 // timeline's range; scripts see depth - kScriptDepthOffset.

@@ -8,6 +8,8 @@
 #include "flash/characters/text.h"
 #include "flash/display/button_object.h"
 #include "flash/display/movie_clip.h"
+#include "flash/display/text_field.h"
+#include "flash/render/text_layout.h"
 #include "flash/limits.h"
 #include "flash/movie_definition.h"
 #include "flash/render/cairo_path.h"
@@ -145,6 +147,9 @@ void Renderer::DrawObject(const DisplayObject& object, const swf::Matrix& parent
     case DisplayType::Button:
         DrawList(static_cast<const ButtonObject&>(object).StateObjects(), toDevice, cx, nesting, maskMode);
         break;
+    case DisplayType::TextField:
+        DrawTextField(static_cast<const TextFieldObject&>(object), toDevice, cx, maskMode);
+        break;
     case DisplayType::Graphic: {
         const Character* character = object.CharacterDef();
         if (!character) break;
@@ -261,6 +266,106 @@ void Renderer::DrawText(const TextDefinition& text, const swf::Matrix& toDevice,
             x += glyph.advance;
         }
     }
+}
+
+namespace {
+
+constexpr double kGutter = 40;  // text fields keep 2 pixels clear inside their bounds
+
+int GlyphFor(const FontDefinition& font, uint32_t code) {
+    for (std::size_t i = 0; i < font.codes.size() && i < font.glyphs.size(); ++i)
+        if (font.codes[i] == code) return int(i);
+    return -1;
+}
+
+}  // namespace
+
+double Renderer::DrawGlyphLine(const FontDefinition& font, const std::string& utf8, double x, double baseline,
+                               double height, swf::Rgba colour, const swf::Matrix& toDevice,
+                               const swf::ColorTransform& cx, bool maskMode, bool draw) {
+    double scale = height / font.emSize;
+    double start = x;
+    for (uint32_t code : CodePoints(utf8)) {
+        int index = GlyphFor(font, code);
+        if (index < 0) {
+            x += height / 3;  // a character the font lacks keeps some room
+            continue;
+        }
+        if (draw) {
+            swf::Matrix m = toDevice * swf::Matrix::Translate(x, baseline) * swf::Matrix::Scale(scale, scale);
+            DrawGeometry(font.glyphs[index], m, cx, maskMode, &colour);
+        }
+        double advance = std::size_t(index) < font.advances.size() ? font.advances[index] : font.emSize * 0.6;
+        x += advance * scale;
+    }
+    return x - start;
+}
+
+void Renderer::DrawTextField(const TextFieldObject& field, const swf::Matrix& toDevice, const swf::ColorTransform& cx,
+                             bool maskMode) {
+    const EditTextDefinition& def = field.Definition();
+    const swf::Rect& b = def.bounds;
+    if (b.Empty() || !SetMatrix(toDevice)) return;
+    cairo_save(cr_);
+    cairo_rectangle(cr_, b.xMin, b.yMin, b.Width(), b.Height());
+    if (def.border && !maskMode) {
+        swf::Rgba white = cx.Apply({255, 255, 255, 255}), black = cx.Apply({0, 0, 0, 255});
+        cairo_set_source_rgba(cr_, white.r / 255.0, white.g / 255.0, white.b / 255.0, white.a / 255.0);
+        cairo_fill_preserve(cr_);
+        cairo_set_source_rgba(cr_, black.r / 255.0, black.g / 255.0, black.b / 255.0, black.a / 255.0);
+        double scale = std::sqrt(std::abs(toDevice.a * toDevice.d - toDevice.b * toDevice.c));
+        cairo_set_line_width(cr_, scale > 0 ? 1.0 / scale : 20);
+        cairo_stroke_preserve(cr_);
+    }
+    cairo_clip(cr_);
+
+    std::string text = field.Text();
+    if (def.password) text.assign(CodePoints(DrawableUtf8(text, movie_.Version() < 6)).size(), '*');
+    text = DrawableUtf8(text, movie_.Version() < 6);
+    swf::Rgba colour = maskMode ? swf::Rgba{0, 0, 0, 255} : cx.Apply(def.color);
+
+    const FontDefinition* font = nullptr;
+    if (def.useOutlines && def.fontId) {
+        const Character* c = movie_.Find(def.fontId);
+        if (c && c->Kind() == CharacterKind::Font && !static_cast<const FontDefinition*>(c)->codes.empty())
+            font = static_cast<const FontDefinition*>(c);
+    }
+    double height = def.fontHeight;
+    double ascent = height * 0.8, descent = height * 0.2;
+    if (font && font->ascent > 0) {
+        ascent = font->ascent * height / font->emSize;
+        descent = font->descent * height / font->emSize;
+    }
+    if (!font) {
+        cairo_select_font_face(cr_, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr_, height);
+    }
+    auto measure = [&](const std::string& line) {
+        if (font) return DrawGlyphLine(*font, line, 0, 0, height, colour, toDevice, cx, maskMode, false);
+        cairo_text_extents_t e;
+        cairo_text_extents(cr_, line.c_str(), &e);
+        return e.x_advance;
+    };
+    double left = b.xMin + kGutter + def.leftMargin;
+    double width = b.Width() - 2 * kGutter - def.leftMargin - def.rightMargin;
+    auto lines = LayoutLines(text, def.multiline, def.wordWrap, width, measure);
+    double baseline = b.yMin + kGutter + ascent;
+    for (std::size_t i = 0; i < lines.size() && baseline - ascent < b.yMax; ++i) {
+        const std::string& line = lines[i];
+        double x = left + (i == 0 ? def.indent : 0);
+        if (def.align == TextAlign::Right) x = left + width - measure(line);
+        else if (def.align == TextAlign::Center) x = left + (width - measure(line)) / 2;
+        if (font) {
+            DrawGlyphLine(*font, line, x, baseline, height, colour, toDevice, cx, maskMode, true);
+            SetMatrix(toDevice);
+        } else {
+            cairo_set_source_rgba(cr_, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0, colour.a / 255.0);
+            cairo_move_to(cr_, x, baseline);
+            cairo_show_text(cr_, line.c_str());
+        }
+        baseline += ascent + descent + def.leading;
+    }
+    cairo_restore(cr_);
 }
 
 }  // namespace flash

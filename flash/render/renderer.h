@@ -15,6 +15,8 @@ namespace flash {
 class MovieDefinition;
 class MovieClip;
 class TextDefinition;
+class TextFieldObject;
+class FontDefinition;
 
 class Renderer {
 public:
@@ -34,6 +36,12 @@ private:
                       bool maskMode, const swf::Rgba* glyphColour);
     void DrawText(const TextDefinition& text, const swf::Matrix& toDevice, const swf::ColorTransform& cx,
                   bool maskMode);
+    void DrawTextField(const TextFieldObject& field, const swf::Matrix& toDevice, const swf::ColorTransform& cx,
+                       bool maskMode);
+    // Draws one line with the font's glyphs from (x, baseline); returns its width.
+    double DrawGlyphLine(const FontDefinition& font, const std::string& utf8, double x, double baseline,
+                         double height, swf::Rgba colour, const swf::Matrix& toDevice,
+                         const swf::ColorTransform& cx, bool maskMode, bool draw);
     // A source pattern for a fill; nullptr to skip the fill.
     cairo_pattern_t* FillPattern(const FillStyle& fill, const swf::ColorTransform& cx, bool maskMode);
     bool SetMatrix(const swf::Matrix& m);
