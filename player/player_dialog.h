@@ -45,6 +45,8 @@ public:
 
     // Places the child windows for the current client size.
     void Layout();
+    // Closing the window: ends the modal loop with the plain cancel.
+    void reject() override;
 
     // --- playback ---------------------------------------------------------------
     // Shows the item at the play position and moves the position on.
@@ -80,7 +82,6 @@ protected:
     void OnBeforeResize() override;
     void OnAfterResize() override;
     void resizeEvent(QResizeEvent* event) override;
-    void reject() override;
 
 private:
     // FSCommandTarget and EndActionTarget: what the commands and end actions do here.

@@ -1,0 +1,72 @@
+#include "tests/player/player_project_fixture.h"
+
+#include "payload/payload_extractor.h"
+#include "player/player_dialog.h"
+#include "player/shockwave_flash.h"
+#include "tests/support/action_assembler.h"
+#include "tests/support/payload_builder.h"
+#include "tests/support/swf_builder.h"
+#include "util/work_folders.h"
+
+using Op = ActionAssembler::Op;
+
+std::string ControlMovie(int width, int height) {
+    swfbuild::SwfBuilder swf(8, width, height, 30);
+    ActionAssembler a;
+    ActionAssembler::Label skip = a.NewLabel();
+    a.Push({"go"}).Action(Op::GetVariable).Push({1}).Action(Op::Equals2).Action(Op::Not).If(skip);
+    a.Push({"FSCommand:"}).Push({"cmd"}).Action(Op::GetVariable).Action(Op::StringAdd);
+    a.Push({"args"}).Action(Op::GetVariable);
+    a.GetUrl2(0);
+    a.Push({"go", 0}).Action(Op::SetVariable);
+    a.Bind(skip);
+    swf.DoAction(a.Bytes());
+    swf.ShowFrame();
+    swf.ShowFrame();
+    return swf.Bytes();
+}
+
+ProjectFileItem ControlItem(const std::string& name, int width, int height) {
+    ProjectFileItem item;
+    item.name = name;
+    item.path = "C:\\show\\" + name + ".swf";
+    item.bytes = ControlMovie(width, height);
+    item.width = width;
+    item.height = height;
+    item.advanceMode = static_cast<int>(AdvanceMode::Never);
+    item.duration = 1.0f;
+    return item;
+}
+
+PackedProject::PackedProject(const ProjectFileContent& content) {
+    settings_ = std::make_unique<CProjectSettings>();
+    SetSettings(settings_.get());
+    std::vector<std::uint8_t> project = WriteProjectFile(content);
+    const std::string projector = dir_ / "projector";
+    WriteFileBytes(projector, PayloadBuilder()
+                                  .RunType(0)
+                                  .Entry("tempArc.arc", std::string(project.begin(), project.end()))
+                                  .Projector());
+    RunType runType = RunType::InstallApplication;
+    loaded_ = CPayloadExtractor().Extract(projector, WorkFolder(), runType) && runType == RunType::Player &&
+              settings_->Load(WorkFolder() + "/tempArc.arc");
+}
+
+PackedProject::~PackedProject() {
+    settings_.reset();
+    SetSettings(nullptr);
+}
+
+std::string SendCommand(CPlayerDialog& dialog, const std::string& command, const std::string& arguments) {
+    CShockwaveFlash* flash = dialog.Flash();
+    flash->SetVariable("_root.QvzRetVal", "none");
+    flash->SetVariable("cmd", command);
+    flash->SetVariable("args", arguments);
+    flash->SetVariable("go", "1");
+    std::string code;
+    WaitFor([&] {
+        code = dialog.Flash()->GetVariable("_root.QvzRetVal");
+        return code != "none";
+    });
+    return code == "none" ? "" : code;
+}
