@@ -8,6 +8,7 @@
 #include "payload/archive_reader.h"
 #include "payload/container.h"
 #include "tools/command_registry.h"
+#include "tools/project_report.h"
 
 namespace {
 
@@ -17,7 +18,9 @@ void PrintHelp() {
     std::printf(
         "usage: projector-tool %s\n\n"
         "Prints JSON about the payload of a projector: runType, headerWord and the\n"
-        "container's entries (name, size uncompressed, storedSize in the container).\n",
+        "container's entries (name, size uncompressed, storedSize in the container),\n"
+        "then the project loaded from it: loaded, settings, skinLayout, plugins,\n"
+        "playlist and supportFiles.\n",
         kUsage);
 }
 
@@ -59,6 +62,7 @@ int RunInspect(const std::vector<std::string>& args) {
     report["entries"] = nlohmann::json::array();
     for (const auto& entry : entries)
         report["entries"].push_back({{"name", entry.name}, {"size", entry.size}, {"storedSize", entry.storedSize}});
+    report.update(PackedProjectReport(file));
     std::printf("%s\n", report.dump(2).c_str());
     return 0;
 }

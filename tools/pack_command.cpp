@@ -14,6 +14,7 @@
 #include "payload/container.h"
 #include "tools/command_registry.h"
 #include "tools/manifest.h"
+#include "tools/manifest_project_file.h"
 #include "util/work_folders.h"
 
 namespace fs = std::filesystem;
@@ -46,10 +47,10 @@ struct PackEntry {
 // The project file "tempArc.arc" for the manifest's project parts.
 bool AddProjectFile(const PackManifest& manifest, std::vector<PackEntry>& entries, std::string& error) {
     if (!manifest.HasProject()) return true;
-    error = "the manifest describes a project (settings, playlist, supportFiles, plugins or skin), "
-            "but this projector-tool has no project file writer; give a ready \"tempArc.arc\" "
-            "in extraEntries instead";
-    return false;
+    std::vector<std::uint8_t> bytes;
+    if (!ProjectFileFromManifest(manifest.json, manifest.folder, bytes, error)) return false;
+    entries.push_back({"tempArc.arc", {}, std::move(bytes)});
+    return true;
 }
 
 bool AddExtraEntries(const PackManifest& manifest, std::vector<PackEntry>& entries, std::string& error) {

@@ -150,3 +150,48 @@ TEST(ProjectReport, AProgramWithoutPayloadIsNotLoadedAndLeavesNoWorkFolder) {
     EXPECT_EQ(FilesBelow(dataHome).size(), before);
     EXPECT_EQ(std::getenv("XDG_DATA_HOME"), dataHome);
 }
+
+namespace {
+
+// Runs a command and returns what it printed; `status` receives its exit status.
+std::string RunCommand(const std::string& command, int& status) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char chunk[4096];
+    size_t count;
+    while ((count = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, count);
+    status = pclose(pipe);
+    return output;
+}
+
+}  // namespace
+
+TEST_P(ProjectToolRoundTrip, PackThenInspectGivesBackEveryValue) {
+    const int formatVersion = GetParam();
+    TempDir dir;
+    json manifest = EveryOptionManifest(dir, formatVersion);
+    WriteFileBytes(dir / "manifest.json", manifest.dump());
+    WriteFileBytes(dir / "player", "a player program without payload");
+    int status = -1;
+    std::string packed = RunCommand(std::string("'") + PROJECTOR_TOOL + "' pack '" + (dir / "manifest.json") +
+                                 "' -o '" + (dir / "show") + "' --player '" + (dir / "player") + "' 2>&1",
+                             status);
+    ASSERT_EQ(status, 0) << packed;
+    std::string inspected = RunCommand(std::string("'") + PROJECTOR_TOOL + "' inspect '" + (dir / "show") + "'", status);
+    ASSERT_EQ(status, 0) << inspected;
+    json report = json::parse(inspected);
+
+    EXPECT_EQ(report["loaded"], true);
+    json expected = ExpectedSettings(manifest);
+    for (const OptionField& field : OptionFields())
+        EXPECT_EQ(report["settings"][field.name], expected[field.name]) << field.name;
+    EXPECT_EQ(report["skinLayout"]["Size"], json({300, 200}));
+    EXPECT_EQ(report["skinLayout"]["Text"],
+              formatVersion >= 2 ? json({5, 6, 7, 8, 2, 2, 3}) : json({0, 0, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(report["plugins"], json({"libshow.so"}));
+    ASSERT_EQ(report["playlist"].size(), 2u);
+    EXPECT_EQ(report["playlist"][0]["duration"], 5.0);
+    EXPECT_EQ(report["playlist"][1]["advanceMode"], 2);
+    EXPECT_EQ(report["supportFiles"][0]["name"], "Manual");
+}
