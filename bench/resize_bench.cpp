@@ -1,11 +1,14 @@
 // CPicture::Resize against Qt's smooth QImage::scaled on the same pictures, in the
 // same run. Each Resize benchmark times both on every iteration and reports the
-// ratio of Qt's time to ours as the counter "qt_time_ratio" (above 1: ours is faster).
+// ratio of Qt's time to ours (above 1: ours is faster) twice: "qt_time_ratio" for
+// elapsed time and "qt_cpu_ratio" for the processor time of the whole process (Qt
+// scales on pooled threads, so on a busy machine the elapsed times favour it).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <vector>
 
@@ -36,20 +39,31 @@ QImage ToQImage(const CPicture& picture) {
 
 using Clock = std::chrono::steady_clock;
 
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void ResizeAgainstQt(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const int tw = static_cast<int>(state.range(2)), th = static_cast<int>(state.range(3));
     const CPicture source = TestPicture(w, h);
     const QImage qtSource = ToQImage(source);
-    double ours = 0, qt = 0;
+    double ours = 0, qt = 0, oursCpu = 0, qtCpu = 0;
     for (auto _ : state) {
         CPicture picture;
         picture.CopyFrom(source, false);
+        double cpuStart = ProcessCpuSeconds();
         auto start = Clock::now();
         picture.Resize(tw, th, false, true);
         auto middle = Clock::now();
+        double cpuMiddle = ProcessCpuSeconds();
         QImage scaled = qtSource.scaled(tw, th, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         auto end = Clock::now();
+        double cpuEnd = ProcessCpuSeconds();
+        oursCpu += cpuMiddle - cpuStart;
+        qtCpu += cpuEnd - cpuMiddle;
         benchmark::DoNotOptimize(picture.Pixels());
         benchmark::DoNotOptimize(scaled.constBits());
         double oursSeconds = std::chrono::duration<double>(middle - start).count();
@@ -58,6 +72,7 @@ void ResizeAgainstQt(benchmark::State& state) {
         state.SetIterationTime(oursSeconds);
     }
     state.counters["qt_time_ratio"] = ours > 0 ? qt / ours : 0;
+    state.counters["qt_cpu_ratio"] = oursCpu > 0 ? qtCpu / oursCpu : 0;
     state.SetLabel("ours vs QImage::scaled(SmoothTransformation)");
 }
 

@@ -76,7 +76,8 @@ TEST(PictureResize, SamplesBilinearlyExactlyAsDefined) {
     struct Case {
         int w, h, tw, th;
     };
-    for (auto c : std::vector<Case>{{13, 7, 5, 3}, {13, 7, 40, 21}, {7, 13, 7, 13}, {64, 48, 19, 29}, {3, 2, 1000, 3}}) {
+    for (auto c : std::vector<Case>{{13, 7, 5, 3}, {13, 7, 40, 21}, {7, 13, 7, 13}, {64, 48, 19, 29}, {3, 2, 1000, 3},
+                                    {900, 500, 1100, 700}}) {  // large enough to be shared out by rows
         RgbImage src = RgbImage::Gradient(c.w, c.h);
         src.Set(1, 1, 255, 0, 255);  // a sharp pixel exercises the weights
         CPicture p = PictureOf(src);
