@@ -68,6 +68,7 @@ bool ArchiveReader::Expect(std::uint64_t count) {
 
 bool ArchiveReader::Fill(std::uint8_t* into, std::size_t count) {
     if (!Expect(count)) return false;
+    if (count == 0) return true;
     if (!file_) {
         std::memcpy(into, memory_.data() + position_, count);
         position_ += count;

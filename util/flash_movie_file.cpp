@@ -136,7 +136,7 @@ bool DecompressFlashMovie(const std::string& source, const std::string& destinat
 void ParseFlashMovieHeader(const unsigned char* bytes, std::size_t count, double& frameRate,
                            int& frameCount, int& width, int& height) {
     unsigned char header[kHeaderBytes] = {};
-    std::memcpy(header, bytes, std::min(count, kHeaderBytes));
+    if (count > 0) std::memcpy(header, bytes, std::min(count, kHeaderBytes));
     BitReader bits(header + kSignatureBytes, kHeaderBytes - kSignatureBytes);
     int fieldBits = static_cast<int>(bits.Unsigned(5));
     std::int64_t xMin = bits.Signed(fieldBits), xMax = bits.Signed(fieldBits);
