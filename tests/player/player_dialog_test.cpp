@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "player/picture_wnd.h"
+#include "resources/template_builder.h"
 #include "player/shockwave_flash.h"
 #include "tests/player/player_project_fixture.h"
 #include "tests/support/project_fixtures.h"
@@ -173,6 +174,42 @@ TEST_F(PlayerDialogTest, MissingItemFileIsLoadedAllTheSame) {
     dialog_->DispatchFSCommand("PlayNextItem", "");
     EXPECT_EQ(CurrentName(*dialog_), "last");
     EXPECT_TRUE(dialog_->Flash()->IsMovieLoaded());
+}
+
+TEST_F(PlayerDialogTest, ShuffledOrderContinuesAfterTheItemPlayedByName) {
+    ProjectFileContent content = ThreeMovies();
+    content.items.push_back(ControlItem("fourth"));
+    content.items.push_back(ControlItem("fifth"));
+    content.options.shuffle = 1;
+    Open(content);
+    const std::vector<int>& order = dialog_->PlayOrder().Entries();
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_EQ(CurrentName(*dialog_), project_->Settings().MovieItemAt(order[0])->Name());
+    const std::string name = project_->Settings().MovieItemAt(order[2])->Name();
+    EXPECT_EQ(SendCommand(*dialog_, "PlayItem", name), "1");
+    EXPECT_EQ(CurrentName(*dialog_), name);
+    EXPECT_EQ(SendCommand(*dialog_, "PlayNextItem"), "1");
+    EXPECT_EQ(CurrentName(*dialog_), project_->Settings().MovieItemAt(order[3])->Name());
+}
+
+TEST_F(PlayerDialogTest, PlacementFollowsTheSettings) {
+    ProjectFileContent content = ThreeMovies();
+    content.options.sizeMode = static_cast<int>(SizeMode::Fixed);
+    content.options.fixedWidth = 240;
+    content.options.fixedHeight = 120;
+    content.options.alwaysOnTop = 1;
+    content.skin.size = {100, 50};
+    content.skin.minButton = {4, 4, 20, 16, 1, 1};
+    content.skin.exitButton = {80, 2, 96, 14, 2, 1};
+    content.skin.maxButton = {7, 30, 17, 40, 3, 2};  // anchor 3 keeps the template's left
+    Open(content, kBorderlessTemplate);
+    EXPECT_EQ(dialog_->size(), QSize(240, 120));
+    EXPECT_TRUE(dialog_->IsTopmost());
+    EXPECT_TRUE(dialog_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // The borderless template's own buttons are placed by the skin layout.
+    EXPECT_EQ(resources::FindControl(dialog_.get(), 1923)->geometry(), QRect(4, 4, 16, 12));
+    EXPECT_EQ(resources::FindControl(dialog_.get(), 1925)->geometry(), QRect(240 - 100 + 80, 2, 16, 12));
+    EXPECT_EQ(resources::FindControl(dialog_.get(), 1924)->geometry(), QRect(resources::DialogUnitsToPixels(286, 2, 14, 12).left(), 120 - 50 + 30, 10, 10));
 }
 
 TEST_F(PlayerDialogTest, ExitEndsTheModalLoop) {
