@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -75,4 +77,8 @@ TEST(ShellOpen, ReturnsWithoutWaiting) {
     std::string program = ArgumentWriter(dir, output, 0.5);
     EXPECT_TRUE(ShellOpen(program, "a"));
     EXPECT_FALSE(FileExists(output));  // the program is still in its pause
+    // Let it finish before the folder goes away.
+    for (int i = 0; i < 100 && ReadFileBytes(output) != "a\n"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(ReadFileBytes(output), "a\n");
 }
