@@ -31,10 +31,12 @@ inline constexpr std::size_t kMaxQueuedActionsPerFrame = 20000;
 // Frames replayed to rebuild a timeline on one goto are bounded by kMaxFrames;
 // gotos issued by scripts in one frame are bounded here.
 inline constexpr std::size_t kMaxGotosPerFrame = 10000;
+// Bytes of colour-transformed bitmap copies made while drawing one frame.
+inline constexpr std::size_t kMaxTransformedBitmapBytes = 256u * 1024 * 1024;
 // Zoom factor range (1.0 = the whole movie).
 inline constexpr double kMinZoom = 1.0 / 1000.0;
 inline constexpr double kMaxZoom = 1000.0;
-// Largest stage side in pixels accepted from a header.
+// Largest stage side in pixels reported to the host (headers may claim more).
 inline constexpr int kMaxStagePixels = 8192;
 
 }  // namespace flash::limits

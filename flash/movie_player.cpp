@@ -1,5 +1,6 @@
 #include "flash/movie_player.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -139,8 +140,9 @@ double MoviePlayer::FrameRate() const {
 }
 
 int MoviePlayer::FrameCount() const { return engine_ ? engine_->Definition().Root().FrameCount() : 0; }
-int MoviePlayer::StageWidth() const { return engine_ ? int(engine_->Definition().FrameRect().Width() / 20) : 0; }
-int MoviePlayer::StageHeight() const { return engine_ ? int(engine_->Definition().FrameRect().Height() / 20) : 0; }
+static int StagePixels(double twips) { return int(std::clamp(twips / 20, 0.0, double(limits::kMaxStagePixels))); }
+int MoviePlayer::StageWidth() const { return engine_ ? StagePixels(engine_->Definition().FrameRect().Width()) : 0; }
+int MoviePlayer::StageHeight() const { return engine_ ? StagePixels(engine_->Definition().FrameRect().Height()) : 0; }
 int MoviePlayer::SwfVersion() const { return engine_ ? engine_->Definition().Version() : 0; }
 
 void MoviePlayer::AdvanceFrame() {

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flash/limits.h"
+
 namespace flash {
 
 BitmapCache::~BitmapCache() { Clear(); }
 
 void BitmapCache::EndFrame() {
-    for (auto* s : transformed_) cairo_surface_destroy(s);
+    for (auto& [key, s] : transformed_) cairo_surface_destroy(s);
     transformed_.clear();
+    transformedBytes_ = 0;
 }
 
 void BitmapCache::Clear() {
@@ -35,6 +38,11 @@ cairo_surface_t* BitmapCache::Surface(const BitmapDefinition& bitmap, const swf:
         plain_[&bitmap] = plain;
     }
     if (t.IsIdentity()) return plain;
+    TransformKey key{&bitmap, {t.rm, t.gm, t.bm, t.am, t.ra, t.ga, t.ba, t.aa}};
+    if (auto found = transformed_.find(key); found != transformed_.end()) return found->second;
+    std::size_t bytes = bitmap.Pixels().size() * 4;
+    if (transformedBytes_ + bytes > limits::kMaxTransformedBitmapBytes) return plain;  // over budget: untinted
+    transformedBytes_ += bytes;
 
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.Width(), bitmap.Height());
     if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
@@ -62,7 +70,7 @@ cairo_surface_t* BitmapCache::Surface(const BitmapDefinition& bitmap, const swf:
         }
     }
     cairo_surface_mark_dirty(copy);
-    transformed_.push_back(copy);
+    transformed_[key] = copy;
     return copy;
 }
 

@@ -3,7 +3,9 @@
 // transformed copies for the frame being drawn.
 #include <cairo.h>
 
+#include <array>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "flash/characters/bitmap.h"
@@ -25,8 +27,16 @@ public:
     void Clear();
 
 private:
+    struct TransformKey {
+        const BitmapDefinition* bitmap;
+        std::array<double, 8> transform;
+        bool operator<(const TransformKey& o) const {
+            return std::tie(bitmap, transform) < std::tie(o.bitmap, o.transform);
+        }
+    };
     std::map<const BitmapDefinition*, cairo_surface_t*> plain_;
-    std::vector<cairo_surface_t*> transformed_;
+    std::map<TransformKey, cairo_surface_t*> transformed_;
+    std::size_t transformedBytes_ = 0;
 };
 
 }  // namespace flash
