@@ -204,6 +204,10 @@ bool DecodeRle(ByteView pixels, const DibHeader& h, DecodedImage& out) {
 }
 
 bool DecodeDib(ByteView data, DibHeader& h, ByteView pixels, DecodedImage& out) {
+    bool rle = h.compression == kRle8 || h.compression == kRle4;
+    // Uncompressed rows must all be there before the picture is allocated.
+    size_t stride = static_cast<size_t>((h.width * h.bitsPerPixel + 31) / 32 * 4);
+    if (!rle && pixels.size() / stride < static_cast<size_t>(h.height)) return false;
     if (!out.StartSingleFrame(h.width, h.height)) return false;
     bool ok = h.compression == kRle8 || h.compression == kRle4 ? DecodeRle(pixels, h, out)
                                                                : DecodeUncompressed(pixels, h, out);

@@ -56,6 +56,8 @@ bool ReadScanLines(ByteCursor& in, const PcxHeader& h, std::vector<uint8_t>& lin
         lines.assign(raw.begin(), raw.end());
         return true;
     }
+    // At best a run of 63 bytes per two bytes of data.
+    if (in.Remaining() / 2 * 63 + 63 < total) return false;
     lines.resize(total);
     size_t at = 0;
     while (at < total) {

@@ -60,9 +60,14 @@ bool DecodeTga(ByteView data, DecodedImage& out) {
             map.push_back(ReadColor(e, mapBits));
         }
     }
-    if (!PictureSizeAllowed(width, height) || !out.StartSingleFrame(width, height)) return false;
-
+    if (!PictureSizeAllowed(width, height)) return false;
     size_t pixelBytes = (bits + 7) / 8;
+    // The data that follows must be able to hold every pixel: raw, or at best 128
+    // pixels per run packet.
+    size_t needed = static_cast<size_t>(width) * height;
+    if (rle ? in.Remaining() / (1 + pixelBytes) * 128 < needed : in.Remaining() / pixelBytes < needed) return false;
+    if (!out.StartSingleFrame(width, height)) return false;
+
     auto toRgb = [&](ByteView p) -> Rgb {
         if (kind == kGrey) return {p[0], p[0], p[0]};
         if (kind == kTrueColor) return ReadColor(p, bits);
