@@ -1,14 +1,17 @@
 // projector-tool run MOVIE.swf [--frames N] [--set NAME=VALUE]...
 // Plays a movie without a display: every trace() becomes a line on standard output,
-// every fscommand a line "fscommand: COMMAND ARGS". The clock seen by getTimer()
-// moves one frame period per frame, so runs repeat exactly.
+// every fscommand a line "fscommand: COMMAND ARGS", in UTF-8 (movies before version 6
+// hold 8-bit Windows-1252 text). The clock seen by getTimer() moves one frame period
+// per frame, so runs repeat exactly.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "flash/movie_player.h"
+#include "payload/code_page.h"
 #include "tools/command_registry.h"
 
 namespace {
@@ -70,6 +73,16 @@ std::string QueryText(const std::vector<std::pair<std::string, std::string>>& va
     return query;
 }
 
+// Movies of version 6 and later hold UTF-8 text; older ones the 8-bit code page.
+bool HoldsUtf8Text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[4] = {};
+    if (!in.read(header, sizeof header)) return true;
+    std::string signature(header, 3);
+    bool swf = signature == "FWS" || signature == "CWS" || signature == "ZWS";
+    return !swf || static_cast<unsigned char>(header[3]) >= 6;
+}
+
 bool EqualsNoCase(const std::string& a, const char* b) {
     size_t i = 0;
     for (; i < a.size() && b[i]; ++i)
@@ -93,15 +106,18 @@ int RunMovie(const std::vector<std::string>& args) {
     int framesRun = 0;
     double framePeriodMs = 0;
     bool quit = false;
-    flash::MovieCallbacks callbacks;
-    callbacks.trace = [](const std::string& line) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
+    const bool utf8 = HoldsUtf8Text(options.movie);
+    auto print = [utf8](const std::string& line) {
+        std::string text = utf8 ? line : AnsiToUtf8(line);
+        std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
     };
-    callbacks.fsCommand = [&quit](const std::string& command, const std::string& commandArgs) {
+    flash::MovieCallbacks callbacks;
+    callbacks.trace = print;
+    callbacks.fsCommand = [&quit, &print](const std::string& command, const std::string& commandArgs) {
         std::string line = "fscommand: " + command;
         if (!commandArgs.empty()) line += " " + commandArgs;
-        std::puts(line.c_str());
+        print(line);
         if (EqualsNoCase(command, "quit")) quit = true;
     };
     // The clock during frame k (counted from 1) reads (k - 1) frame periods.
