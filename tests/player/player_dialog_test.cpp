@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "player/media_wnd.h"
 #include "player/picture_wnd.h"
 #include "resources/template_builder.h"
 #include "player/shockwave_flash.h"
@@ -210,6 +211,20 @@ TEST_F(PlayerDialogTest, PlacementFollowsTheSettings) {
     EXPECT_EQ(resources::FindControl(dialog_.get(), 1923)->geometry(), QRect(4, 4, 16, 12));
     EXPECT_EQ(resources::FindControl(dialog_.get(), 1925)->geometry(), QRect(240 - 100 + 80, 2, 16, 12));
     EXPECT_EQ(resources::FindControl(dialog_.get(), 1924)->geometry(), QRect(resources::DialogUnitsToPixels(286, 2, 14, 12).left(), 120 - 50 + 30, 10, 10));
+}
+
+TEST_F(PlayerDialogTest, MusicCommandsStartAndStopTheMusicWindow) {
+    Open(ThreeMovies());
+    ASSERT_NE(dialog_->MusicWindow(), nullptr);
+    EXPECT_FALSE(dialog_->MusicWindow()->isVisible());
+    EXPECT_FALSE(dialog_->MusicWindow()->IsMediaPlaying());
+    // Without a music file the window opens an empty path and plays nothing.
+    EXPECT_EQ(SendCommand(*dialog_, "PlayMusic"), "1");
+    EXPECT_TRUE(dialog_->MusicWindow()->IsMediaPlaying());
+    EXPECT_EQ(SendCommand(*dialog_, "StopMusic"), "1");
+    EXPECT_FALSE(dialog_->MusicWindow()->IsMediaPlaying());
+    EXPECT_EQ(SendCommand(*dialog_, "StopMusic"), "1");
+    EXPECT_FALSE(dialog_->MusicWindow()->IsMediaPlaying());
 }
 
 TEST_F(PlayerDialogTest, ExitEndsTheModalLoop) {
