@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -162,10 +164,16 @@ void ResampleBilinear(const uint8_t* source, int width, int height, uint8_t* tar
                                  static_cast<unsigned>(targetHeight)});
     size_t band = (rows.size() + threads - 1) / threads;
     std::vector<std::thread> helpers;
+    std::vector<std::pair<size_t, size_t>> ownBands{{0, std::min(rows.size(), band)}};
     for (unsigned t = 1; t < threads; ++t) {
         size_t first = band * t, end = std::min(rows.size(), first + band);
-        if (first < end) helpers.emplace_back(ResampleRows, std::cref(job), first, end);
+        if (first >= end) continue;
+        try {
+            helpers.emplace_back(ResampleRows, std::cref(job), first, end);
+        } catch (const std::system_error&) {
+            ownBands.emplace_back(first, end);  // no thread to be had: do it here
+        }
     }
-    ResampleRows(job, 0, std::min(rows.size(), band));
+    for (auto [first, end] : ownBands) ResampleRows(job, first, end);
     for (auto& h : helpers) h.join();
 }

@@ -142,7 +142,7 @@ void CPicture::CropFrom(const CPicture& source, int left, int top, int right, in
     top = std::max(top, 0);
     right = std::min(right, source.width_ - 1);
     bottom = std::min(bottom, source.height_ - 1);
-    if (right - left <= 0 || bottom - top <= 0 || &source == this) return;
+    if (right - left <= 0 || bottom - top <= 0) return;
     CPicture crop;
     crop.CreateBlank(right - left + 1, bottom - top + 1);
     size_t rowBytes = static_cast<size_t>(crop.width_) * 3;

@@ -192,6 +192,11 @@ TEST(PictureCrop, CopiesTheInclusiveRectangleClampedToTheSource) {
     EXPECT_EQ(PixelAt(crop, 0, 0), std::vector<uint8_t>(src.At(2, 3), src.At(2, 3) + 3));
     EXPECT_EQ(PixelAt(crop, 3, 1), std::vector<uint8_t>(src.At(5, 4), src.At(5, 4) + 3));
 
+    CPicture self = PictureOf(src);
+    self.CropFrom(self, 2, 3, 5, 4);
+    ASSERT_EQ(self.Width(), 4);
+    EXPECT_EQ(PixelAt(self, 3, 1), std::vector<uint8_t>(src.At(5, 4), src.At(5, 4) + 3));
+
     CPicture clamped;
     clamped.CropFrom(PictureOf(src), -5, -5, 100, 100);
     EXPECT_EQ(clamped.Width(), 10);
