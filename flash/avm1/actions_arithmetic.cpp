@@ -57,8 +57,9 @@ void ArithmeticAction(Activation& a, Op op) {
             return;
         default: break;
     }
-    double l = m.ToNumber(left);
+    // The numeric actions convert the right operand first (it shows in valueOf calls).
     double r = m.ToNumber(right);
+    double l = m.ToNumber(left);
     switch (op) {
         case Op::Add: a.Push(Value(l + r)); break;
         case Op::Subtract: a.Push(Value(l - r)); break;

@@ -26,6 +26,12 @@ bool StrictEquals(const Value& l, const Value& r) {
     return false;
 }
 
+// StrictEquals as the player does it: NaN === NaN holds.
+bool StrictEqualsAction(const Value& l, const Value& r) {
+    if (l.IsNumber() && r.IsNumber() && std::isnan(l.AsNumber()) && std::isnan(r.AsNumber())) return true;
+    return StrictEquals(l, r);
+}
+
 // The abstract equality of ECMA-262 edition 3 with the player's conversions.
 bool LooseEquals(Machine& m, Value l, Value r, int depth = 0) {
     if (l.Type() == r.Type()) return StrictEquals(l, r);
@@ -67,15 +73,23 @@ void ComparisonAction(Activation& a, Op op) {
     Value right = a.Pop();
     Value left = a.Pop();
     switch (op) {
-        case Op::Equals: a.Push(Truth(m, m.ToNumber(left) == m.ToNumber(right))); break;
-        case Op::Less: a.Push(Truth(m, m.ToNumber(left) < m.ToNumber(right))); break;
+        case Op::Equals: {
+            double r = m.ToNumber(right);  // right first, as the player converts them
+            a.Push(Truth(m, m.ToNumber(left) == r));
+            break;
+        }
+        case Op::Less: {
+            double r = m.ToNumber(right);
+            a.Push(Truth(m, m.ToNumber(left) < r));
+            break;
+        }
         case Op::And: a.Push(Truth(m, m.ToBoolean(left) && m.ToBoolean(right))); break;
         case Op::Or: a.Push(Truth(m, m.ToBoolean(left) || m.ToBoolean(right))); break;
         case Op::StringEquals: a.Push(Truth(m, m.ToString(left) == m.ToString(right))); break;
         case Op::StringLess: a.Push(Truth(m, m.ToString(left) < m.ToString(right))); break;
         case Op::StringGreater: a.Push(Truth(m, m.ToString(left) > m.ToString(right))); break;
         case Op::Equals2: a.Push(Value::Bool(LooseEquals(m, left, right))); break;
-        case Op::StrictEquals: a.Push(Value::Bool(StrictEquals(left, right))); break;
+        case Op::StrictEquals: a.Push(Value::Bool(StrictEqualsAction(left, right))); break;
         case Op::Less2: a.Push(LessThan(m, left, right)); break;
         case Op::Greater: a.Push(LessThan(m, right, left)); break;
         default: break;

@@ -181,6 +181,10 @@ Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>
             }
         }
     }
+    // Function bodies follow the version 5 rules even inside a version 4 movie.
+    int version = m.version;
+    if (version < 5) m.version = 5;
+    struct RestoreVersion { Machine& m; int v; ~RestoreVersion() { m.version = v; } } restoreVersion{m, version};
     Run(a, 0, a.code.size());
     return a.returned ? a.returnValue : Value();
 }

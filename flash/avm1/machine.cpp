@@ -18,7 +18,7 @@ Machine::Machine(VmHost& host) : host(host), rng(std::random_device{}()),
                                  collectThreshold_(kCollectAfterObjects) {
     objectProto = New(ObjectKind::Plain, nullptr);
     functionProto = New(ObjectKind::Function, objectProto);
-    global = New(ObjectKind::Plain, objectProto);
+    global = New(ObjectKind::Plain, nullptr);  // _global inherits nothing
     InstallObject(*this);
     InstallFunction(*this);
     InstallArray(*this);

@@ -76,11 +76,37 @@ static bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
+// Version 4 reads the longest number at the start of the text ("12abc" is 12) and
+// gives 0 when there is none.
+static double LeadingNumber(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size() && IsSpace(s[i])) ++i;
+    size_t start = i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    bool any = false;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; any = true; }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; any = true; }
+    }
+    if (!any) return 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t k = i + 1;
+        if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
+        if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
+            while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) ++k;
+            i = k;
+        }
+    }
+    return std::strtod(s.substr(start, i - start).c_str(), nullptr);
+}
+
 double StringToNumber(const std::string& s, int swfVersion) {
+    if (swfVersion < 5) return LeadingNumber(s);
     size_t begin = 0, end = s.size();
     while (begin < end && IsSpace(s[begin])) ++begin;
     while (end > begin && IsSpace(s[end - 1])) --end;
-    const double invalid = swfVersion >= 5 ? NAN : 0.0;
+    const double invalid = NAN;
     if (begin == end) return invalid;
     std::string t = s.substr(begin, end - begin);
     bool negative = false;
@@ -89,7 +115,8 @@ double StringToNumber(const std::string& s, int swfVersion) {
         negative = t[0] == '-';
         i = 1;
     }
-    if (t.size() > i + 1 && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
+    // From version 6 on "0x" starts a hexadecimal number and a leading 0 an octal one.
+    if (swfVersion >= 6 && t.size() > i + 1 && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
         if (t.size() == i + 2) return invalid;
         double v = 0;
         for (size_t k = i + 2; k < t.size(); ++k) {
@@ -102,7 +129,12 @@ double StringToNumber(const std::string& s, int swfVersion) {
         }
         return negative ? -v : v;
     }
-    if (t.compare(i, std::string::npos, "Infinity") == 0) return negative ? -INFINITY : INFINITY;
+    if (swfVersion >= 6 && t.size() > i + 1 && t[i] == '0' &&
+        t.find_first_not_of("01234567", i) == std::string::npos) {
+        double v = 0;
+        for (size_t k = i + 1; k < t.size(); ++k) v = v * 8 + (t[k] - '0');
+        return negative ? -v : v;
+    }
     // Plain decimal: digits, optional fraction, optional exponent; nothing else.
     size_t k = i;
     bool anyDigit = false;

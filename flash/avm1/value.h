@@ -51,8 +51,9 @@ private:
 std::string NumberToString(double n);
 // Number to text in another radix (2 to 36), as Number.prototype.toString(radix).
 std::string NumberToRadixString(double n, int radix);
-// Text to number: leading and trailing white space, decimal with fraction and exponent,
-// "0x" hexadecimal; anything else NaN ("" is NaN from version 5 on, 0 before).
+// Text to number. Version 4: the number at the start of the text, else 0. Version 5:
+// a decimal with fraction and exponent between white space, else NaN. From version 6
+// also "0x" hexadecimal and octal with a leading 0.
 double StringToNumber(const std::string& s, int swfVersion);
 // ECMA ToInt32 and ToUint32.
 int32_t ToInt32(double n);

@@ -19,17 +19,19 @@ TEST(NumberToString, WritesFifteenSignificantDigitsAndExponentsLikeThePlayer) {
     }
 }
 
-TEST(StringToNumber, AcceptsDecimalHexAndWhiteSpaceOnly) {
-    struct Case { const char* text; double n; };
-    for (auto [text, n] : std::vector<Case>{
-             {"12", 12}, {"  -3.5 ", -3.5}, {"1e3", 1000}, {"0x1F", 31}, {"-0x10", -16},
-             {".5", 0.5}, {"Infinity", INFINITY}}) {
-        EXPECT_EQ(StringToNumber(text, 6), n) << text;
+TEST(StringToNumber, ReadsTextByTheVersionsRules) {
+    struct Case { const char* text; int version; double n; };
+    for (auto [text, version, n] : std::vector<Case>{
+             {"12", 6, 12}, {"  -3.5 ", 6, -3.5}, {"1e3", 6, 1000}, {"0x1F", 6, 31},
+             {"-0x10", 6, -16}, {".5", 6, 0.5}, {"010", 6, 8}, {"018", 6, 18}, {"010", 5, 10},
+             {"100ABC", 4, 100}, {"abc", 4, 0}, {"0x10", 4, 0}, {"", 4, 0}}) {
+        EXPECT_EQ(StringToNumber(text, version), n) << text << " v" << version;
     }
-    for (const char* text : {"", "abc", "12px", "1e", "0x", "--1"}) {
-        EXPECT_TRUE(std::isnan(StringToNumber(text, 6))) << text;
+    for (auto [text, version] : std::vector<std::pair<const char*, int>>{
+             {"", 6}, {"abc", 6}, {"12px", 6}, {"1e", 6}, {"0x", 6}, {"--1", 6}, {"Infinity", 6},
+             {"0x10", 5}, {"", 5}}) {
+        EXPECT_TRUE(std::isnan(StringToNumber(text, version))) << text << " v" << version;
     }
-    EXPECT_EQ(StringToNumber("abc", 4), 0);
 }
 
 class ConversionTest : public VmFixture {};

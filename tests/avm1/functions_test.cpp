@@ -51,18 +51,18 @@ TEST_F(FunctionsTest, UndeclaredAssignmentInAFunctionLandsOnTheTimeline) {
 }
 
 TEST_F(FunctionsTest, DefineFunction2PreloadsRegisters) {
-    // function f(x in r4, y local) { trace(r1 == this); trace(r2.length); trace(r4 + y); trace(r3); }
+    // function f(x in r4, y local) { trace(r1 == this); trace(r2.length); trace(r4 + y); trace(r3 === _global); }
     A body;
     body.Push({A::Register{1}, "this"}).Action(Op::GetVariable).Action(Op::StrictEquals).Action(Op::Trace);
     body.Push({A::Register{2}, "length"}).Action(Op::GetMember).Action(Op::Trace);
     body.Push({A::Register{4}, "y"}).Action(Op::GetVariable).Action(Op::Add2).Action(Op::Trace);
-    body.Push({A::Register{3}}).Action(Op::Trace);  // _global preloaded after this and arguments
+    body.Push({A::Register{3}, "_global"}).Action(Op::GetVariable).Action(Op::StrictEquals).Action(Op::Trace);
     A a;
     a.DefineFunction2("f", 5, flash::avm1::kPreloadThis | flash::avm1::kPreloadArguments |
                                   flash::avm1::kPreloadGlobal,
                       {{4, "x"}, {0, "y"}}, body);
     a.Push({"b", "a", 2, "f"}).Action(Op::CallFunction).Action(Op::Pop);
-    EXPECT_EQ(Run(a), (std::vector<std::string>{"true", "2", "ab", "[object Object]"}));
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"true", "2", "ab", "true"}));
 }
 
 TEST_F(FunctionsTest, ConstructorsPrototypesAndInstanceOf) {
