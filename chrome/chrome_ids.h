@@ -3,5 +3,5 @@
 
 enum class ChromeButtonId : int { Minimize = 1923, Maximize = 1924, Close = 1925 };
 
-// The window shapes a skinned dialog can take; Standard is the platform's own frame.
-enum class WindowShape : int { Standard = 5 };
+// The shape kind of a window with the platform's own frame (the default shape kind).
+inline constexpr int kStandardWindowShape = 5;

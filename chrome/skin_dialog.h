@@ -44,7 +44,7 @@ public:
     std::string titleText;
     int colourStatics = 1;
     int dragEnabled = 0;
-    int shapeKind = static_cast<int>(WindowShape::Standard);
+    int shapeKind = kStandardWindowShape;
 
 protected:
     // Makes the widget for one control of the template; null leaves it to the
