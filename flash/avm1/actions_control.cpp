@@ -138,7 +138,8 @@ void With(Activation& a, PayloadReader& in) {
     size_t end = start + size;
     Object* o = v.IsObject() ? v.AsObject() : a.m.ToObject(v);
     if (!o) {
-        return;  // with(undefined) runs its body without a new scope
+        a.pc = std::min(end, a.code.size());  // with(undefined) and with(null) skip their body
+        return;
     }
     BlockDepth depth(a);
     a.withStack.push_back(o);

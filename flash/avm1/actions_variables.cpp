@@ -179,8 +179,8 @@ void SetTargetPath(Activation& a, const Value& target) {
     } else {
         clip = ResolveClip(a, target);
     }
-    // An unknown target leaves the actions acting on the block's own clip.
-    a.target = clip ? clip : a.originalTarget;
+    // An unknown target sends the actions to the root of the block's own movie.
+    a.target = clip ? clip : a.m.RootOf(a.originalTarget);
     if (!a.scope.empty() && a.target) a.scope[0] = a.m.ObjectForClip(*a.target);
 }
 

@@ -332,6 +332,7 @@ bool Machine::Has(Object* o, const std::string& name) {
             long i = ArrayIndex(name);
             if (i >= 0 && static_cast<size_t>(i) < o->elements.size()) return true;
         }
+        if (o->kind == ObjectKind::String && name == "length") return true;
         if (o->kind == ObjectKind::Clip && o->clip) {
             bool found;
             GetClipProperty(o, name, &found);
