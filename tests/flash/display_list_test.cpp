@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "flash/display/movie_clip.h"
+#include "flash/limits.h"
 #include "flash/movie_engine.h"
 #include "tests/flash/engine_test_support.h"
 
@@ -253,4 +254,44 @@ TEST(Scripts, InitActionsRunOnceBeforeFrameScripts) {
     t.engine->AdvanceFrame();
     t.engine->AdvanceFrame();
     EXPECT_EQ(t.traces, (std::vector<std::string>{"init", "frame", "frame"}));
+}
+
+TEST(Limits, ASpriteThatPlacesItselfStopsAtTheNestingCap) {
+    swfbuild::SwfBuilder swf(6, 100, 100, 12);
+    auto sprite = swf.Sprite();
+    uint16_t self = swf.NextId();
+    sprite.Place(self, 1);
+    sprite.ShowFrame();
+    ASSERT_EQ(swf.DefineSprite(sprite), self);
+    swf.Place(self, 1);
+    swf.ShowFrame();
+    EngineUnderTest t(swf.Bytes());
+    t.engine->AdvanceFrame();
+    int depth = 0;
+    for (const flash::DisplayObject* o = t.At(1); o; ++depth)
+        o = static_cast<const flash::MovieClip*>(o)->ChildAt(1);
+    EXPECT_GT(depth, 1);
+    EXPECT_LT(depth, flash::limits::kMaxDisplayDepth);
+    flash::MoviePlayer player;  // and drawing it terminates too
+    ASSERT_TRUE(player.LoadMovieBytes(swf.Bytes()));
+    Canvas c(20, 20);
+    player.Render(c.Target());
+}
+
+TEST(Limits, ScriptGotoStormIsBounded) {
+    // Frame 2 jumps back to frame 1, whose script jumps to frame 2, ... within one tick.
+    swfbuild::SwfBuilder swf(6, 100, 100, 12);
+    ActionAssembler toTwo, toOne;
+    toTwo.Trace("frame 1").GotoFrame(1).Action(ActionAssembler::Op::Play);
+    toOne.GotoFrame(0).Action(ActionAssembler::Op::Play);
+    swf.DoAction(toTwo.Bytes());
+    swf.ShowFrame();
+    swf.DoAction(toOne.Bytes());
+    swf.ShowFrame();
+    EngineUnderTest t(swf.Bytes());
+    t.engine->AdvanceFrame();
+    t.engine->AdvanceFrame();
+    // The ping-pong ran many times, and the caps on gotos and queued scripts ended it.
+    EXPECT_GT(t.traces.size(), 10u);
+    EXPECT_LE(t.traces.size(), 3 * flash::limits::kMaxQueuedActionsPerFrame);
 }
