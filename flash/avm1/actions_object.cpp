@@ -74,9 +74,9 @@ void InitObject(Activation& a) {
 }
 
 void Enumerate(Activation& a, Object* o) {
-    // A null marks the end; the names come off the stack in the order the loop visits them.
+    // undefined marks the end; the names come off the stack in the order the loop visits them.
     std::vector<std::string> keys = o ? a.m.EnumerableKeys(o) : std::vector<std::string>{};
-    a.Push(Value::Null());
+    a.Push(Value());
     for (auto it = keys.rbegin(); it != keys.rend(); ++it) a.Push(Value(*it));
 }
 

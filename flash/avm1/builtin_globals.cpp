@@ -20,6 +20,7 @@ int DigitValue(char c) {
 
 // parseInt: "0x" means hexadecimal and a leading 0 octal unless a radix is given.
 Value ParseInt(NativeCall& c) {
+    if (c.args.empty()) return {};
     std::string s = c.m.ToString(c.Arg(0));
     size_t i = 0;
     while (i < s.size() && IsSpace(s[i])) ++i;
@@ -28,8 +29,12 @@ Value ParseInt(NativeCall& c) {
         negative = s[i] == '-';
         ++i;
     }
-    int radix = c.Arg(1).IsUndefined() ? 0 : static_cast<int>(c.m.ToInteger(c.Arg(1)));
-    if (radix != 0 && (radix < 2 || radix > 36)) return Value(NAN);
+    int radix = 0;
+    if (c.args.size() > 1) {
+        double r = c.m.ToInteger(c.args[1]);
+        if (r < 2 || r > 36) return Value(NAN);
+        radix = static_cast<int>(r);
+    }
     if ((radix == 0 || radix == 16) && i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
         radix = 16;
         i += 2;
@@ -49,6 +54,7 @@ Value ParseInt(NativeCall& c) {
 }
 
 Value ParseFloat(NativeCall& c) {
+    if (c.args.empty()) return {};
     std::string s = c.m.ToString(c.Arg(0));
     size_t i = 0;
     while (i < s.size() && IsSpace(s[i])) ++i;

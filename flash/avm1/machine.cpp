@@ -232,7 +232,8 @@ Value Machine::GetClipProperty(Object* o, const std::string& name, bool* found) 
     *found = true;
     DisplayHandle* clip = o->clip;
     switch (it->second.kind) {
-        case ClipName::Parent: return Value(ClipObject(clip->Parent()));
+        case ClipName::Parent:
+            return clip->Parent() ? Value(ClipObject(clip->Parent())) : Value();
         case ClipName::Root: return Value(ClipObject(RootOf(clip)));
         case ClipName::Index: return ClipIndexValue(*this, *clip, it->second.index);
     }

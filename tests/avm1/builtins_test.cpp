@@ -116,7 +116,8 @@ TEST_F(BuiltinsTest, NumberBooleanAndGlobalFunctions) {
     struct Case { std::string fn; std::vector<A::PushValue> args; const char* result; };
     for (const auto& c : std::vector<Case>{
              {"parseInt", {"42px"}, "42"}, {"parseInt", {"0x1A"}, "26"}, {"parseInt", {"ff", 16}, "255"},
-             {"parseInt", {"012"}, "10"}, {"parseInt", {"abc"}, "NaN"}, {"parseFloat", {"3.5e2x"}, "350"},
+             {"parseInt", {"012"}, "10"}, {"parseInt", {"abc"}, "NaN"},
+             {"parseInt", {"100", 0}, "NaN"}, {"parseInt", {}, "undefined"}, {"parseFloat", {"3.5e2x"}, "350"},
              {"parseFloat", {"-.5"}, "-0.5"}, {"isNaN", {"abc"}, "true"}, {"isFinite", {"12"}, "true"},
              {"escape", {"a b&c"}, "a%20b%26c"}, {"unescape", {"a%20b%26c"}, "a b&c"},
              {"Number", {"12"}, "12"}, {"String", {12}, "12"}, {"Boolean", {1}, "true"}}) {

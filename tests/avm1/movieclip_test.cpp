@@ -65,7 +65,8 @@ TEST_F(MovieClipTest, DisplayPropertiesReadAndWrite) {
     a.Push({"renamed._xscale"}).Action(Op::GetVariable).Action(Op::Trace);
     a.Push({"renamed._currentframe"}).Action(Op::GetVariable).Action(Op::Trace);
     a.Push({"renamed._parent"}).Action(Op::GetVariable).Action(Op::Trace);
-    EXPECT_EQ(Run(a), (std::vector<std::string>{"12.5", "40", "false", "100", "1", "_level0"}));
+    a.Push({"_root._parent"}).Action(Op::GetVariable).Action(Op::TypeOf).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"12.5", "40", "false", "100", "1", "_level0", "undefined"}));
     EXPECT_EQ(mc->GetProperty(PropertyIndex::X), 12.5);
     EXPECT_EQ(mc->Name(), "renamed");
 }
