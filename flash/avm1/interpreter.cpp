@@ -100,6 +100,7 @@ void Run(Activation& a, size_t begin, size_t end) {
 }
 
 void RunTopLevel(Machine& m, std::span<const uint8_t> code, DisplayHandle& clip) {
+    if (m.runDepth >= kMaxCallDepth) return;  // call() of a frame that calls itself again
     ++m.runDepth;
     struct Restore { int& d; ~Restore() { --d; } } restore{m.runDepth};
     try {
