@@ -92,12 +92,14 @@ Value Slice(NativeCall& c) {
 
 Value Splice(NativeCall& c) {
     auto* e = Elements(c);
-    if (!e || c.args.empty()) return {};
+    if (!e || c.args.empty() || c.args[0].IsUndefined()) return {};
+    if (c.args.size() > 1 && c.args[1].IsUndefined()) return {};  // an undefined count changes nothing
     size_t start = Position(c.m, c.Arg(0), e->size(), 0);
     size_t count = e->size() - start;
     if (c.args.size() > 1) {
         double n = c.m.ToInteger(c.args[1]);
-        count = static_cast<size_t>(std::clamp(n, 0.0, static_cast<double>(count)));
+        if (n < 0) return {};  // a negative count changes nothing
+        count = static_cast<size_t>(std::min(n, static_cast<double>(count)));
     }
     std::vector<Value> removed(e->begin() + start, e->begin() + start + count);
     e->erase(e->begin() + start, e->begin() + start + count);
