@@ -7,9 +7,11 @@
 
 namespace {
 
-// A name that cannot be a file inside a folder, whatever the folder.
+// A name that cannot be a file inside a folder, whatever the folder. A name with a
+// NUL byte would be cut short by the file system to the folder itself.
 bool NamesNoFile(const std::string& fileName) {
-    return fileName.empty() || fileName == "." || fileName == "..";
+    return fileName.empty() || fileName == "." || fileName == ".." ||
+           fileName.find('\0') != std::string::npos;
 }
 
 }  // namespace

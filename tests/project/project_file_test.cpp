@@ -319,7 +319,9 @@ TEST(ProjectFile, NamesFromTheFileNeverPlaceAFileOutsideTheWorkspace) {
     content.options.playMusic = 1;
     content.options.musicFile = "..";
     content.embeddedBytes["musicFile"] = "music";
-    content.items = {{"evil", "..\\..\\evil.swf", "swf", 0, 1, 1, 0, 1.0f}};
+    content.items = {{"evil", "..\\..\\evil.swf", "swf", 0, 1, 1, 0, 1.0f},
+                     {"nul", std::string("C:\\a\0b.swf", 10), "nul", 0, 1, 1, 0, 1.0f},
+                     {"nul2", std::string("C:\\a\0b.swf", 10), "nul", 0, 1, 1, 0, 1.0f}};
     content.supportFiles = {{"passwd", "/etc/passwd", "root"}};
     content.options.captionText = "still aligned";
     CProjectSettings settings;
@@ -334,6 +336,9 @@ TEST(ProjectFile, NamesFromTheFileNeverPlaceAFileOutsideTheWorkspace) {
     EXPECT_EQ(settings.musicFile(), "");
     EXPECT_FALSE(settings.playMusic());
     EXPECT_EQ(settings.MovieItemAt(0)->FilePath(), workspace + "/evil.swf");
+    // A name cut short by a NUL byte names no file (and does not stall the renaming).
+    EXPECT_EQ(settings.MovieItemAt(2)->FilePath(), "");
+    EXPECT_EQ(settings.MovieItemAt(2)->State(), static_cast<int>(ItemState::Unusable));
     EXPECT_EQ(settings.FirstSupportFile()->FilePath(), workspace + "/passwd");
     EXPECT_EQ(settings.captionText(), "still aligned");
 }
