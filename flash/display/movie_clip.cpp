@@ -410,6 +410,7 @@ std::shared_ptr<MovieClip> MovieClip::NewScriptClip(const Character* character, 
 }
 
 bool MovieClip::DuplicateMovieClip(const std::string& newName, int scriptDepth) {
+    auto keepAlive = shared_from_this();  // the copy may take this clip's own depth and replace it
     MovieClip* parent = ParentClip();
     if (!parent) return false;
     auto clip = parent->NewScriptClip(CharacterDef(), timeline_, newName, scriptDepth);
