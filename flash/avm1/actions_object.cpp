@@ -19,8 +19,8 @@ void CallMethod(Activation& a) {
     std::vector<Value> args = a.PopArgs(a.PopCount());
     std::string name = nameValue.IsUndefined() ? std::string() : m.ToString(nameValue);
     if (name.empty()) {
-        // No method name: the value itself is the function.
-        a.Push(m.Call(target, ThisFor(a.self), std::move(args)));
+        // No method name: the value itself is the function, called without a this.
+        a.Push(m.Call(target, nullptr, std::move(args)));
         return;
     }
     Object* self = target.IsObject() ? target.AsObject() : m.ToObject(target);

@@ -27,7 +27,7 @@ bool SameName(Machine& m, const std::string& a, const char* b) {
 Value SpecialName(Activation& a, const std::string& name, bool* found) {
     *found = true;
     Machine& m = a.m;
-    if (SameName(m, name, "this")) return Value(a.self ? a.self : a.TargetObject());
+    if (SameName(m, name, "this")) return a.self ? Value(a.self) : Value();
     if (SameName(m, name, "_global")) return Value(m.global);
     if (SameName(m, name, "_root")) return Value(m.ClipObject(m.RootOf(a.target)));
     int level = LevelNumber(name);
@@ -68,6 +68,10 @@ bool SplitPath(const std::string& path, std::string& target, std::string& var) {
 }  // namespace
 
 Value LookupVariable(Activation& a, const std::string& name) {
+    // A function's own locals (a parameter named "this", say) come before the special names.
+    if (a.locals && a.withStack.empty()) {
+        if (Property* p = a.locals->FindOwn(name, a.m.caseSensitive); p && !p->getter) return p->value;
+    }
     bool special;
     Value v = SpecialName(a, name, &special);
     if (special) return v;

@@ -6,7 +6,7 @@ namespace flash::avm1 {
 namespace {
 
 Object* ThisArgument(Machine& m, const Value& v) {
-    if (v.IsNullish()) return nullptr;
+    if (v.IsNullish()) return m.global;  // call(undefined) runs with _global as this
     return v.IsObject() ? v.AsObject() : m.ToObject(v);
 }
 

@@ -134,7 +134,7 @@ Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>
     }
     if (!base && m.host.Level(0)) base = m.host.Level(0);
     a.target = a.originalTarget = base;
-    a.self = self ? self : m.ClipObject(base);
+    a.self = self;  // may be none: a function value called on its own has no this
 
     Object* arguments = m.NewArray(args);
     arguments->Define("callee", Value(fn), kDontEnum, m.caseSensitive);
@@ -158,7 +158,7 @@ Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>
             ++reg;
         };
         uint16_t f = code.flags;
-        if (f & kPreloadThis) preload(Value(a.self));
+        if (f & kPreloadThis) preload(a.self ? Value(a.self) : Value());
         if (f & kPreloadArguments) {
             preload(Value(arguments));
         } else if (!(f & kSuppressArguments)) {

@@ -456,14 +456,17 @@ Value Machine::ToPrimitive(const Value& v, bool preferString) {
     if (o->kind == ObjectKind::Clip && !preferString) return v;
     const char* first = preferString ? "toString" : "valueOf";
     const char* second = preferString ? "valueOf" : "toString";
+    bool anyMethod = false;
     for (const char* name : {first, second}) {
         Value fn = Get(o, name);
         if (IsCallable(fn)) {
+            anyMethod = true;
             Value r = Call(fn, o, {});
             if (!r.IsObject()) return r;
         }
     }
-    return v;
+    // An object with neither method (like _global) converts to undefined.
+    return anyMethod ? v : Value();
 }
 
 double Machine::ToNumber(const Value& v) {

@@ -38,6 +38,7 @@ TEST_F(BuiltinsTest, ArrayMethods) {
              {"slice", {1}, "b,c", "a,b,c"},
              {"slice", {-2, -1}, "b", "a,b,c"},
              {"splice", {1, 1, "x", "y"}, "b", "a,x,y,c"},
+             {"splice", {1, -1}, "undefined", "a,b,c"},
              {"join", {"-"}, "a-b-c", "a,b,c"},
              {"reverse", {}, "c,b,a", "c,b,a"},
              {"concat", {"d"}, "a,b,c,d", "a,b,c"},

@@ -193,3 +193,25 @@ TEST_F(FunctionsTest, CallAndApplySetThis) {
     a.Action(Op::GetVariable).Push({"apply"}).Action(Op::CallMethod).Action(Op::Trace);
     EXPECT_EQ(Run(a), (std::vector<std::string>{"Tx", "Ty"}));
 }
+
+TEST_F(FunctionsTest, ThisOfCallsWithoutAnObject) {
+    // function f() { return typeof this; }  f.apply(undefined) sees _global.
+    A body;
+    body.Push({"this"}).Action(Op::GetVariable).Action(Op::TypeOf).Action(Op::Return);
+    A isGlobal;
+    isGlobal.Push({"this"}).Action(Op::GetVariable).Push({"_global"}).Action(Op::GetVariable).Action(Op::StrictEquals).Action(Op::Return);
+    A a;
+    a.DefineFunction("f", {}, body).DefineFunction("g", {}, isGlobal);
+    a.Push({0, "f"}).Action(Op::GetVariable).Push({""}).Action(Op::CallMethod).Action(Op::Trace);  // no this
+    a.Push({0, "f"}).Action(Op::CallFunction).Action(Op::Trace);                                  // the timeline
+    a.Push({A::Undefined{}, 1, "g"}).Action(Op::GetVariable).Push({"call"}).Action(Op::CallMethod).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"undefined", "movieclip", "true"}));
+}
+
+TEST_F(FunctionsTest, ParametersMayShadowThis) {
+    A body;
+    body.Push({"this"}).Action(Op::GetVariable).Action(Op::Trace);
+    A a;
+    a.DefineFunction2("f", 0, 0, {{0, "this"}}, body).Push({"given", 1, "f"}).Action(Op::CallFunction).Action(Op::Pop);
+    EXPECT_EQ(Run(a), std::vector<std::string>{"given"});
+}
