@@ -28,6 +28,8 @@ inline constexpr std::size_t kMaxDisplayObjects = 100000;
 inline constexpr int kMaxDisplayDepth = 64;
 // Action blocks and events run after one frame, including those queued by scripts.
 inline constexpr std::size_t kMaxQueuedActionsPerFrame = 20000;
+// Frame scripts run from inside other scripts (ActionCall), nested.
+inline constexpr int kMaxNestedFrameCalls = 32;
 // Frames replayed to rebuild a timeline on one goto are bounded by kMaxFrames;
 // gotos issued by scripts in one frame are bounded here.
 inline constexpr std::size_t kMaxGotosPerFrame = 10000;

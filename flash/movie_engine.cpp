@@ -175,7 +175,13 @@ void MovieEngine::QueueClipEvent(MovieClip& clip, uint32_t event) {
     queue_.push_back({clip.weak_from_this(), {}, event});
 }
 
-void MovieEngine::RunActionsNow(MovieClip& clip, std::span<const uint8_t> code) { vm_->RunActions(code, clip); }
+void MovieEngine::RunActionsNow(MovieClip& clip, std::span<const uint8_t> code) {
+    // A frame script that calls itself would otherwise recurse without end.
+    if (nestedFrameCalls_ >= limits::kMaxNestedFrameCalls) return;
+    ++nestedFrameCalls_;
+    vm_->RunActions(code, clip);
+    --nestedFrameCalls_;
+}
 
 void MovieEngine::RunQueue() {
     std::size_t budget = limits::kMaxQueuedActionsPerFrame;

@@ -128,6 +128,7 @@ private:
     uint64_t tick_ = 0;
     std::size_t objectCount_ = 0;
     std::size_t gotosThisTick_ = 0;
+    int nestedFrameCalls_ = 0;
     int instanceCounter_ = 0;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 

@@ -295,3 +295,13 @@ TEST(Limits, ScriptGotoStormIsBounded) {
     EXPECT_GT(t.traces.size(), 10u);
     EXPECT_LE(t.traces.size(), 3 * flash::limits::kMaxQueuedActionsPerFrame);
 }
+
+TEST(Limits, AFrameScriptCallingItselfStops) {
+    swfbuild::SwfBuilder swf(6, 100, 100, 12);
+    ActionAssembler a;
+    a.Trace("call").Push({1}).Call();
+    swf.DoAction(a.Bytes());
+    swf.ShowFrame();
+    EngineUnderTest t(swf.Bytes());
+    EXPECT_EQ(t.traces.size(), std::size_t(flash::limits::kMaxNestedFrameCalls) + 1);
+}
