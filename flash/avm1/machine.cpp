@@ -605,7 +605,7 @@ Value Machine::Construct(Object* ctor, std::vector<Value> args) {
     Value protoValue = Get(ctor, "prototype");
     Object* self = New(ObjectKind::Plain, protoValue.AsObject() ? protoValue.AsObject() : objectProto);
     self->Define("__constructor__", Value(ctor), kDontEnum, caseSensitive);
-    if (version < 6) self->Define("constructor", Value(ctor), kDontEnum, caseSensitive);
+    if (version < 7) self->Define("constructor", Value(ctor), kDontEnum, caseSensitive);
     if (callDepth >= kMaxCallDepth) throw ScriptAbort{};
     ++callDepth;
     struct Restore { int& d; ~Restore() { --d; } } restore{callDepth};
