@@ -31,13 +31,9 @@ Machine::Machine(VmHost& host) : host(host), rng(std::random_device{}()),
     InstallTimers(*this);
 }
 
-Machine::~Machine() {
-    for (auto& o : heap_) {
-        if (o->kind == ObjectKind::Clip && o->clip && o->clip->ScriptObject() == o.get()) {
-            o->clip->SetScriptObject(nullptr);
-        }
-    }
-}
+// Clips may already be gone when the machine goes, so it does not touch them; their
+// script objects die with it.
+Machine::~Machine() = default;
 
 void Machine::SetVersion(int swfVersion) {
     version = swfVersion;
