@@ -119,7 +119,7 @@ TEST(ProjectorTool, BadInputGivesAMessageAndANonZeroExit) {
     WriteFileBytes(dir / "badtype.json", R"({"runType": "Sometimes"})");
     WriteFileBytes(dir / "missing.json", R"({"extraEntries": [{"name": "a", "file": "nowhere"}]})");
     WriteFileBytes(dir / "slash.json", R"({"extraEntries": [{"name": "../a", "file": "bad.json"}]})");
-    WriteFileBytes(dir / "project.json", R"({"settings": {"windowMode": 1}})");
+    WriteFileBytes(dir / "project.json", R"({"settings": {"noSuchOption": 1}})");
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -133,7 +133,7 @@ TEST(ProjectorTool, BadInputGivesAMessageAndANonZeroExit) {
              {{"pack", dir / "badtype.json", "-o", dir / "x", "--player", dir / "player"}, "runType"},
              {{"pack", dir / "missing.json", "-o", dir / "x", "--player", dir / "player"}, "no such file"},
              {{"pack", dir / "slash.json", "-o", dir / "x", "--player", dir / "player"}, "not a plain file name"},
-             {{"pack", dir / "project.json", "-o", dir / "x", "--player", dir / "player"}, "project file writer"},
+             {{"pack", dir / "project.json", "-o", dir / "x", "--player", dir / "player"}, "unknown option"},
              {{"pack", dir / "bad.json"}, "usage"},
          }) {
         ToolRun run = Tool(c.args);
