@@ -181,11 +181,29 @@ cairo_pattern_t* Renderer::FillPattern(const FillStyle& fill, const swf::ColorTr
         }
         cairo_pattern_t* p = nullptr;
         if (fill.kind == FillKind::LinearGradient) {
-            p = cairo_pattern_create_linear(-kGradientHalfSize, 0, kGradientHalfSize, 0);
-        } else {
-            double focus = std::clamp(fill.focalPoint, -0.98, 0.98) * kGradientHalfSize;
-            p = cairo_pattern_create_radial(focus, 0, 0, 0, 0, kGradientHalfSize);
+            // The colour depends only on the gradient's x, which is a linear function of
+            // the shape's coordinates: x = n . (u, v) + inverse.tx with n = (inverse.a,
+            // inverse.c). The ends x = -16384 and x = +16384 placed along n give the same
+            // colours without a pattern matrix. A small gradient far from the origin
+            // would otherwise need a matrix with large entries, which cairo cannot turn
+            // into its fixed-point form and then draws nothing at all.
+            double nx = inverse.a, ny = inverse.c;
+            double nn = nx * nx + ny * ny;
+            if (!(nn > 0) || !std::isfinite(nn)) return nullptr;
+            auto at = [&](double x, double& u, double& v) {
+                u = (x - inverse.tx) * nx / nn;
+                v = (x - inverse.tx) * ny / nn;
+            };
+            double x0, y0, x1, y1;
+            at(-kGradientHalfSize, x0, y0);
+            at(kGradientHalfSize, x1, y1);
+            p = cairo_pattern_create_linear(x0, y0, x1, y1);
+            AddStops(p, fill, cx);
+            cairo_pattern_set_extend(p, Extend(fill.spread));
+            return p;
         }
+        double focus = std::clamp(fill.focalPoint, -0.98, 0.98) * kGradientHalfSize;
+        p = cairo_pattern_create_radial(focus, 0, 0, 0, 0, kGradientHalfSize);
         AddStops(p, fill, cx);
         cairo_pattern_set_extend(p, Extend(fill.spread));
         cairo_matrix_t m = ToCairo(inverse);
