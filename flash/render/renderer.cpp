@@ -202,11 +202,14 @@ cairo_pattern_t* Renderer::FillPattern(const FillStyle& fill, const swf::ColorTr
             cairo_pattern_set_extend(p, Extend(fill.spread));
             return p;
         }
-        double focus = std::clamp(fill.focalPoint, -0.98, 0.98) * kGradientHalfSize;
-        p = cairo_pattern_create_radial(focus, 0, 0, 0, 0, kGradientHalfSize);
+        // Radial gradients need the matrix; the circle is scaled by the matrix's own
+        // scale so that the pattern matrix stays near the size of the shape's units.
+        double k = std::sqrt(std::abs(fill.matrix.a * fill.matrix.d - fill.matrix.b * fill.matrix.c));
+        double focus = std::clamp(fill.focalPoint, -0.98, 0.98) * kGradientHalfSize * k;
+        p = cairo_pattern_create_radial(focus, 0, 0, 0, 0, kGradientHalfSize * k);
         AddStops(p, fill, cx);
         cairo_pattern_set_extend(p, Extend(fill.spread));
-        cairo_matrix_t m = ToCairo(inverse);
+        cairo_matrix_t m = ToCairo(swf::Matrix::Scale(k, k) * inverse);
         cairo_pattern_set_matrix(p, &m);
         return p;
     }

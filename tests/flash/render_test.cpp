@@ -224,35 +224,55 @@ TEST(Render, CurvedEdgesBulgeOutwards) {
     EXPECT_TRUE(Near(c.At(15, 20), 255, 255, 255));  // outside the curve near its end
 }
 
-// A rounded rectangle whose linear gradient is turned a quarter turn so that it runs
-// from top to bottom, scaled down to the shape's 36 px height. The fill must cover the
-// inside whatever the width (the gradient's centre then lies further to the right).
-class RotatedGradientFill : public ::testing::TestWithParam<double> {};
+// A rounded rectangle with a gradient scaled down to its 36 px height and centred on
+// it: a linear one turned a quarter turn to run from top to bottom, or a radial one.
+// The fill must cover the inside whatever the width (the gradient's centre then lies
+// further from the origin).
+struct SmallGradientCase {
+    double width;
+    bool radial;
+};
 
-TEST_P(RotatedGradientFill, FillsTheInsideFromTopToBottom) {
-    const double w = GetParam(), h = 36, r = 10;
+class SmallGradientFill : public ::testing::TestWithParam<SmallGradientCase> {};
+
+TEST_P(SmallGradientFill, FillsTheInside) {
+    const double w = GetParam().width, h = 36, r = 10;
+    const bool radial = GetParam().radial;
     swfbuild::SwfBuilder swf(8, 400, 60, 24);
     swfbuild::Gradient g;
     g.stops = {{0, {200, 0, 0, 255}}, {255, {0, 0, 200, 255}}};
-    const double s = h / 1638.4;
-    g.matrix = {0, s, -s, 0, w / 2, h / 2};
+    if (radial) {
+        const double s = (h / 2) / 16384 * 20;
+        g.matrix = {s, 0, 0, s, w / 2, h / 2};
+    } else {
+        const double s = h / 1638.4;
+        g.matrix = {0, s, -s, 0, w / 2, h / 2};
+    }
     ShapeBuilder shape;
-    shape.Fill1(shape.AddFill(FillStyle::Linear(g))).Line(shape.AddLine(swfbuild::LineStyle{1.5, {0, 0, 0, 255}}));
+    int fill = shape.AddFill(radial ? FillStyle::Radial(g) : FillStyle::Linear(g));
+    shape.Fill1(fill).Line(shape.AddLine(swfbuild::LineStyle{1.5, {0, 0, 0, 255}}));
     shape.MoveTo(r, 0).LineTo(w - r, 0).CurveTo(w, 0, w, r).LineTo(w, h - r).CurveTo(w, h, w - r, h);
     shape.LineTo(r, h).CurveTo(0, h, 0, h - r).LineTo(0, r).CurveTo(0, 0, r, 0);
     swf.Place(swf.DefineShape(shape), 1, Matrix::Translate(10, 10));
     swf.ShowFrame();
     Canvas c = RenderFirstFrame(swf.Bytes(), 400, 60);
-    for (int x : {20, int(10 + w / 2), int(w)}) {
+    auto nearFirst = [](const Pixel& p) { return p.r > 140 && p.b < 60 && p.g < 20; };
+    auto nearLast = [](const Pixel& p) { return p.b > 140 && p.r < 60 && p.g < 20; };
+    const int centre = int(10 + w / 2);
+    if (radial) {
+        EXPECT_TRUE(nearFirst(c.At(centre, 28)));
+        EXPECT_TRUE(nearLast(c.At(20, 28)));  // beyond the circle the last stop goes on
+        EXPECT_TRUE(nearLast(c.At(int(w), 28)));
+        return;
+    }
+    for (int x : {20, centre, int(w)}) {
         SCOPED_TRACE(x);
-        Pixel t = c.At(x, 14), b = c.At(x, 42);
-        EXPECT_GT(t.r, 140) << t.r << "," << t.g << "," << t.b;  // near the first stop
-        EXPECT_LT(t.b, 60);
-        EXPECT_LT(t.g, 20);
-        EXPECT_GT(b.b, 140) << b.r << "," << b.g << "," << b.b;  // near the last stop
-        EXPECT_LT(b.r, 60);
-        EXPECT_LT(b.g, 20);
+        EXPECT_TRUE(nearFirst(c.At(x, 14)));
+        EXPECT_TRUE(nearLast(c.At(x, 42)));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Render, RotatedGradientFill, ::testing::Values(140.0, 150.0, 300.0));
+INSTANTIATE_TEST_SUITE_P(Render, SmallGradientFill,
+                         ::testing::Values(SmallGradientCase{140, false}, SmallGradientCase{150, false},
+                                           SmallGradientCase{300, false}, SmallGradientCase{140, true},
+                                           SmallGradientCase{300, true}));
