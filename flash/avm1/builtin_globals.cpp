@@ -55,27 +55,7 @@ Value ParseInt(NativeCall& c) {
 
 Value ParseFloat(NativeCall& c) {
     if (c.args.empty()) return {};
-    std::string s = c.m.ToString(c.Arg(0));
-    size_t i = 0;
-    while (i < s.size() && IsSpace(s[i])) ++i;
-    size_t start = i;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-    bool any = false;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; any = true; }
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; any = true; }
-    }
-    if (!any) return Value(NAN);
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        size_t k = i + 1;
-        if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
-        if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
-            while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) ++k;
-            i = k;
-        }
-    }
-    return Value(std::strtod(s.substr(start, i - start).c_str(), nullptr));
+    return Value(LeadingDecimalNumber(c.m.ToString(c.Arg(0))).value_or(NAN));
 }
 
 Value IsNaN(NativeCall& c) { return Value::Bool(std::isnan(c.m.ToNumber(c.Arg(0)))); }

@@ -76,9 +76,7 @@ static bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-// Version 4 reads the longest number at the start of the text ("12abc" is 12) and
-// gives 0 when there is none.
-static double LeadingNumber(const std::string& s) {
+std::optional<double> LeadingDecimalNumber(const std::string& s) {
     size_t i = 0;
     while (i < s.size() && IsSpace(s[i])) ++i;
     size_t start = i;
@@ -89,7 +87,7 @@ static double LeadingNumber(const std::string& s) {
         ++i;
         while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; any = true; }
     }
-    if (!any) return 0;
+    if (!any) return std::nullopt;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         size_t k = i + 1;
         if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
@@ -102,7 +100,9 @@ static double LeadingNumber(const std::string& s) {
 }
 
 double StringToNumber(const std::string& s, int swfVersion) {
-    if (swfVersion < 5) return LeadingNumber(s);
+    // Version 4 reads the longest number at the start of the text ("12abc" is 12)
+    // and gives 0 when there is none.
+    if (swfVersion < 5) return LeadingDecimalNumber(s).value_or(0);
     size_t begin = 0, end = s.size();
     while (begin < end && IsSpace(s[begin])) ++begin;
     while (end > begin && IsSpace(s[end - 1])) --end;

@@ -1,6 +1,7 @@
 #pragma once
 // A script value: undefined, null, boolean, number, string or object.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace flash::avm1 {
@@ -55,6 +56,10 @@ std::string NumberToRadixString(double n, int radix);
 // a decimal with fraction and exponent between white space, else NaN. From version 6
 // also "0x" hexadecimal and octal with a leading 0.
 double StringToNumber(const std::string& s, int swfVersion);
+// The decimal number at the start of the text after white space (sign, digits, a
+// fraction, an exponent), as parseFloat and version 4 conversions read it; nothing
+// when the text does not start with one.
+std::optional<double> LeadingDecimalNumber(const std::string& s);
 // ECMA ToInt32 and ToUint32.
 int32_t ToInt32(double n);
 uint32_t ToUint32(double n);

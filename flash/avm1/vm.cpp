@@ -45,8 +45,12 @@ void Vm::ClipRemoved(DisplayHandle& clip) {
     if (m.dragged == &clip) m.dragged = nullptr;
 }
 
-void Vm::SetVariable(DisplayHandle& root, const std::string& path, const std::string& value) {
-    Machine& m = *machine_;
+namespace {
+
+// Runs `work` in an activation whose scope, this and target are `root`, the way a
+// host's variable access sees the movie. Script errors end the access quietly.
+template <typename Work>
+void WithRootActivation(Machine& m, DisplayHandle& root, Work work) {
     ++m.runDepth;
     struct Restore { int& d; ~Restore() { --d; } } restore{m.runDepth};
     try {
@@ -55,29 +59,27 @@ void Vm::SetVariable(DisplayHandle& root, const std::string& path, const std::st
         a.scope.push_back(rootObject);
         a.self = rootObject;
         a.target = a.originalTarget = &root;
-        flash::avm1::SetVariable(a, path, Value(value));
+        work(a);
     } catch (const ScriptAbort&) {
     } catch (const ScriptThrow&) {
     }
 }
 
+}  // namespace
+
+void Vm::SetVariable(DisplayHandle& root, const std::string& path, const std::string& value) {
+    WithRootActivation(*machine_, root, [&](Activation& a) {
+        flash::avm1::SetVariable(a, path, Value(value));
+    });
+}
+
 std::string Vm::GetVariable(DisplayHandle& root, const std::string& path) {
-    Machine& m = *machine_;
-    ++m.runDepth;
-    struct Restore { int& d; ~Restore() { --d; } } restore{m.runDepth};
-    try {
-        Activation a(m, {});
-        Object* rootObject = m.ObjectForClip(root);
-        a.scope.push_back(rootObject);
-        a.self = rootObject;
-        a.target = a.originalTarget = &root;
+    std::string text;
+    WithRootActivation(*machine_, root, [&](Activation& a) {
         Value v = flash::avm1::GetVariable(a, path);
-        if (v.IsUndefined()) return {};
-        return m.ToString(v);
-    } catch (const ScriptAbort&) {
-    } catch (const ScriptThrow&) {
-    }
-    return {};
+        if (!v.IsUndefined()) text = a.m.ToString(v);
+    });
+    return text;
 }
 
 void Vm::BeginFrame() {
