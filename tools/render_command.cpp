@@ -1,10 +1,8 @@
 // projector-tool render MOVIE.swf --frame N -o OUT.png [--size WxH]
 // Plays a movie without a display up to frame N (counted from 1) and writes that
 // frame as a PNG picture, at the stage size unless --size asks for another.
-#include <png.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "flash/movie_player.h"
+#include "images/png_encoder.h"
 #include "tools/command_registry.h"
 
 namespace {
@@ -74,28 +73,6 @@ std::vector<uint8_t> StraightRgba(const std::vector<uint32_t>& argb, int width, 
     return rgba;
 }
 
-bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    struct Cleanup {
-        png_structp& png;
-        png_infop& info;
-        ~Cleanup() { png_destroy_write_struct(&png, &info); }
-    } cleanup{png, info};
-    if (!info) return false;
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(rgba.data() + static_cast<size_t>(y) * width * 4));
-    png_write_end(png, nullptr);
-    return std::fflush(file.get()) == 0;
-}
-
 int RenderMovie(const std::vector<std::string>& args) {
     if (WantsHelp(args)) {
         std::printf("usage: projector-tool %s\n", kUsage);
@@ -133,7 +110,7 @@ int RenderMovie(const std::vector<std::string>& args) {
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     flash::RenderTarget target{reinterpret_cast<uint8_t*>(pixels.data()), width, height, width * 4};
     player.Render(target);
-    if (!WritePng(options.output, StraightRgba(pixels, width, height), width, height)) {
+    if (!WriteRgbaPng(options.output, width, height, StraightRgba(pixels, width, height).data())) {
         std::fprintf(stderr, "projector-tool render: cannot write '%s'\n", options.output.c_str());
         return 1;
     }
