@@ -9,7 +9,7 @@ using PV = ActionAssembler::PushValue;
 struct BinaryCase {
     PV left;
     PV right;
-    flash::avm1::Op op;
+    ActionAssembler::Op op;
     const char* expected;
 };
 
@@ -17,7 +17,7 @@ struct BinaryCase {
 
 // Binary operators: push left, push right, operate, trace.
 TEST_F(ArithmeticTest, BinaryOperatorsFollowTheirConversionRules) {
-    using flash::avm1::Op;
+    using Op = ActionAssembler::Op;
     std::vector<BinaryCase> cases = {
         {1, 2, Op::Add2, "3"},
         {"1", 2, Op::Add2, "12"},
@@ -59,7 +59,7 @@ TEST_F(ArithmeticTest, BinaryOperatorsFollowTheirConversionRules) {
 }
 
 TEST_F(ArithmeticTest, UnaryOperators) {
-    struct Case { PV value; flash::avm1::Op op; const char* expected; };
+    struct Case { PV value; ActionAssembler::Op op; const char* expected; };
     for (const auto& c : std::vector<Case>{
              {"41", Op::Increment, "42"}, {0, Op::Decrement, "-1"}, {-3.7, Op::ToInteger, "-3"},
              {"0x10", Op::ToNumber, "16"}, {2.5, Op::ToString, "2.5"}, {0, Op::Not, "true"},
@@ -130,6 +130,6 @@ TEST_F(ArithmeticTest, EndStopsTheBlockAndDamagedPayloadsEndIt) {
     EXPECT_EQ(Run(b), (std::vector<std::string>{"ok"}));
     // Unknown one-byte and long actions are skipped.
     A c;
-    c.RawBytes({0x02}).Raw(static_cast<flash::avm1::Op>(0xC0), {1, 2, 3}).Trace("skipped over");
+    c.RawBytes({0x02}).Raw(static_cast<ActionAssembler::Op>(0xC0), {1, 2, 3}).Trace("skipped over");
     EXPECT_EQ(Run(c), (std::vector<std::string>{"skipped over"}));
 }

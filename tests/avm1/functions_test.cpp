@@ -9,7 +9,7 @@ void TraceCall(ActionAssembler& a, const std::string& name, std::vector<ActionAs
     std::vector<ActionAssembler::PushValue> pushed(args.rbegin(), args.rend());
     pushed.push_back(static_cast<int32_t>(args.size()));
     pushed.push_back(name);
-    a.Push(pushed).Action(flash::avm1::Op::CallFunction).Action(flash::avm1::Op::Trace);
+    a.Push(pushed).Action(ActionAssembler::Op::CallFunction).Action(ActionAssembler::Op::Trace);
 }
 
 }  // namespace
@@ -58,8 +58,8 @@ TEST_F(FunctionsTest, DefineFunction2PreloadsRegisters) {
     body.Push({A::Register{4}, "y"}).Action(Op::GetVariable).Action(Op::Add2).Action(Op::Trace);
     body.Push({A::Register{3}, "_global"}).Action(Op::GetVariable).Action(Op::StrictEquals).Action(Op::Trace);
     A a;
-    a.DefineFunction2("f", 5, flash::avm1::kPreloadThis | flash::avm1::kPreloadArguments |
-                                  flash::avm1::kPreloadGlobal,
+    a.DefineFunction2("f", 5, swfbuild::kPreloadThis | swfbuild::kPreloadArguments |
+                                  swfbuild::kPreloadGlobal,
                       {{4, "x"}, {0, "y"}}, body);
     a.Push({"b", "a", 2, "f"}).Action(Op::CallFunction).Action(Op::Pop);
     EXPECT_EQ(Run(a), (std::vector<std::string>{"true", "2", "ab", "true"}));

@@ -7,11 +7,11 @@
 
 #include "flash/avm1/vm.h"
 #include "tests/avm1/fake_display.h"
-#include "tests/support/action_assembler.h"
+#include "builders/action_assembler.h"
 
 class VmFixture : public ::testing::Test {
 protected:
-    using Op = flash::avm1::Op;
+    using Op = ActionAssembler::Op;
     using A = ActionAssembler;
 
     VmFixture();

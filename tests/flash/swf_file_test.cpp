@@ -3,7 +3,7 @@
 #include "flash/movie_definition.h"
 #include "flash/swf/swf_file.h"
 #include "flash/swf/tag_reader.h"
-#include "tests/support/swf_builder.h"
+#include "builders/swf_builder.h"
 
 namespace {
 

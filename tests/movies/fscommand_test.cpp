@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/movies/movie_harness.h"
-#include "tests/support/action_assembler.h"
+#include "builders/action_assembler.h"
 
 using namespace swfbuild;
 using Op = ActionAssembler::Op;

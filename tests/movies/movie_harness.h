@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "flash/movie_player.h"
-#include "tests/support/swf_builder.h"
+#include "builders/swf_builder.h"
 
 struct Pixel {
     int r = 0, g = 0, b = 0, a = 0;  // straight (not premultiplied)

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/movies/movie_harness.h"
-#include "tests/support/action_assembler.h"
+#include "builders/action_assembler.h"
 
 using namespace swfbuild;
 using Op = ActionAssembler::Op;
@@ -47,8 +47,8 @@ TEST(MovieScripts, RegisterFunctionsKeepLocalsApart) {
         .Push({ActionAssembler::Register{2}})
         .Action(Op::Return);
     ActionAssembler a;
-    a.DefineFunction2("square", 3, flash::avm1::kSuppressThis | flash::avm1::kSuppressArguments |
-                                        flash::avm1::kSuppressSuper,
+    a.DefineFunction2("square", 3, swfbuild::kSuppressThis | swfbuild::kSuppressArguments |
+                                        swfbuild::kSuppressSuper,
                       {{1, "x"}}, body);
     a.Push({"r", "outside"}).Action(Op::SetVariable);
     a.Push({7, 1, "square"}).Action(Op::CallFunction).Action(Op::Trace);

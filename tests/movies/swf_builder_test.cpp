@@ -1,6 +1,6 @@
 // The SWF builder writes the published file format: these tests read its output back
 // with plain byte arithmetic, independent of the engine.
-#include "tests/support/swf_builder.h"
+#include "builders/swf_builder.h"
 
 #include <gtest/gtest.h>
 #include <lzma.h>
@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "tests/support/swf_jpeg.h"
+#include "builders/swf_jpeg.h"
 
 using namespace swfbuild;
 

@@ -8,7 +8,7 @@
 #include "project/project_settings.h"
 #include "tests/project/project_test_files.h"
 #include "tests/support/project_fixtures.h"
-#include "tests/support/swf_builder.h"
+#include "builders/swf_builder.h"
 #include "tools/manifest_project_file.h"
 #include "tools/project_report.h"
 

@@ -1,9 +1,9 @@
-#include "tests/support/action_assembler.h"
+#include "builders/action_assembler.h"
 
 #include <cstring>
 #include <stdexcept>
 
-using flash::avm1::PushType;
+using swfbuild::PushKind;
 
 ActionAssembler::Label ActionAssembler::NewLabel() {
     labels_.push_back(-1);
@@ -29,18 +29,18 @@ void ActionAssembler::Str(const std::string& s) {
     bytes_.push_back(0);
 }
 
-void ActionAssembler::Header(flash::avm1::Op code, size_t payloadSize) {
+void ActionAssembler::Header(Op code, size_t payloadSize) {
     if (payloadSize > 0xFFFF) throw std::length_error("action payload over 65535 bytes");
     U8(static_cast<uint8_t>(code));
     U16(static_cast<uint16_t>(payloadSize));
 }
 
-ActionAssembler& ActionAssembler::Action(flash::avm1::Op code) {
+ActionAssembler& ActionAssembler::Action(Op code) {
     U8(static_cast<uint8_t>(code));
     return *this;
 }
 
-ActionAssembler& ActionAssembler::Raw(flash::avm1::Op code, const std::vector<uint8_t>& payload) {
+ActionAssembler& ActionAssembler::Raw(Op code, const std::vector<uint8_t>& payload) {
     Header(code, payload.size());
     bytes_.insert(bytes_.end(), payload.begin(), payload.end());
     return *this;
@@ -59,42 +59,42 @@ ActionAssembler& ActionAssembler::Push(const std::vector<PushValue>& values) {
     ActionAssembler payload;
     for (const PushValue& v : values) {
         if (auto* s = std::get_if<std::string>(&v)) {
-            payload.U8(static_cast<uint8_t>(PushType::String));
+            payload.U8(static_cast<uint8_t>(PushKind::String));
             payload.Str(*s);
         } else if (auto* c = std::get_if<const char*>(&v)) {
-            payload.U8(static_cast<uint8_t>(PushType::String));
+            payload.U8(static_cast<uint8_t>(PushKind::String));
             payload.Str(*c);
         } else if (auto* d = std::get_if<double>(&v)) {
             // Doubles are stored as two little-endian 32-bit halves, high half first.
             uint64_t bits;
             std::memcpy(&bits, d, 8);
-            payload.U8(static_cast<uint8_t>(PushType::Double));
+            payload.U8(static_cast<uint8_t>(PushKind::Double));
             payload.U32(static_cast<uint32_t>(bits >> 32));
             payload.U32(static_cast<uint32_t>(bits));
         } else if (auto* i = std::get_if<int32_t>(&v)) {
-            payload.U8(static_cast<uint8_t>(PushType::Integer));
+            payload.U8(static_cast<uint8_t>(PushKind::Integer));
             payload.U32(static_cast<uint32_t>(*i));
         } else if (auto* b = std::get_if<bool>(&v)) {
-            payload.U8(static_cast<uint8_t>(PushType::Boolean));
+            payload.U8(static_cast<uint8_t>(PushKind::Boolean));
             payload.U8(*b ? 1 : 0);
         } else if (auto* f = std::get_if<Float>(&v)) {
             uint32_t bits;
             std::memcpy(&bits, &f->value, 4);
-            payload.U8(static_cast<uint8_t>(PushType::Float));
+            payload.U8(static_cast<uint8_t>(PushKind::Float));
             payload.U32(bits);
         } else if (std::holds_alternative<Null>(v)) {
-            payload.U8(static_cast<uint8_t>(PushType::Null));
+            payload.U8(static_cast<uint8_t>(PushKind::Null));
         } else if (std::holds_alternative<Undefined>(v)) {
-            payload.U8(static_cast<uint8_t>(PushType::Undefined));
+            payload.U8(static_cast<uint8_t>(PushKind::Undefined));
         } else if (auto* r = std::get_if<Register>(&v)) {
-            payload.U8(static_cast<uint8_t>(PushType::Register));
+            payload.U8(static_cast<uint8_t>(PushKind::Register));
             payload.U8(r->index);
         } else if (auto* k = std::get_if<Constant>(&v)) {
             if (k->index < 256) {
-                payload.U8(static_cast<uint8_t>(PushType::Constant8));
+                payload.U8(static_cast<uint8_t>(PushKind::Constant8));
                 payload.U8(static_cast<uint8_t>(k->index));
             } else {
-                payload.U8(static_cast<uint8_t>(PushType::Constant16));
+                payload.U8(static_cast<uint8_t>(PushKind::Constant16));
                 payload.U16(k->index);
             }
         }
@@ -109,7 +109,7 @@ ActionAssembler& ActionAssembler::ConstantPool(const std::vector<std::string>& s
     return Raw(Op::ConstantPool, payload.bytes_);
 }
 
-ActionAssembler& ActionAssembler::Branch(flash::avm1::Op code, Label target) {
+ActionAssembler& ActionAssembler::Branch(Op code, Label target) {
     Header(code, 2);
     fixups_.push_back({bytes_.size(), bytes_.size() + 2, target.id});
     U16(0);
@@ -166,10 +166,10 @@ ActionAssembler& ActionAssembler::Try(const ActionAssembler& tryBody,
     std::vector<uint8_t> catchCode = catchBody ? catchBody->Bytes() : std::vector<uint8_t>{};
     std::vector<uint8_t> finallyCode = finallyBody ? finallyBody->Bytes() : std::vector<uint8_t>{};
     uint8_t flags = 0;
-    if (catchBody) flags |= flash::avm1::kTryHasCatch;
-    if (finallyBody) flags |= flash::avm1::kTryHasFinally;
+    if (catchBody) flags |= swfbuild::kTryHasCatchBlock;
+    if (finallyBody) flags |= swfbuild::kTryHasFinallyBlock;
     bool inRegister = catchTarget && std::holds_alternative<uint8_t>(*catchTarget);
-    if (inRegister) flags |= flash::avm1::kTryCatchInRegister;
+    if (inRegister) flags |= swfbuild::kTryCatchesInRegister;
     ActionAssembler payload;
     payload.U8(flags);
     payload.U16(static_cast<uint16_t>(tryCode.size()));

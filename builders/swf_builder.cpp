@@ -1,4 +1,4 @@
-#include "tests/support/swf_builder.h"
+#include "builders/swf_builder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <lzma.h>
 #include <zlib.h>
 
-#include "tests/support/swf_jpeg.h"
+#include "builders/swf_jpeg.h"
 
 namespace swfbuild {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/swf_shape.h"
+#include "builders/swf_shape.h"
 
 namespace swfbuild {
 

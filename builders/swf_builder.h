@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/swf_font.h"
-#include "tests/support/swf_records.h"
-#include "tests/support/swf_shape.h"
-#include "tests/support/swf_writer.h"
+#include "builders/swf_font.h"
+#include "builders/swf_records.h"
+#include "builders/swf_shape.h"
+#include "builders/swf_writer.h"
 
 namespace swfbuild {
 

@@ -1,4 +1,4 @@
-#include "tests/support/swf_writer.h"
+#include "builders/swf_writer.h"
 
 #include <algorithm>
 #include <cmath>

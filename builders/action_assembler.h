@@ -15,11 +15,11 @@
 #include <variant>
 #include <vector>
 
-#include "flash/avm1/opcodes.h"
+#include "builders/action_codes.h"
 
 class ActionAssembler {
 public:
-    using Op = flash::avm1::Op;
+    using Op = swfbuild::ActionCode;
 
     // One value of an ActionPush record.
     struct Register { uint8_t index; };
@@ -91,13 +91,13 @@ private:
         size_t nextAction;   // offsets are relative to the following action
         int label;
     };
-    void Header(flash::avm1::Op code, size_t payloadSize);
+    void Header(Op code, size_t payloadSize);
     void U8(uint8_t v) { bytes_.push_back(v); }
     void U16(uint16_t v);
     void U32(uint32_t v);
     void Str(const std::string& s);
     void AppendBody(const ActionAssembler& body, std::vector<uint8_t>& out) const;
-    ActionAssembler& Branch(flash::avm1::Op code, Label target);
+    ActionAssembler& Branch(Op code, Label target);
 
     std::vector<uint8_t> bytes_;
     std::vector<long> labels_;

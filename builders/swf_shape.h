@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/swf_records.h"
-#include "tests/support/swf_writer.h"
+#include "builders/swf_records.h"
+#include "builders/swf_writer.h"
 
 namespace swfbuild {
 

@@ -1,4 +1,4 @@
-#include "tests/support/swf_font.h"
+#include "builders/swf_font.h"
 
 namespace swfbuild {
 

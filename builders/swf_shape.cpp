@@ -1,4 +1,4 @@
-#include "tests/support/swf_shape.h"
+#include "builders/swf_shape.h"
 
 #include <algorithm>
 #include <cmath>

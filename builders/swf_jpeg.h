@@ -4,7 +4,7 @@
 // stream (DefineBits).
 #include <string>
 
-#include "tests/support/swf_records.h"
+#include "builders/swf_records.h"
 
 namespace swfbuild {
 

@@ -1,19 +1,21 @@
-#include "tests/support/picture_writer.h"
+#include "builders/picture_writer.h"
 
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <stdexcept>
 
 #include <gif_lib.h>
-#include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 
-#include "tests/support/temp_dir.h"
+#include "builders/swf_jpeg.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ Indexed IndexColours(const RgbImage& image, size_t maxColours) {
         uint32_t c = (uint32_t{image.rgb[i]} << 16) | (image.rgb[i + 1] << 8) | image.rgb[i + 2];
         auto it = seen.find(c);
         if (it == seen.end()) {
-            EXPECT_LT(out.colours.size(), maxColours) << "picture has too many colours for a palette";
+            if (out.colours.size() >= maxColours) throw std::invalid_argument("picture has too many colours for a palette");
             it = seen.emplace(c, static_cast<uint8_t>(out.colours.size())).first;
             out.colours.push_back(c);
         }
@@ -112,8 +114,7 @@ std::string WritePng(const RgbImage& image, const std::vector<uint8_t>& alpha) {
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        ADD_FAILURE() << "PNG writer failed";
-        return {};
+        throw std::runtime_error("PNG writer failed");
     }
     png_set_write_fn(png, &out, PngWriteToString, nullptr);
     bool withAlpha = !alpha.empty();
@@ -139,29 +140,10 @@ std::string WritePng(const RgbImage& image, const std::vector<uint8_t>& alpha) {
 }
 
 std::string WriteJpeg(const RgbImage& image, int quality) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr err{};
-    info.err = jpeg_std_error(&err);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = image.width;
-    info.image_height = image.height;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(image.At(0, static_cast<int>(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string out(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
-    return out;
+    swfbuild::Picture picture{image.width, image.height, std::vector<swfbuild::Rgba>(image.rgb.size() / 3)};
+    for (size_t i = 0; i < picture.pixels.size(); ++i)
+        picture.pixels[i] = {image.rgb[i * 3], image.rgb[i * 3 + 1], image.rgb[i * 3 + 2], 255};
+    return swfbuild::EncodeJpeg(picture, quality);
 }
 
 namespace {
@@ -185,7 +167,8 @@ std::string WriteGif(int screenWidth, int screenHeight, const std::vector<uint8_
     for (int i = 0; i < colours; ++i) table[i] = {palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]};
     ColorMapObject* map = GifMakeMapObject(1 << bits, table.data());
     EGifSetGifVersion(gif, true);
-    EXPECT_EQ(EGifPutScreenDesc(gif, screenWidth, screenHeight, bits, 0, map), GIF_OK);
+    if (EGifPutScreenDesc(gif, screenWidth, screenHeight, bits, 0, map) != GIF_OK)
+        throw std::runtime_error("GIF screen descriptor refused");
     if (frames.size() > 1) {
         // Looping animation block, as animations carry it.
         EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
@@ -202,7 +185,8 @@ std::string WriteGif(int screenWidth, int screenHeight, const std::vector<uint8_
         GifByteType ext[4];
         size_t len = EGifGCBToExtension(&gcb, ext);
         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(len), ext);
-        EXPECT_EQ(EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlaced, nullptr), GIF_OK);
+        if (EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlaced, nullptr) != GIF_OK)
+            throw std::runtime_error("GIF image descriptor refused");
         std::vector<int> rows;
         if (f.interlaced) {
             static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
@@ -222,10 +206,42 @@ std::string WriteGif(int screenWidth, int screenHeight, const std::vector<uint8_
     return out;
 }
 
+namespace {
+
+// A temporary file, removed with the object.
+class TiffScratchFile {
+public:
+    TiffScratchFile() {
+        path_ = (std::filesystem::temp_directory_path() / "pj-tiff-XXXXXX").string();
+        fd_ = mkstemp(path_.data());
+        if (fd_ < 0) throw std::runtime_error("cannot create a temporary file");
+    }
+    ~TiffScratchFile() {
+        close(fd_);
+        std::remove(path_.c_str());
+    }
+    TiffScratchFile(const TiffScratchFile&) = delete;
+    TiffScratchFile& operator=(const TiffScratchFile&) = delete;
+
+    int Descriptor() const { return fd_; }
+    const std::string& Path() const { return path_; }
+    std::string Contents() const {
+        std::ifstream in(path_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+}  // namespace
+
 std::string WriteTiff(const std::vector<RgbImage>& pages, bool lzw) {
-    TempDir dir;
-    std::string path = dir / "pages.tif";
-    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    // libtiff writes through a file it can seek in and read back: a private temporary one.
+    TiffScratchFile file;
+    TIFF* tif = TIFFFdOpen(file.Descriptor(), file.Path().c_str(), "w");
+    if (!tif) throw std::runtime_error("TIFF writer failed");
     for (const RgbImage& page : pages) {
         TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, page.width);
         TIFFSetField(tif, TIFFTAG_IMAGELENGTH, page.height);
@@ -242,8 +258,8 @@ std::string WriteTiff(const std::vector<RgbImage>& pages, bool lzw) {
             TIFFWriteScanline(tif, const_cast<uint8_t*>(page.At(0, y)), static_cast<uint32_t>(y), 0);
         TIFFWriteDirectory(tif);
     }
-    TIFFClose(tif);
-    return ReadFileBytes(path);
+    TIFFCleanup(tif);  // flushes and frees; the descriptor stays with the scratch file
+    return file.Contents();
 }
 
 namespace {

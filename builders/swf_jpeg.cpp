@@ -1,4 +1,4 @@
-#include "tests/support/swf_jpeg.h"
+#include "builders/swf_jpeg.h"
 
 #include <cstdio>
 #include <cstdlib>

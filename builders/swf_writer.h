@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/swf_records.h"
+#include "builders/swf_records.h"
 
 namespace swfbuild {
 
