@@ -2,7 +2,7 @@
 // forms of getURL; other addresses raise nothing.
 #include <gtest/gtest.h>
 
-#include "tests/movies/movie_harness.h"
+#include "tests/flash/movie_under_test.h"
 #include "builders/action_assembler.h"
 
 using namespace swfbuild;

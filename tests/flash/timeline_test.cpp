@@ -2,7 +2,7 @@
 // the control calls (FrameNum, Play, Back, Forward, Rewind, Loop).
 #include <gtest/gtest.h>
 
-#include "tests/movies/movie_harness.h"
+#include "tests/flash/movie_under_test.h"
 #include "builders/action_assembler.h"
 
 using namespace swfbuild;

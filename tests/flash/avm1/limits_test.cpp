@@ -1,5 +1,5 @@
 #include "flash/avm1/limits.h"
-#include "tests/avm1/vm_fixture.h"
+#include "tests/flash/avm1/vm_fixture.h"
 
 class LimitsTest : public VmFixture {};
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "flash/avm1/value.h"
-#include "tests/avm1/vm_fixture.h"
+#include "tests/flash/avm1/vm_fixture.h"
 
 using flash::avm1::NumberToString;
 using flash::avm1::StringToNumber;

@@ -1,4 +1,4 @@
-#include "tests/avm1/vm_fixture.h"
+#include "tests/flash/avm1/vm_fixture.h"
 
 class VariablesTest : public VmFixture {
 protected:

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "tests/movies/movie_harness.h"
+#include "tests/flash/movie_under_test.h"
 
 using namespace swfbuild;
 

@@ -1,6 +1,6 @@
 #include <functional>
 
-#include "tests/avm1/vm_fixture.h"
+#include "tests/flash/avm1/vm_fixture.h"
 
 class BuiltinsTest : public VmFixture {
 protected:

@@ -1,4 +1,4 @@
-#include "tests/avm1/fake_display.h"
+#include "tests/flash/avm1/fake_display.h"
 
 #include <algorithm>
 

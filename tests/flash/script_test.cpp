@@ -1,7 +1,7 @@
 // Scripts with functions and objects produce the output a movie author expects.
 #include <gtest/gtest.h>
 
-#include "tests/movies/movie_harness.h"
+#include "tests/flash/movie_under_test.h"
 #include "builders/action_assembler.h"
 
 using namespace swfbuild;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "flash/avm1/vm.h"
-#include "tests/avm1/fake_display.h"
+#include "tests/flash/avm1/fake_display.h"
 #include "builders/action_assembler.h"
 
 class VmFixture : public ::testing::Test {

@@ -3,7 +3,7 @@
 // variables before the first frame.
 #include <gtest/gtest.h>
 
-#include "tests/movies/movie_harness.h"
+#include "tests/flash/movie_under_test.h"
 #include "builders/action_assembler.h"
 
 using namespace swfbuild;

@@ -1,4 +1,4 @@
-#include "tests/movies/movie_harness.h"
+#include "tests/flash/movie_under_test.h"
 
 #include <cstdlib>
 
