@@ -55,7 +55,8 @@ Indexed IndexColours(const RgbImage& image, size_t maxColours) {
         uint32_t c = (uint32_t{image.rgb[i]} << 16) | (image.rgb[i + 1] << 8) | image.rgb[i + 2];
         auto it = seen.find(c);
         if (it == seen.end()) {
-            if (out.colours.size() >= maxColours) throw std::invalid_argument("picture has too many colours for a palette");
+            if (out.colours.size() >= maxColours)
+                throw std::invalid_argument("picture has too many colours for a palette");
             it = seen.emplace(c, static_cast<uint8_t>(out.colours.size())).first;
             out.colours.push_back(c);
         }

@@ -144,6 +144,7 @@ static int StagePixels(double twips) { return int(std::clamp(twips / 20, 0.0, do
 int MoviePlayer::StageWidth() const { return engine_ ? StagePixels(engine_->Definition().FrameRect().Width()) : 0; }
 int MoviePlayer::StageHeight() const { return engine_ ? StagePixels(engine_->Definition().FrameRect().Height()) : 0; }
 int MoviePlayer::SwfVersion() const { return engine_ ? engine_->Definition().Version() : 0; }
+MovieClip* MoviePlayer::Root() { return engine_ ? &engine_->Root() : nullptr; }
 
 void MoviePlayer::AdvanceFrame() {
     if (engine_) engine_->AdvanceFrame();

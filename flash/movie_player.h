@@ -11,6 +11,7 @@
 namespace flash {
 
 class MovieEngine;  // the internals (timeline, display list, renderer, AVM1)
+class MovieClip;
 
 // A 32-bit premultiplied ARGB buffer (cairo's CAIRO_FORMAT_ARGB32, QImage's
 // Format_ARGB32_Premultiplied). stride in bytes.
@@ -79,6 +80,9 @@ public:
     int StageWidth() const;       // pixels
     int StageHeight() const;
     int SwfVersion() const;
+    // The root timeline's clip and through it the display list, for tests and tools
+    // that look at what is on the stage; null while no movie is loaded.
+    MovieClip* Root();
     // One tick of the movie's clock: runs the next frame of every playing timeline and
     // its scripts (bounded work; a runaway script is stopped and the movie goes on).
     void AdvanceFrame();

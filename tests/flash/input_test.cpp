@@ -1,160 +1,189 @@
+// The mouse and the keyboard as the host passes them on: buttons show the state that
+// follows the pointer, their hit area decides what counts as over, their actions run on
+// their conditions, and clips with event actions take the mouse.
 #include <gtest/gtest.h>
 
-#include "tests/flash/engine_test_support.h"
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
-using swfbuild::FillStyle;
-using swfbuild::Matrix;
-using swfbuild::PlaceObject;
-using swfbuild::ShapeBuilder;
+#include "tests/flash/movie_under_test.h"
+
+using namespace swfbuild;
 
 namespace {
 
-uint16_t Rect(swfbuild::SwfBuilder& swf, double x, double y, double w, double h, swfbuild::Rgba colour) {
-    ShapeBuilder shape;
-    shape.Rect(x, y, w, h, shape.AddFill(FillStyle::Solid(colour)));
-    return swf.DefineShape(shape);
-}
+constexpr Rgba kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
 
-// A 100 x 100 stage with a button whose hit area is (20,20)-(60,60); up is red,
-// over green, down blue. Its actions trace what happened.
-std::string ButtonMovie() {
-    swfbuild::SwfBuilder swf(6, 100, 100, 12);
-    uint16_t up = Rect(swf, 20, 20, 40, 40, {255, 0, 0});
-    uint16_t over = Rect(swf, 20, 20, 40, 40, {0, 255, 0});
-    uint16_t down = Rect(swf, 20, 20, 40, 40, {0, 0, 255});
-    uint16_t hit = Rect(swf, 20, 20, 40, 40, {0, 0, 0});
-    std::vector<swfbuild::ButtonRecord> records{
-        {swfbuild::kUp, up, 1, {}, {}},
-        {swfbuild::kOver, over, 1, {}, {}},
-        {swfbuild::kDown, down, 1, {}, {}},
-        {swfbuild::kHit, hit, 1, {}, {}},
-    };
-    std::vector<swfbuild::ButtonAction> actions{
-        {swfbuild::kIdleToOverUp, TraceAction("rollOver")},
-        {swfbuild::kOverUpToIdle, TraceAction("rollOut")},
-        {swfbuild::kOverUpToOverDown, TraceAction("press")},
-        {swfbuild::kOverDownToOverUp, TraceAction("release")},
-        {swfbuild::kOutDownToIdle, TraceAction("releaseOutside")},
-        {swfbuild::KeyPressCondition('a'), TraceAction("key a")},
-        {swfbuild::KeyPressCondition(13), TraceAction("key enter")},
-    };
-    swf.Place(swf.DefineButton2(records, actions), 1);
+// Up, over and down states are red, green and blue squares at 30..70 of a 100 x 100
+// stage, placed by the button records' matrices; the hit area is a shape of its own
+// over the same square.
+SwfBuilder ButtonMovie(bool firstButtonForm) {
+    SwfBuilder swf(6, 100, 100, 12);
+    uint16_t up = DefineRect(swf, 0, 0, 40, 40, kRed);
+    uint16_t over = DefineRect(swf, 0, 0, 40, 40, kGreen);
+    uint16_t down = DefineRect(swf, 0, 0, 40, 40, kBlue);
+    uint16_t hit = DefineRect(swf, 0, 0, 40, 40, {0, 0, 0});
+    const Matrix at = Matrix::Translate(30, 30);
+    std::vector<ButtonRecord> records{{kUp, up, 1, at, {}}, {kOver, over, 1, at, {}}, {kDown, down, 1, at, {}},
+                                      {kHit, hit, 1, at, {}}};
+    if (firstButtonForm) {
+        swf.Place(swf.DefineButton(records, TraceAction("release")), 1);
+    } else {
+        swf.Place(swf.DefineButton2(records, {{kIdleToOverUp, TraceAction("rollOver")},
+                                              {kOverUpToIdle, TraceAction("rollOut")},
+                                              {kOverUpToOverDown, TraceAction("press")},
+                                              {kOverDownToOverUp, TraceAction("release")},
+                                              {kOutDownToIdle, TraceAction("releaseOutside")},
+                                              {KeyPressCondition('a'), TraceAction("key a")},
+                                              {KeyPressCondition(13), TraceAction("key enter")}}),
+                  1);
+    }
+    swf.DoAction(StopAction());
     swf.ShowFrame();
-    return swf.Bytes();
+    return swf;
 }
 
-Pixel Centre(flash::MoviePlayer& player) {
-    Canvas c(100, 100);
-    player.Render(c.Target());
-    return c.At(40, 40);
-}
-
-}  // namespace
-
-TEST(Input, ButtonStatesFollowThePointer) {
-    flash::MoviePlayer player;
-    Recorder rec;
-    rec.Attach(player);
-    ASSERT_TRUE(player.LoadMovieBytes(ButtonMovie()));
-    player.SetViewportSize(100, 100);
-    EXPECT_TRUE(Near(Centre(player), 255, 0, 0));
-    EXPECT_FALSE(player.PointerOverButton());
-
-    player.MouseMove(40, 40);
-    EXPECT_TRUE(player.PointerOverButton());
-    EXPECT_TRUE(Near(Centre(player), 0, 255, 0));
-    player.MouseDown(40, 40);
-    EXPECT_TRUE(Near(Centre(player), 0, 0, 255));
-    player.MouseUp(40, 40);
-    EXPECT_TRUE(Near(Centre(player), 0, 255, 0));
-    player.MouseMove(90, 90);
-    EXPECT_TRUE(Near(Centre(player), 255, 0, 0));
-    EXPECT_FALSE(player.PointerOverButton());
-    EXPECT_EQ(rec.traces, (std::vector<std::string>{"rollOver", "press", "release", "rollOut"}));
-}
-
-TEST(Input, ReleasingOutsideIsNotARelease) {
-    flash::MoviePlayer player;
-    Recorder rec;
-    rec.Attach(player);
-    ASSERT_TRUE(player.LoadMovieBytes(ButtonMovie()));
-    player.SetViewportSize(100, 100);
-    player.MouseMove(40, 40);
-    player.MouseDown(40, 40);
-    player.MouseMove(90, 90);
-    player.MouseUp(90, 90);
-    EXPECT_EQ(rec.traces, (std::vector<std::string>{"rollOver", "press", "releaseOutside"}));
-}
-
-TEST(Input, HitTestUsesTheViewportFitting) {
-    flash::MoviePlayer player;
-    Recorder rec;
-    rec.Attach(player);
-    ASSERT_TRUE(player.LoadMovieBytes(ButtonMovie()));
-    player.SetViewportSize(200, 200);  // stage scaled by 2: hit area is (40,40)-(120,120)
-    player.MouseMove(30, 30);
-    EXPECT_FALSE(player.PointerOverButton());
-    player.MouseMove(110, 110);
-    EXPECT_TRUE(player.PointerOverButton());
-}
-
-TEST(Input, KeyPressesReachButtonKeyConditions) {
-    flash::MoviePlayer player;
-    Recorder rec;
-    rec.Attach(player);
-    ASSERT_TRUE(player.LoadMovieBytes(ButtonMovie()));
-    player.KeyDown(65, 'a');
-    player.KeyUp(65, 'a');
-    player.KeyDown(13, 13);
-    player.KeyDown(66, 'b');
-    EXPECT_EQ(rec.traces, (std::vector<std::string>{"key a", "key enter"}));
-}
-
-TEST(Input, ClipEventActionsTakeTheMouse) {
-    swfbuild::SwfBuilder swf(6, 100, 100, 12);
-    uint16_t box = Rect(swf, 0, 0, 20, 20, {255, 0, 0});
+// A sprite whose one frame shows `character` at `at`.
+uint16_t SpriteShowing(SwfBuilder& swf, uint16_t character, const Matrix& at = {}) {
     auto sprite = swf.Sprite();
-    sprite.Place(box, 1);
+    sprite.Place(character, 1, at);
     sprite.ShowFrame();
+    return swf.DefineSprite(sprite);
+}
+
+// A button showing a 20 x 20 square at (0, 0) whose hit area is a sprite with the same
+// square at (60, 60).
+SwfBuilder SpriteHitAreaMovie() {
+    SwfBuilder swf(6, 100, 100, 12);
+    uint16_t box = DefineRect(swf, 0, 0, 20, 20, kRed);
+    uint16_t hitClip = SpriteShowing(swf, box, Matrix::Translate(60, 60));
+    std::vector<ButtonRecord> records{{kUp, box, 1, {}, {}}, {kHit, hitClip, 2, {}, {}}};
+    swf.Place(swf.DefineButton2(records, {{kOverUpToOverDown, TraceAction("press")}}), 1);
+    swf.ShowFrame();
+    return swf;
+}
+
+// A clip at (50, 50) holding a 20 x 20 square, with press, mouse-down and load actions.
+SwfBuilder ClipEventMovie() {
+    SwfBuilder swf(6, 100, 100, 12);
     PlaceObject place;
-    place.character = swf.DefineSprite(sprite);
+    place.character = SpriteShowing(swf, DefineRect(swf, 0, 0, 20, 20, kRed));
     place.matrix = Matrix::Translate(50, 50);
-    place.clipActions = {{swfbuild::kClipPress, 0, TraceAction("clip press")},
-                         {swfbuild::kClipMouseDown, 0, TraceAction("mouse down")},
-                         {swfbuild::kClipLoad, 0, TraceAction("load")}};
+    place.clipActions = {{kClipPress, 0, TraceAction("clip press")},
+                         {kClipMouseDown, 0, TraceAction("mouse down")},
+                         {kClipLoad, 0, TraceAction("load")}};
     swf.Place(place);
     swf.ShowFrame();
-    flash::MoviePlayer player;
-    Recorder rec;
-    rec.Attach(player);
-    ASSERT_TRUE(player.LoadMovieBytes(swf.Bytes()));
-    player.SetViewportSize(100, 100);
-    player.MouseDown(5, 5);  // outside: only the broadcast mouse event
-    player.MouseUp(5, 5);
-    player.MouseMove(60, 60);
-    player.MouseDown(60, 60);
-    EXPECT_EQ(rec.traces, (std::vector<std::string>{"load", "mouse down", "mouse down", "clip press"}));
+    return swf;
 }
 
-TEST(Input, ASpriteCanBeAButtonsHitArea) {
-    swfbuild::SwfBuilder swf(6, 100, 100, 12);
-    uint16_t box = Rect(swf, 0, 0, 20, 20, {255, 0, 0});
-    auto sprite = swf.Sprite();
-    sprite.Place(box, 1, Matrix::Translate(60, 60));
-    sprite.ShowFrame();
-    uint16_t hitClip = swf.DefineSprite(sprite);
-    std::vector<swfbuild::ButtonRecord> records{{swfbuild::kUp, box, 1, {}, {}}, {swfbuild::kHit, hitClip, 2, {}, {}}};
-    swf.Place(swf.DefineButton2(records, {{swfbuild::kOverUpToOverDown, TraceAction("press")}}), 1);
-    swf.ShowFrame();
-    flash::MoviePlayer player;
-    Recorder rec;
-    rec.Attach(player);
-    ASSERT_TRUE(player.LoadMovieBytes(swf.Bytes()));
-    player.SetViewportSize(100, 100);
-    player.MouseMove(10, 10);  // over the visible box, which is not the hit area
-    EXPECT_FALSE(player.PointerOverButton());
-    player.MouseMove(70, 70);
-    EXPECT_TRUE(player.PointerOverButton());
-    player.MouseDown(70, 70);
-    EXPECT_EQ(rec.traces, std::vector<std::string>{"press"});
+// One thing the host passes on, and what the movie shows afterwards.
+struct Step {
+    enum class Kind { Look, Move, Down, Up, KeyDown, KeyUp } kind = Kind::Look;
+    int a = 0, b = 0;  // view x and y, or key code and character
+    std::optional<bool> over = {};                       // the pointer counts as over a button
+    std::optional<Rgba> centre = {};                     // colour at (50, 50)
+    std::optional<std::vector<std::string>> traced = {};  // every line traced so far
+
+    Step& Over(bool value) {
+        over = value;
+        return *this;
+    }
+    Step& Shows(Rgba colour) {
+        centre = colour;
+        return *this;
+    }
+    Step& Traced(std::vector<std::string> lines) {
+        traced = std::move(lines);
+        return *this;
+    }
+};
+
+Step Look() { return {}; }
+Step Move(int x, int y) { return {.kind = Step::Kind::Move, .a = x, .b = y}; }
+Step Down(int x, int y) { return {.kind = Step::Kind::Down, .a = x, .b = y}; }
+Step Up(int x, int y) { return {.kind = Step::Kind::Up, .a = x, .b = y}; }
+Step KeyDown(int code, int character) { return {.kind = Step::Kind::KeyDown, .a = code, .b = character}; }
+Step KeyUp(int code, int character) { return {.kind = Step::Kind::KeyUp, .a = code, .b = character}; }
+
+struct InputCase {
+    std::string name;
+    std::function<SwfBuilder()> movie;
+    std::vector<Step> steps;
+    int view = 100;  // the host's view is view x view pixels
+};
+
+void PrintTo(const InputCase& c, std::ostream* out) { *out << c.name; }
+
+void Send(flash::MoviePlayer& player, const Step& step) {
+    switch (step.kind) {
+        case Step::Kind::Look: break;
+        case Step::Kind::Move: player.MouseMove(step.a, step.b); break;
+        case Step::Kind::Down: player.MouseDown(step.a, step.b); break;
+        case Step::Kind::Up: player.MouseUp(step.a, step.b); break;
+        case Step::Kind::KeyDown: player.KeyDown(step.a, step.b); break;
+        case Step::Kind::KeyUp: player.KeyUp(step.a, step.b); break;
+    }
 }
+
+std::vector<InputCase> InputCases() {
+    auto button = [] { return ButtonMovie(false); };
+    auto firstFormButton = [] { return ButtonMovie(true); };
+    return {
+        {"ButtonStatesFollowThePointer", button,
+         {Look().Shows(kRed).Over(false),
+          Move(50, 50).Over(true).Shows(kGreen),
+          Down(50, 50).Shows(kBlue),
+          Up(50, 50).Shows(kGreen),
+          Move(10, 10).Over(false).Shows(kRed).Traced({"rollOver", "press", "release", "rollOut"})}},
+        {"ReleasingOutsideIsNotARelease", button,
+         {Move(50, 50), Down(50, 50), Move(90, 90), Up(90, 90).Traced({"rollOver", "press", "releaseOutside"})}},
+        {"FirstButtonFormRunsItsActionsOnRelease", firstFormButton,
+         {Down(10, 10), Up(10, 10), Move(50, 50), Down(50, 50).Traced({}), Up(50, 50).Traced({"release"})}},
+        // The stage is scaled by 2: the button covers 60..140 of the view.
+        {"HitAreaFollowsTheStageScaling", button,
+         {Move(30, 30).Over(false), Move(50, 50).Over(false), Move(100, 100).Over(true), Move(110, 110).Over(true)},
+         200},
+        {"KeyPressesReachButtonKeyConditions", button,
+         {KeyDown(65, 'a'), KeyUp(65, 'a'), KeyDown(13, 13), KeyDown(66, 'b').Traced({"key a", "key enter"})}},
+        {"ASpriteCanBeAButtonsHitArea", SpriteHitAreaMovie,
+         {Move(10, 10).Over(false),  // over the visible box, which is not the hit area
+          Move(70, 70).Over(true), Down(70, 70).Traced({"press"})}},
+        // Outside the clip only the broadcast mouse event runs.
+        {"ClipEventActionsTakeTheMouse", ClipEventMovie,
+         {Down(5, 5), Up(5, 5), Move(60, 60),
+          Down(60, 60).Traced({"load", "mouse down", "mouse down", "clip press"})}},
+    };
+}
+
+class Input : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(Input, TheMovieAnswersEachStep) {
+    const InputCase& c = GetParam();
+    MovieUnderTest movie;
+    ASSERT_TRUE(movie.Load(c.movie()));
+    movie.Player().SetViewportSize(c.view, c.view);
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+        const Step& step = c.steps[i];
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        Send(movie.Player(), step);
+        if (step.over) {
+            EXPECT_EQ(movie.Player().PointerOverButton(), *step.over);
+        }
+        if (step.centre) {
+            Pixel seen = movie.Render(c.view, c.view).At(50, 50);
+            EXPECT_TRUE(Near(seen, step.centre->r, step.centre->g, step.centre->b)) << seen;
+        }
+        if (step.traced) {
+            EXPECT_EQ(movie.Traces(), *step.traced);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, Input, ::testing::ValuesIn(InputCases()),
+                         [](const ::testing::TestParamInfo<InputCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,8 +1,8 @@
-// Scripts with functions and objects produce the output a movie author expects.
+// Frame scripts run in the order movies rely on, and scripts with functions and
+// objects produce the output a movie author expects.
 #include <gtest/gtest.h>
 
 #include "tests/flash/movie_under_test.h"
-#include "builders/action_assembler.h"
 
 using namespace swfbuild;
 using Op = ActionAssembler::Op;
@@ -13,7 +13,7 @@ std::vector<std::string> TracesOf(const ActionAssembler& script, int version = 6
     SwfBuilder swf(version, 100, 100, 12);
     swf.DoAction(script.Bytes());
     swf.ShowFrame();
-    MovieHarness movie;
+    MovieUnderTest movie;
     EXPECT_TRUE(movie.Load(swf));
     return movie.Traces();
 }
@@ -28,6 +28,41 @@ ActionAssembler AddFunction() {
 }
 
 }  // namespace
+
+TEST(MovieScripts, FrameScriptsRunAfterTheFrameParentBeforeChild) {
+    SwfBuilder swf(6, 100, 100, 12);
+    auto sprite = swf.Sprite();
+    sprite.DoAction(TraceAction("child"));
+    sprite.ShowFrame();
+    swf.Place(swf.DefineSprite(sprite), 1);
+    swf.DoAction(TraceAction("parent 1"));
+    swf.ShowFrame();
+    swf.DoAction(TraceAction("parent 2"));
+    swf.ShowFrame();
+    MovieUnderTest movie;
+    ASSERT_TRUE(movie.Load(swf));
+    EXPECT_EQ(movie.Traces(), (std::vector<std::string>{"parent 1", "child"}));
+    movie.Frames(1);
+    EXPECT_EQ(movie.Traces().back(), "parent 2");
+    movie.Frames(1);  // looped: frame 1 runs again, the child stays
+    EXPECT_EQ(movie.Traces().back(), "parent 1");
+    EXPECT_EQ(movie.Traces().size(), 4u);
+}
+
+TEST(MovieScripts, InitActionsRunOnceBeforeFrameScripts) {
+    SwfBuilder swf(6, 100, 100, 12);
+    auto sprite = swf.Sprite();
+    sprite.ShowFrame();
+    uint16_t clipId = swf.DefineSprite(sprite);
+    swf.DoAction(TraceAction("frame"));
+    swf.DoInitAction(clipId, TraceAction("init"));
+    swf.ShowFrame();
+    swf.ShowFrame();
+    MovieUnderTest movie;
+    ASSERT_TRUE(movie.Load(swf));
+    movie.Frames(2);
+    EXPECT_EQ(movie.Traces(), (std::vector<std::string>{"init", "frame", "frame"}));
+}
 
 TEST(MovieScripts, FunctionsTakeArgumentsAndReturnValues) {
     ActionAssembler a = AddFunction();

@@ -2,15 +2,19 @@
 // the control calls (FrameNum, Play, Back, Forward, Rewind, Loop).
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "tests/flash/movie_under_test.h"
-#include "builders/action_assembler.h"
 
 using namespace swfbuild;
 using Op = ActionAssembler::Op;
 
 namespace {
 
-// Every frame traces "frame N"; `extra` adds actions after the trace of frame N.
+// Every frame N is labelled "fN" and traces "frame N"; `extra` adds actions after the
+// trace of frame `extraFrame`.
 SwfBuilder CountingMovie(int frames, int extraFrame = 0, const ActionAssembler* extra = nullptr) {
     SwfBuilder swf(6, 100, 100, 12);
     for (int i = 1; i <= frames; ++i) {
@@ -33,7 +37,7 @@ std::vector<std::string> FrameTraces(std::initializer_list<int> frames) {
 }  // namespace
 
 TEST(MovieTimeline, RunsFramesInOrderAndStartsOverAtTheEnd) {
-    MovieHarness movie;
+    MovieUnderTest movie;
     ASSERT_TRUE(movie.Load(CountingMovie(3)));
     EXPECT_EQ(movie.Player().FrameCount(), 3);
     movie.Frames(4);
@@ -41,7 +45,7 @@ TEST(MovieTimeline, RunsFramesInOrderAndStartsOverAtTheEnd) {
 }
 
 TEST(MovieTimeline, FrameNumGrowsAndDropsWhenTheMovieStartsOver) {
-    MovieHarness movie;
+    MovieUnderTest movie;
     ASSERT_TRUE(movie.Load(CountingMovie(3)));
     std::vector<int> seen{movie.Player().FrameNum()};
     for (int i = 0; i < 4; ++i) {
@@ -51,20 +55,21 @@ TEST(MovieTimeline, FrameNumGrowsAndDropsWhenTheMovieStartsOver) {
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 0, 1}));
 }
 
-TEST(MovieTimeline, StaysOnTheLastFrameWhenLoopIsOff) {
-    MovieHarness movie;
+TEST(MovieTimeline, StopsOnTheLastFrameWhenLoopIsOff) {
+    MovieUnderTest movie;
     ASSERT_TRUE(movie.Load(CountingMovie(3)));
     movie.Player().SetLoop(false);
     EXPECT_FALSE(movie.Player().GetLoop());
     movie.Frames(6);
     EXPECT_EQ(movie.Traces(), FrameTraces({1, 2, 3}));
     EXPECT_EQ(movie.Player().FrameNum(), 2);
+    EXPECT_FALSE(movie.Player().IsPlaying());
 }
 
 TEST(MovieTimeline, StopActionHoldsTheFrameUntilPlay) {
     ActionAssembler stop;
     stop.Action(Op::Stop);
-    MovieHarness movie;
+    MovieUnderTest movie;
     ASSERT_TRUE(movie.Load(CountingMovie(3, 2, &stop)));
     movie.Frames(4);
     EXPECT_EQ(movie.Traces(), FrameTraces({1, 2}));
@@ -75,45 +80,54 @@ TEST(MovieTimeline, StopActionHoldsTheFrameUntilPlay) {
     EXPECT_EQ(movie.Traces(), FrameTraces({1, 2, 3}));
 }
 
-TEST(MovieTimeline, GotoActionsJumpAndRunTheTargetFrame) {
-    struct Case {
-        const char* name;
-        ActionAssembler jump;
-        std::vector<std::string> traces;
-        int frameNum;
+namespace {
+
+// Frame 1 of a four-frame counting movie jumps; the frames skipped over run no script.
+struct GotoCase {
+    std::string name;
+    ActionAssembler jump;
+    std::vector<std::string> traces;  // after one more tick
+    int frameNum;
+    bool playing;
+};
+
+void PrintTo(const GotoCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<GotoCase> GotoCases() {
+    std::vector<GotoCase> cases;
+    auto add = [&](std::string name, std::vector<std::string> traces, int frameNum, bool playing) -> ActionAssembler& {
+        cases.push_back({std::move(name), {}, std::move(traces), frameNum, playing});
+        return cases.back().jump;
     };
-    std::vector<Case> cases;
-    {
-        Case c{"gotoAndStop(3)", {}, FrameTraces({1, 3}), 2};
-        c.jump.GotoFrame(2).Action(Op::Stop);
-        cases.push_back(std::move(c));
-    }
-    {
-        Case c{"gotoAndStop(\"f4\")", {}, FrameTraces({1, 4}), 3};
-        c.jump.GotoLabel("f4").Action(Op::Stop);
-        cases.push_back(std::move(c));
-    }
-    {
-        Case c{"gotoAndStop by a computed frame number", {}, FrameTraces({1, 2}), 1};
-        c.jump.Push({1, 1}).Action(Op::Add2).GotoFrame2(false);
-        cases.push_back(std::move(c));
-    }
-    {
-        Case c{"gotoAndPlay by a label on the stack", {}, FrameTraces({1, 3, 4}), 3};
-        c.jump.Push({"f3"}).GotoFrame2(true);
-        cases.push_back(std::move(c));
-    }
-    for (const Case& c : cases) {
-        MovieHarness movie;
-        ASSERT_TRUE(movie.Load(CountingMovie(4, 1, &c.jump)));
-        movie.Frames(1);
-        EXPECT_EQ(movie.Traces(), c.traces) << c.name;
-        EXPECT_EQ(movie.Player().FrameNum(), c.frameNum) << c.name;
-    }
+    add("GotoAndStopByFrameNumber", FrameTraces({1, 3}), 2, false).GotoFrame(2).Action(Op::Stop);
+    add("GotoAndStopByLabel", FrameTraces({1, 4}), 3, false).GotoLabel("f4").Action(Op::Stop);
+    add("GotoAndStopByAComputedFrameNumber", FrameTraces({1, 2}), 1, false)
+        .Push({1, 1})
+        .Action(Op::Add2)
+        .GotoFrame2(false);
+    add("GotoAndPlayByALabelOnTheStack", FrameTraces({1, 3, 4}), 3, true).Push({"f3"}).GotoFrame2(true);
+    return cases;
 }
 
+class GotoAction : public ::testing::TestWithParam<GotoCase> {};
+
+TEST_P(GotoAction, JumpsAndRunsTheTargetFrame) {
+    const GotoCase& c = GetParam();
+    MovieUnderTest movie;
+    ASSERT_TRUE(movie.Load(CountingMovie(4, 1, &c.jump)));
+    movie.Frames(1);
+    EXPECT_EQ(movie.Traces(), c.traces);
+    EXPECT_EQ(movie.Player().FrameNum(), c.frameNum);
+    EXPECT_EQ(movie.Player().IsPlaying(), c.playing);
+}
+
+INSTANTIATE_TEST_SUITE_P(MovieTimeline, GotoAction, ::testing::ValuesIn(GotoCases()),
+                         [](const ::testing::TestParamInfo<GotoCase>& info) { return info.param.name; });
+
+}  // namespace
+
 TEST(MovieTimeline, ControlCallsStepAndRewind) {
-    MovieHarness movie;
+    MovieUnderTest movie;
     ASSERT_TRUE(movie.Load(CountingMovie(4)));
     auto& player = movie.Player();
     player.Forward();
@@ -133,53 +147,18 @@ TEST(MovieTimeline, ControlCallsStepAndRewind) {
     EXPECT_EQ(player.FrameNum(), 1);
 }
 
-TEST(MovieTimeline, GoingBackRebuildsTheDisplayList) {
-    // Frame 1 shows a red square on the left; frame 2 removes it and shows a blue one
-    // on the right; frame 3 stops.
-    SwfBuilder swf(6, 100, 100, 12);
-    swf.SetBackgroundColor({255, 255, 255});
-    uint16_t red = DefineSquare(swf, 0, 0, 40, {255, 0, 0});
-    uint16_t blue = DefineSquare(swf, 0, 0, 40, {0, 0, 255});
-    swf.Place(red, 1, Matrix::Translate(5, 30));
-    swf.ShowFrame();
-    swf.Remove(1);
-    swf.Place(blue, 2, Matrix::Translate(55, 30));
-    swf.ShowFrame();
-    ActionAssembler stop;
-    stop.Action(Op::Stop);
-    swf.DoAction(stop.Bytes());
-    swf.ShowFrame();
-
-    MovieHarness movie;
-    ASSERT_TRUE(movie.Load(swf));
-    movie.Frames(2);
-    RenderedFrame last = movie.Render(100, 100);
-    EXPECT_TRUE(Near(last.At(25, 50), 255, 255, 255)) << last.At(25, 50);
-    EXPECT_TRUE(Near(last.At(75, 50), 0, 0, 255)) << last.At(75, 50);
-
-    movie.Player().Rewind();
-    RenderedFrame first = movie.Render(100, 100);
-    EXPECT_TRUE(Near(first.At(25, 50), 255, 0, 0)) << first.At(25, 50);
-    EXPECT_TRUE(Near(first.At(75, 50), 255, 255, 255)) << first.At(75, 50);
-}
-
 TEST(MovieTimeline, SpritesPlayTheirOwnTimelineWhileTheRootIsStopped) {
     SwfBuilder swf(6, 100, 100, 12);
     SpriteBuilder sprite = swf.Sprite();
     for (int i = 1; i <= 2; ++i) {
-        ActionAssembler a;
-        a.Trace("sprite " + std::to_string(i));
-        sprite.DoAction(a.Bytes());
+        sprite.DoAction(TraceAction("sprite " + std::to_string(i)));
         sprite.ShowFrame();
     }
-    uint16_t id = swf.DefineSprite(sprite);
-    swf.Place(id, 1);
-    ActionAssembler stop;
-    stop.Action(Op::Stop);
-    swf.DoAction(stop.Bytes());
+    swf.Place(swf.DefineSprite(sprite), 1);
+    swf.DoAction(StopAction());
     swf.ShowFrame();
 
-    MovieHarness movie;
+    MovieUnderTest movie;
     ASSERT_TRUE(movie.Load(swf));
     movie.Frames(2);
     EXPECT_EQ(movie.Traces(), (std::vector<std::string>{"sprite 1", "sprite 2", "sprite 1"}));

@@ -3,8 +3,11 @@
 // variables before the first frame.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "tests/flash/movie_under_test.h"
-#include "builders/action_assembler.h"
 
 using namespace swfbuild;
 using Op = ActionAssembler::Op;
@@ -48,7 +51,7 @@ TEST(MovieVariables, SetVariableIsReadBackByGetVariable) {
                                              {"/:answer", "answer"},
                                              {"clip.inner", "clip.inner"},
                                              {"/clip:inner", "_root.clip.inner"}}) {
-        MovieHarness movie;
+        MovieUnderTest movie;
         ASSERT_TRUE(movie.Load(VariableMovie()));
         movie.Player().SetVariable(set, "42");
         EXPECT_EQ(movie.Player().GetVariable(get), "42") << set << " then " << get;
@@ -56,7 +59,7 @@ TEST(MovieVariables, SetVariableIsReadBackByGetVariable) {
 }
 
 TEST(MovieVariables, ScriptsSeeWhatTheHostSetAndTheHostSeesWhatScriptsSet) {
-    MovieHarness movie;
+    MovieUnderTest movie;
     ASSERT_TRUE(movie.Load(VariableMovie()));
     EXPECT_EQ(movie.Player().GetVariable("fromScript"), "written by frame 1");
     movie.Player().SetVariable("greeting", "hello from the host");
@@ -64,20 +67,41 @@ TEST(MovieVariables, ScriptsSeeWhatTheHostSetAndTheHostSeesWhatScriptsSet) {
     EXPECT_EQ(movie.Traces(), std::vector<std::string>{"hello from the host"});
 }
 
-TEST(MovieVariables, QueryPartSetsRootVariablesBeforeTheFirstFrame) {
+namespace {
+
+// A movie whose first frame traces the root variables `read`, loaded with `query`.
+struct QueryCase {
+    std::string name;
+    std::string query;
+    std::vector<std::string> read;
+    std::vector<std::string> traces;
+};
+
+void PrintTo(const QueryCase& c, std::ostream* out) { *out << c.name; }
+
+class QueryPart : public ::testing::TestWithParam<QueryCase> {};
+
+TEST_P(QueryPart, SetsRootVariablesBeforeTheFirstFrame) {
     SwfBuilder swf(6, 100, 100, 12);
     ActionAssembler a;
-    a.Push({"a"}).Action(Op::GetVariable).Action(Op::Trace);
-    a.Push({"b"}).Action(Op::GetVariable).Action(Op::Trace);
+    for (const std::string& name : GetParam().read) a.Push({name}).Action(Op::GetVariable).Action(Op::Trace);
     swf.DoAction(a.Bytes());
     swf.ShowFrame();
-    MovieHarness movie;
-    ASSERT_TRUE(movie.Load(swf, "a=1&b=two"));
-    EXPECT_EQ(movie.Traces(), (std::vector<std::string>{"1", "two"}));
+    MovieUnderTest movie;
+    ASSERT_TRUE(movie.Load(swf, GetParam().query));
+    EXPECT_EQ(movie.Traces(), GetParam().traces);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    MovieVariables, QueryPart,
+    ::testing::Values(QueryCase{"EachPairSetsOneVariable", "a=1&b=two", {"a", "b"}, {"1", "two"}},
+                      QueryCase{"ValuesAreUrlDecoded", "greeting=hello+there%21&x=1", {"greeting"}, {"hello there!"}}),
+    [](const ::testing::TestParamInfo<QueryCase>& info) { return info.param.name; });
+
+}  // namespace
+
 TEST(MovieVariables, UnknownVariablesReadAsEmptyText) {
-    MovieHarness movie;
+    MovieUnderTest movie;
     ASSERT_TRUE(movie.Load(VariableMovie()));
     EXPECT_EQ(movie.Player().GetVariable("neverSet"), "");
     EXPECT_EQ(movie.Player().GetVariable("missingClip.value"), "");

@@ -1,42 +1,22 @@
+// The root's display list follows the frames: objects placed, moved, replaced and
+// removed by depth; going back rebuilds an earlier frame; sprites keep their own.
 #include <gtest/gtest.h>
 
-#include "flash/display/movie_clip.h"
-#include "flash/limits.h"
-#include "flash/movie_engine.h"
-#include "tests/flash/engine_test_support.h"
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "tests/flash/movie_under_test.h"
 
 using swfbuild::Matrix;
 using swfbuild::PlaceObject;
 
 namespace {
 
-std::span<const uint8_t> Bytes(const std::string& s) {
-    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
+constexpr swfbuild::Rgba kRed{255, 0, 0}, kBlue{0, 0, 255};
 
-// An engine playing builder bytes, with its trace lines collected.
-struct EngineUnderTest {
-    explicit EngineUnderTest(const std::string& bytes, const std::string& query = {}) : bytes(bytes) {
-        callbacks.trace = [this](const std::string& line) { traces.push_back(line); };
-        callbacks.fsCommand = [this](const std::string& c, const std::string& a) { commands.emplace_back(c, a); };
-        callbacks.timer = [] { return uint32_t(0); };
-        engine = std::make_unique<flash::MovieEngine>(callbacks);
-        engine->Start(flash::MovieDefinition::FromSwf(Bytes(bytes)), query);
-    }
-    flash::MovieClip& Root() { return engine->Root(); }
-    const flash::DisplayObject* At(int depth) { return Root().ChildAt(depth); }
-
-    std::string bytes;
-    flash::MovieCallbacks callbacks;
-    std::unique_ptr<flash::MovieEngine> engine;
-    std::vector<std::string> traces;
-    std::vector<std::pair<std::string, std::string>> commands;
-};
-
-uint16_t Box(swfbuild::SwfBuilder& swf, swfbuild::Rgba colour = {255, 0, 0}) {
-    swfbuild::ShapeBuilder box;
-    box.Rect(0, 0, 10, 10, box.AddFill(swfbuild::FillStyle::Solid(colour)));
-    return swf.DefineShape(box);
+uint16_t Box(swfbuild::SwfBuilder& swf, swfbuild::Rgba colour = kRed) {
+    return DefineRect(swf, 0, 0, 10, 10, colour);
 }
 
 }  // namespace
@@ -50,61 +30,93 @@ TEST(DisplayList, PlaceMoveAndRemoveFollowTheFrames) {
     swf.ShowFrame();
     swf.Remove(1);
     swf.ShowFrame();
-    EngineUnderTest t(swf.Bytes());
+    MovieUnderTest t;
+    ASSERT_TRUE(t.Load(swf));
 
     ASSERT_TRUE(t.At(1));
     EXPECT_EQ(t.At(1)->matrix.tx, 200);
     const flash::DisplayObject* placed = t.At(1);
-    t.engine->AdvanceFrame();
+    t.Frames(1);
     ASSERT_EQ(t.At(1), placed);  // moved, not replaced
     EXPECT_EQ(t.At(1)->matrix.tx, 400);
     EXPECT_EQ(t.At(1)->matrix.ty, 600);
-    t.engine->AdvanceFrame();
+    t.Frames(1);
     EXPECT_FALSE(t.At(1));
 }
 
-TEST(DisplayList, GotoBackwardsRebuildsTheEarlierFrame) {
+namespace {
+
+// Frame 1 shows a red square on the left (depth 1); frame 2 adds a blue one on the
+// right (depth 2) and moves the red one; frame 3 removes the red one and stops. The
+// movie is played to its end, then taken back to frame 1 and forward to frame 2.
+struct GoingBackCase {
+    std::string name;
+    std::function<void(MovieUnderTest&)> back, forward;
+};
+
+void PrintTo(const GoingBackCase& c, std::ostream* out) { *out << c.name; }
+
+class GoingBack : public ::testing::TestWithParam<GoingBackCase> {};
+
+TEST_P(GoingBack, RebuildsTheEarlierFrame) {
     swfbuild::SwfBuilder swf(8, 100, 100, 12);
-    uint16_t red = Box(swf), blue = Box(swf, {0, 0, 255});
-    swf.Place(red, 1, Matrix::Translate(1, 1));
+    uint16_t red = DefineRect(swf, 0, 0, 40, 40, kRed);
+    uint16_t blue = DefineRect(swf, 0, 0, 40, 40, kBlue);
+    swf.Place(red, 1, Matrix::Translate(5, 30));
     swf.ShowFrame();
-    swf.Place(blue, 2);
-    swf.Move(1, Matrix::Translate(5, 5));
+    swf.Place(blue, 2, Matrix::Translate(55, 30));
+    swf.Move(1, Matrix::Translate(1, 30));
     swf.ShowFrame();
     swf.Remove(1);
+    swf.DoAction(StopAction());
     swf.ShowFrame();
-    EngineUnderTest t(swf.Bytes());
-    t.engine->AdvanceFrame();
-    t.engine->AdvanceFrame();
+    MovieUnderTest t;
+    ASSERT_TRUE(t.Load(swf));
+    t.Frames(2);
     ASSERT_FALSE(t.At(1));
     ASSERT_TRUE(t.At(2));
+    RenderedFrame last = t.Render(100, 100);
+    EXPECT_TRUE(Near(last.At(25, 50), 255, 255, 255)) << last.At(25, 50);
+    EXPECT_TRUE(Near(last.At(75, 50), 0, 0, 255)) << last.At(75, 50);
 
-    t.Root().GotoFrame(1, false);
+    GetParam().back(t);
+    EXPECT_EQ(t.Player().FrameNum(), 0);
     ASSERT_TRUE(t.At(1));
     EXPECT_EQ(t.At(1)->CharacterDef()->Id(), red);
-    EXPECT_EQ(t.At(1)->matrix.tx, 20);
+    EXPECT_EQ(t.At(1)->matrix.tx, 100);
     EXPECT_FALSE(t.At(2));
-    EXPECT_EQ(t.engine->FrameNum(), 0);
+    RenderedFrame first = t.Render(100, 100);
+    EXPECT_TRUE(Near(first.At(25, 50), 255, 0, 0)) << first.At(25, 50);
+    EXPECT_TRUE(Near(first.At(75, 50), 255, 255, 255)) << first.At(75, 50);
 
-    t.Root().GotoFrame(2, false);  // forwards again: the move applies to the same object
-    const flash::DisplayObject* red1 = t.At(1);
-    ASSERT_TRUE(red1);
-    EXPECT_EQ(red1->matrix.tx, 100);
-    ASSERT_TRUE(t.At(2));
+    GetParam().forward(t);  // the move applies to the object placed on frame 1
+    ASSERT_TRUE(t.At(1));
+    EXPECT_EQ(t.At(1)->matrix.tx, 20);
+    EXPECT_TRUE(t.At(2));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DisplayList, GoingBack,
+    ::testing::Values(GoingBackCase{"ByTheHostsRewindAndForward", [](MovieUnderTest& t) { t.Player().Rewind(); },
+                                    [](MovieUnderTest& t) { t.Player().Forward(); }},
+                      GoingBackCase{"ByTheRootsGotoFrame", [](MovieUnderTest& t) { t.Root().GotoFrame(1, false); },
+                                    [](MovieUnderTest& t) { t.Root().GotoFrame(2, false); }}),
+    [](const ::testing::TestParamInfo<GoingBackCase>& info) { return info.param.name; });
+
+}  // namespace
 
 TEST(DisplayList, LoopingKeepsObjectsPlacedOnTheFirstFrame) {
     swfbuild::SwfBuilder swf(8, 100, 100, 12);
-    uint16_t red = Box(swf);
-    swf.Place(red, 1);
+    swf.Place(Box(swf), 1);
     swf.ShowFrame();
     swf.ShowFrame();
-    EngineUnderTest t(swf.Bytes());
+    MovieUnderTest t;
+    ASSERT_TRUE(t.Load(swf));
     const flash::DisplayObject* first = t.At(1);
-    t.engine->AdvanceFrame();
-    EXPECT_EQ(t.engine->FrameNum(), 1);
-    t.engine->AdvanceFrame();
-    EXPECT_EQ(t.engine->FrameNum(), 0);  // started over
+    t.Frames(1);
+    EXPECT_EQ(t.Player().FrameNum(), 1);
+    t.Frames(1);
+    EXPECT_EQ(t.Player().FrameNum(), 0);  // started over
     EXPECT_EQ(t.At(1), first);
 }
 
@@ -116,23 +128,14 @@ TEST(DisplayList, ReplacedDepthGetsAFreshObject) {
     swf.Remove(1);
     swf.Place(red, 1, Matrix::Translate(3, 0));
     swf.ShowFrame();
-    EngineUnderTest t(swf.Bytes());
+    MovieUnderTest t;
+    ASSERT_TRUE(t.Load(swf));
     auto first = t.Root().DisplayList().at(1);  // held, so its address cannot be reused
-    t.engine->AdvanceFrame();
+    t.Frames(1);
     ASSERT_TRUE(t.At(1));
     EXPECT_NE(t.At(1), first.get());
     EXPECT_TRUE(first->removed);
     EXPECT_EQ(t.At(1)->matrix.tx, 60);
-}
-
-TEST(DisplayList, LoopOffStopsAtTheLastFrame) {
-    swfbuild::SwfBuilder swf(8, 100, 100, 12);
-    for (int i = 0; i < 3; ++i) swf.ShowFrame();
-    EngineUnderTest t(swf.Bytes());
-    t.engine->SetLoop(false);
-    for (int i = 0; i < 5; ++i) t.engine->AdvanceFrame();
-    EXPECT_EQ(t.engine->FrameNum(), 2);
-    EXPECT_FALSE(t.engine->IsPlaying());
 }
 
 TEST(DisplayList, SpritesPlayTheirOwnTimeline) {
@@ -144,164 +147,38 @@ TEST(DisplayList, SpritesPlayTheirOwnTimeline) {
     sprite.Move(1, Matrix::Translate(7, 0));
     sprite.ShowFrame();
     sprite.ShowFrame();
-    uint16_t clipId = swf.DefineSprite(sprite);
     PlaceObject place;
     place.depth = 1;
-    place.character = clipId;
+    place.character = swf.DefineSprite(sprite);
     place.name = "clip";
     swf.Place(place);
     swf.ShowFrame();
-    EngineUnderTest t(swf.Bytes());
+    MovieUnderTest t;
+    ASSERT_TRUE(t.Load(swf));
     auto* clip = dynamic_cast<const flash::MovieClip*>(t.At(1));
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name, "clip");
     EXPECT_EQ(clip->DotPath(), "_level0.clip");
     EXPECT_EQ(clip->TargetPath(), "/clip");
     EXPECT_EQ(clip->FrameIndex(), 0);
-    t.engine->AdvanceFrame();
+    t.Frames(1);
     EXPECT_EQ(clip->FrameIndex(), 1);
     EXPECT_EQ(clip->ChildAt(1)->matrix.tx, 140);
-    t.engine->AdvanceFrame();
-    t.engine->AdvanceFrame();
+    t.Frames(2);
     EXPECT_EQ(clip->FrameIndex(), 0);  // sprites loop
     EXPECT_EQ(clip->ChildAt(1)->matrix.tx, 0);
 }
 
 TEST(DisplayList, ClipDepthAndNamesComeFromPlaceObject) {
     swfbuild::SwfBuilder swf(8, 100, 100, 12);
-    uint16_t red = Box(swf);
     PlaceObject mask;
     mask.depth = 1;
-    mask.character = red;
+    mask.character = Box(swf);
     mask.clipDepth = 3;
     swf.Place(mask);
     swf.ShowFrame();
-    EngineUnderTest t(swf.Bytes());
+    MovieUnderTest t;
+    ASSERT_TRUE(t.Load(swf));
     ASSERT_TRUE(t.At(1));
     EXPECT_EQ(t.At(1)->clipDepth, 3);
-}
-
-TEST(Scripts, FrameScriptsRunAfterTheFrameParentBeforeChild) {
-    swfbuild::SwfBuilder swf(6, 100, 100, 12);
-    auto sprite = swf.Sprite();
-    sprite.DoAction(TraceAction("child"));
-    sprite.ShowFrame();
-    uint16_t clipId = swf.DefineSprite(sprite);
-    swf.Place(clipId, 1);
-    swf.DoAction(TraceAction("parent 1"));
-    swf.ShowFrame();
-    swf.DoAction(TraceAction("parent 2"));
-    swf.ShowFrame();
-    EngineUnderTest t(swf.Bytes());
-    EXPECT_EQ(t.traces, (std::vector<std::string>{"parent 1", "child"}));
-    t.engine->AdvanceFrame();
-    EXPECT_EQ(t.traces.back(), "parent 2");
-    t.engine->AdvanceFrame();  // looped: frame 1 runs again, the child stays
-    EXPECT_EQ(t.traces.back(), "parent 1");
-    EXPECT_EQ(t.traces.size(), 4u);
-}
-
-TEST(Scripts, GotoByScriptRunsTheTargetFrameScriptOnly) {
-    swfbuild::SwfBuilder swf(6, 100, 100, 12);
-    ActionAssembler jump;
-    jump.GotoFrame(2).Action(ActionAssembler::Op::Stop);
-    swf.DoAction(jump.Bytes());
-    swf.ShowFrame();
-    swf.DoAction(TraceAction("skipped"));
-    swf.ShowFrame();
-    swf.DoAction(TraceAction("target"));
-    swf.ShowFrame();
-    EngineUnderTest t(swf.Bytes());
-    EXPECT_EQ(t.traces, std::vector<std::string>{"target"});
-    EXPECT_EQ(t.engine->FrameNum(), 2);
-    EXPECT_FALSE(t.engine->IsPlaying());
-}
-
-TEST(Scripts, QueryVariablesAreSetBeforeTheFirstFrame) {
-    swfbuild::SwfBuilder swf(6, 100, 100, 12);
-    ActionAssembler a;
-    a.Push({"greeting"}).Action(ActionAssembler::Op::GetVariable).Action(ActionAssembler::Op::Trace);
-    swf.DoAction(a.Bytes());
-    swf.ShowFrame();
-    EngineUnderTest t(swf.Bytes(), "greeting=hello+there%21&x=1");
-    EXPECT_EQ(t.traces, std::vector<std::string>{"hello there!"});
-}
-
-TEST(Scripts, FsCommandReachesTheHostFromGetUrl) {
-    swfbuild::SwfBuilder swf(6, 100, 100, 12);
-    ActionAssembler a;
-    a.GetUrl("FSCommand:quit", "now");
-    a.GetUrl("http://example.com/", "_blank");
-    a.Push({"fscommand:fullscreen", "true"}).GetUrl2(0);
-    swf.DoAction(a.Bytes());
-    swf.ShowFrame();
-    EngineUnderTest t(swf.Bytes());
-    ASSERT_EQ(t.commands.size(), 2u);
-    EXPECT_EQ(t.commands[0], (std::pair<std::string, std::string>{"quit", "now"}));
-    EXPECT_EQ(t.commands[1], (std::pair<std::string, std::string>{"fullscreen", "true"}));
-}
-
-TEST(Scripts, InitActionsRunOnceBeforeFrameScripts) {
-    swfbuild::SwfBuilder swf(6, 100, 100, 12);
-    auto sprite = swf.Sprite();
-    sprite.ShowFrame();
-    uint16_t clipId = swf.DefineSprite(sprite);
-    swf.DoAction(TraceAction("frame"));
-    swf.DoInitAction(clipId, TraceAction("init"));
-    swf.ShowFrame();
-    swf.ShowFrame();
-    EngineUnderTest t(swf.Bytes());
-    t.engine->AdvanceFrame();
-    t.engine->AdvanceFrame();
-    EXPECT_EQ(t.traces, (std::vector<std::string>{"init", "frame", "frame"}));
-}
-
-TEST(Limits, ASpriteThatPlacesItselfStopsAtTheNestingCap) {
-    swfbuild::SwfBuilder swf(6, 100, 100, 12);
-    auto sprite = swf.Sprite();
-    uint16_t self = swf.NextId();
-    sprite.Place(self, 1);
-    sprite.ShowFrame();
-    ASSERT_EQ(swf.DefineSprite(sprite), self);
-    swf.Place(self, 1);
-    swf.ShowFrame();
-    EngineUnderTest t(swf.Bytes());
-    t.engine->AdvanceFrame();
-    int depth = 0;
-    for (const flash::DisplayObject* o = t.At(1); o; ++depth)
-        o = static_cast<const flash::MovieClip*>(o)->ChildAt(1);
-    EXPECT_GT(depth, 1);
-    EXPECT_LT(depth, flash::limits::kMaxDisplayDepth);
-    flash::MoviePlayer player;  // and drawing it terminates too
-    ASSERT_TRUE(player.LoadMovieBytes(swf.Bytes()));
-    Canvas c(20, 20);
-    player.Render(c.Target());
-}
-
-TEST(Limits, ScriptGotoStormIsBounded) {
-    // Frame 2 jumps back to frame 1, whose script jumps to frame 2, ... within one tick.
-    swfbuild::SwfBuilder swf(6, 100, 100, 12);
-    ActionAssembler toTwo, toOne;
-    toTwo.Trace("frame 1").GotoFrame(1).Action(ActionAssembler::Op::Play);
-    toOne.GotoFrame(0).Action(ActionAssembler::Op::Play);
-    swf.DoAction(toTwo.Bytes());
-    swf.ShowFrame();
-    swf.DoAction(toOne.Bytes());
-    swf.ShowFrame();
-    EngineUnderTest t(swf.Bytes());
-    t.engine->AdvanceFrame();
-    t.engine->AdvanceFrame();
-    // The ping-pong ran many times, and the caps on gotos and queued scripts ended it.
-    EXPECT_GT(t.traces.size(), 10u);
-    EXPECT_LE(t.traces.size(), 3 * flash::limits::kMaxQueuedActionsPerFrame);
-}
-
-TEST(Limits, AFrameScriptCallingItselfStops) {
-    swfbuild::SwfBuilder swf(6, 100, 100, 12);
-    ActionAssembler a;
-    a.Trace("call").Push({1}).Call();
-    swf.DoAction(a.Bytes());
-    swf.ShowFrame();
-    EngineUnderTest t(swf.Bytes());
-    EXPECT_EQ(t.traces.size(), std::size_t(flash::limits::kMaxNestedFrameCalls) + 1);
 }

@@ -1,227 +1,373 @@
+// What the renderer draws for the kinds of shapes movies hold: solid and translucent
+// fills, outlines, gradients, curves, bitmaps, text, masks and colour transforms, and
+// the stage fitted into the host's view.
 #include <gtest/gtest.h>
 
-#include "tests/flash/engine_test_support.h"
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
-using swfbuild::FillStyle;
-using swfbuild::Matrix;
-using swfbuild::PlaceObject;
-using swfbuild::ShapeBuilder;
+#include "tests/flash/movie_under_test.h"
+
+using namespace swfbuild;
 
 namespace {
 
-uint16_t Rect(swfbuild::SwfBuilder& swf, double x, double y, double w, double h, const FillStyle& fill,
-              int shapeVersion = 3) {
-    ShapeBuilder shape;
-    shape.Rect(x, y, w, h, shape.AddFill(fill));
-    return swf.DefineShape(shape, shapeVersion);
+constexpr Rgba kRed{255, 0, 0};
+constexpr Rgba kWhite{255, 255, 255};
+
+// The colour expected at one place of the view.
+struct Probe {
+    int x, y;
+    int r, g, b;
+    int tolerance = 3;
+};
+
+// A one-frame movie of `stageWidth` x `stageHeight` (white unless `draw` sets a
+// background) holding what `draw` places, drawn into a view of the stage's size unless
+// the case names another.
+struct RenderCase {
+    std::string name;
+    std::function<void(SwfBuilder&)> draw;
+    std::vector<Probe> probes;
+    int stageWidth = 100, stageHeight = 100;
+    int viewWidth = 0, viewHeight = 0;
+    // What the host does before it loads the movie, and before it draws the frame.
+    std::function<void(MovieUnderTest&)> beforeLoad = {};
+    std::function<void(MovieUnderTest&)> beforeRender = {};
+};
+
+void PrintTo(const RenderCase& c, std::ostream* out) { *out << c.name; }
+
+RenderedFrame RenderFirstFrame(const RenderCase& c) {
+    SwfBuilder swf(8, c.stageWidth, c.stageHeight, 12);
+    c.draw(swf);
+    swf.ShowFrame();
+    MovieUnderTest movie;
+    if (c.beforeLoad) c.beforeLoad(movie);
+    EXPECT_TRUE(movie.Load(swf));
+    if (c.beforeRender) c.beforeRender(movie);
+    return movie.Render(c.viewWidth ? c.viewWidth : c.stageWidth, c.viewHeight ? c.viewHeight : c.stageHeight);
 }
 
-// Plays the bytes and renders the first frame.
-Canvas RenderFirstFrame(const std::string& bytes, int width, int height,
-                        const std::function<void(flash::MoviePlayer&)>& setUp = {}) {
-    flash::MoviePlayer player;
-    if (setUp) setUp(player);
-    EXPECT_TRUE(player.LoadMovieBytes(bytes));
-    Canvas canvas(width, height);
-    player.Render(canvas.Target());
-    return canvas;
+Gradient RedToBlue(const Matrix& m) {
+    Gradient g;
+    g.stops = {{0, {255, 0, 0, 255}}, {255, {0, 0, 255, 255}}};
+    g.matrix = m;
+    return g;
 }
+
+Gradient Between(Rgba first, Rgba last, const Matrix& m) {
+    Gradient g;
+    g.stops = {{0, first}, {255, last}};
+    g.matrix = m;
+    return g;
+}
+
+// A red-to-blue radial gradient whose red centre sits 30 pixels right of the circle's.
+void DrawFocalGradient(SwfBuilder& swf) {
+    Gradient g = RedToBlue(Gradient::Circle(50, 50, 40));
+    g.focalPoint = 0.75;
+    swf.Place(DefineRect(swf, 0, 0, 100, 100, FillStyle::Focal(g), 4), 1);
+}
+
+// The whole stage red, recoloured by a placement's colour transform.
+std::function<void(SwfBuilder&)> RedThrough(const ColorTransform& cx) {
+    return [cx](SwfBuilder& swf) {
+        PlaceObject place;
+        place.character = DefineRect(swf, 0, 0, 100, 100, kRed);
+        place.cxform = cx;
+        swf.Place(place);
+    };
+}
+
+// A 40 x 40 stage filled with a bitmap scaled up 20 times, so each of its pixels
+// covers 20 x 20 stage pixels.
+std::function<void(SwfBuilder&)> EnlargedBitmap(std::function<uint16_t(SwfBuilder&)> define) {
+    return [define](SwfBuilder& swf) {
+        FillStyle fill = FillStyle::Bitmap(define(swf), 0, 0, false, false);
+        fill.bitmapMatrix.a *= 20;
+        fill.bitmapMatrix.d *= 20;
+        swf.Place(DefineRect(swf, 0, 0, 40, 40, fill), 1);
+    };
+}
+
+// A 20 x 20 picture, left half red and right half green, drawn at (30, 30) through
+// the bitmap tag that `define` writes; lossy tags get a wider `tolerance`.
+RenderCase HalvesBitmapCase(std::string name, std::function<uint16_t(SwfBuilder&, const Picture&)> define,
+                            int tolerance) {
+    auto draw = [define](SwfBuilder& swf) {
+        Picture picture = Picture::Filled(20, 20, {255, 0, 0, 255});
+        for (int y = 0; y < 20; ++y)
+            for (int x = 10; x < 20; ++x) picture.At(x, y) = {0, 200, 0, 255};
+        uint16_t bitmap = define(swf, picture);
+        swf.Place(DefineRect(swf, 30, 30, 20, 20, FillStyle::Bitmap(bitmap, 30, 30)), 1);
+    };
+    return {.name = std::move(name),
+            .draw = draw,
+            .probes = {{34, 40, 255, 0, 0, tolerance}, {46, 40, 0, 200, 0, tolerance}, {60, 40, 255, 255, 255, 8}}};
+}
+
+// "I-I" in a font of `fontVersion` 30 pixels high from x = 10, baseline y = 60: "I"
+// boxes 15 wide and 30 high at x = 10 and 70, the "-" a 3-pixel bar on the baseline
+// from 40 to 70.
+std::function<void(SwfBuilder&)> BoxGlyphText(int fontVersion) {
+    return [fontVersion](SwfBuilder& swf) {
+        Font font;
+        font.glyphs = {Glyph::Box('I', 512, 1024, 1024), Glyph::Box('-', 1024, 100, 1024)};
+        font.glyphs[1].outline = ShapeBuilder();
+        font.glyphs[1].outline.Rect(0, -100, 1024, 100, 1);
+        uint16_t id = swf.DefineFont(font, fontVersion);
+        swf.Place(swf.DefineText({TextRun{id, 30, {0, 0, 200, 255}, 10, 60, "I-I"}}, fontVersion == 3 ? 2 : 1), 1);
+    };
+}
+
+const std::vector<Probe> kBoxGlyphProbes{{17, 45, 0, 0, 200, 8},     {17, 35, 0, 0, 200, 8},
+                                         {77, 45, 0, 0, 200, 8},     {55, 58, 0, 0, 200, 8},
+                                         {32, 45, 255, 255, 255, 8}, {55, 45, 255, 255, 255, 8},
+                                         {17, 70, 255, 255, 255, 8}};
+
+std::vector<RenderCase> RenderCases() {
+    ColorTransform toGreen;
+    toGreen.multR = 0;
+    toGreen.addG = 255;
+    ColorTransform halfAlpha;
+    halfAlpha.multA = 0.5;
+    ColorTransform recolour;
+    recolour.multR = 0;
+    recolour.multG = 0.5;
+    recolour.addB = 55;
+    return {
+        // --- solid fills and outlines ---
+        {.name = "SolidFillOnTheMoviesBackground",
+         .draw = [](SwfBuilder& swf) {
+             swf.SetBackgroundColor({0, 0, 80});
+             swf.Place(DefineRect(swf, 10, 10, 30, 30, kRed), 1);
+         },
+         .probes = {{20, 20, 255, 0, 0}, {60, 60, 0, 0, 80}}},
+        {.name = "SolidFillsCoverTheirAreaAndBlendByAlpha",
+         .draw = [](SwfBuilder& swf) {
+             swf.Place(DefineRect(swf, 10, 10, 30, 30, kRed), 1);
+             swf.Place(DefineRect(swf, 60, 10, 30, 30, {0, 0, 255, 128}), 2);
+         },
+         .probes = {{25, 25, 255, 0, 0, 8}, {5, 5, 255, 255, 255, 8}, {45, 25, 255, 255, 255, 8},
+                    {75, 25, 127, 127, 255, 8}, {75, 60, 255, 255, 255, 8}}},
+        {.name = "OutlinesDrawTheLineStyle",
+         .draw = [](SwfBuilder& swf) {
+             ShapeBuilder shape;
+             shape.Rect(20, 20, 60, 60, 0, shape.AddLine({4, {0, 128, 0, 255}}));
+             swf.Place(swf.DefineShape(shape), 1);
+         },
+         .probes = {{50, 20, 0, 128, 0, 16}, {20, 50, 0, 128, 0, 16}, {50, 50, 255, 255, 255, 8}}},
+
+        // --- the stage in the host's view ---
+        {.name = "ShowAllFitsAndCentresAWideStage",  // scale 2, 50 px bands above and below
+         .draw = [](SwfBuilder& swf) { swf.Place(DefineRect(swf, 0, 0, 50, 50, kRed), 1); },
+         .probes = {{10, 60, 255, 0, 0}, {90, 140, 255, 0, 0}, {10, 40, 255, 255, 255}, {110, 100, 255, 255, 255}},
+         .stageHeight = 50,
+         .viewWidth = 200,
+         .viewHeight = 200},
+        {.name = "TheStageScalesToALargerView",
+         .draw = [](SwfBuilder& swf) { swf.Place(DefineRect(swf, 25, 25, 50, 50, kRed), 1); },
+         .probes = {{55, 100, 255, 0, 0, 8}, {45, 100, 255, 255, 255, 8}, {145, 145, 255, 0, 0, 8}},
+         .viewWidth = 200,
+         .viewHeight = 200},
+        {.name = "HostBackgroundSetBeforeLoadingWins",
+         .draw = [](SwfBuilder& swf) { swf.SetBackgroundColor(kRed); },
+         .probes = {{5, 5, 0, 255, 128}},
+         .stageWidth = 10,
+         .stageHeight = 10,
+         .beforeLoad = [](MovieUnderTest& movie) { movie.Player().SetBGColor("#00FF80"); }},
+        {.name = "HostBackgroundSetWhilePlayingShowsAtOnce",
+         .draw = [](SwfBuilder& swf) { swf.Place(DefineRect(swf, 25, 25, 50, 50, kRed), 1); },
+         .probes = {{5, 5, 0, 255, 0, 8}, {50, 50, 255, 0, 0, 8}},
+         .beforeRender = [](MovieUnderTest& movie) {
+             movie.Render(200, 200);
+             movie.Player().SetBGColor("#00FF00");
+         }},
+
+        // --- placements ---
+        {.name = "ColourTransformMultipliesAndAdds",
+         .draw = RedThrough(toGreen),
+         .probes = {{50, 50, 0, 255, 0}}},
+        {.name = "ColourTransformHalvesTheAlpha",
+         .draw = RedThrough(halfAlpha),
+         .probes = {{50, 50, 255, 128, 128}}},
+        {.name = "PlacementsApplyTheirMatrixAndColourTransform",
+         .draw = [recolour](SwfBuilder& swf) {
+             PlaceObject p;
+             p.character = DefineRect(swf, 0, 0, 10, 10, {200, 200, 200});
+             p.depth = 1;
+             p.matrix = Matrix::Scale(3, 2, 10, 10);  // 30 x 20 at (10, 10)
+             p.cxform = recolour;
+             swf.Place(p);
+         },
+         .probes = {{38, 28, 0, 100, 255, 8}, {42, 20, 255, 255, 255, 8}, {20, 32, 255, 255, 255, 8}}},
+        {.name = "ClipDepthMasksTheDepthsAbove",
+         .draw = [](SwfBuilder& swf) {
+             PlaceObject mask;
+             mask.depth = 1;
+             mask.character = DefineRect(swf, 0, 0, 50, 100, {0, 0, 255});
+             mask.clipDepth = 2;
+             swf.Place(mask);
+             swf.Place(DefineRect(swf, 0, 0, 100, 100, kRed), 2);
+             swf.Place(DefineRect(swf, 0, 80, 100, 20, {0, 255, 0}), 3);
+         },
+         // Masked content shows inside the mask and nowhere else, the mask itself is not
+         // drawn, and depth 3 is above the masked range.
+         .probes = {{25, 50, 255, 0, 0}, {75, 50, 255, 255, 255}, {75, 90, 0, 255, 0}}},
+
+        // --- gradients ---
+        {.name = "LinearGradientRunsFromFirstToLastStop",
+         .draw = [](SwfBuilder& swf) {
+             Gradient g = Between({0, 0, 0}, {255, 255, 255}, Gradient::Horizontal(0, 100));
+             swf.Place(DefineRect(swf, 0, 0, 100, 10, FillStyle::Linear(g)), 1);
+         },
+         .probes = {{2, 5, 0, 0, 0, 19}, {97, 5, 255, 255, 255, 19}, {50, 5, 128, 128, 128, 12}},
+         .stageHeight = 10},
+        {.name = "LinearGradientBlendsBetweenItsStops",
+         .draw = [](SwfBuilder& swf) {
+             Gradient g = RedToBlue(Gradient::Horizontal(0, 100));
+             swf.Place(DefineRect(swf, 0, 0, 100, 100, FillStyle::Linear(g)), 1);
+         },
+         .probes = {{1, 50, 255, 0, 0, 16}, {98, 50, 0, 0, 255, 16}, {50, 50, 128, 0, 128, 20}}},
+        {.name = "RadialGradientIsBrightestAtTheCentre",
+         .draw = [](SwfBuilder& swf) {
+             Gradient g = Between({255, 255, 255}, {0, 0, 0}, Gradient::Circle(50, 50, 50));
+             swf.Place(DefineRect(swf, 0, 0, 100, 100, FillStyle::Radial(g)), 1);
+         },
+         .probes = {{50, 50, 255, 255, 255, 14}, {2, 50, 0, 0, 0, 19}, {75, 50, 128, 128, 128, 15}}},
+        {.name = "RadialGradientPadsBeyondItsRadius",
+         .draw = [](SwfBuilder& swf) {
+             Gradient g = RedToBlue(Gradient::Circle(50, 50, 40));
+             swf.Place(DefineRect(swf, 0, 0, 100, 100, FillStyle::Radial(g)), 1);
+         },
+         .probes = {{50, 50, 255, 0, 0, 16}, {2, 2, 0, 0, 255, 16}, {70, 50, 128, 0, 128, 24}}},
+        {.name = "FocalGradientStartsAtItsFocalPoint",
+         .draw = DrawFocalGradient,
+         .probes = {{80, 50, 255, 0, 0, 24}, {2, 2, 0, 0, 255, 16}}},
+
+        // --- curves ---
+        {.name = "CurvedEdgesBulgeOutwards",
+         .draw = [](SwfBuilder& swf) {
+             ShapeBuilder shape;
+             shape.Fill1(shape.AddFill(FillStyle::Solid({0, 0, 0}))).MoveTo(10, 50).CurveTo(50, -30, 90, 50).LineTo(10, 50);
+             swf.Place(swf.DefineShape(shape), 1);
+         },
+         // Inside the arch (its top is at y 10), above it, and outside the curve near its end.
+         .probes = {{50, 20, 0, 0, 0}, {50, 5, 255, 255, 255}, {15, 20, 255, 255, 255}}},
+        {.name = "CurvedEdgesFollowAnEllipse",
+         .draw = [](SwfBuilder& swf) {
+             ShapeBuilder shape;
+             shape.Ellipse(50, 50, 40, 25, shape.AddFill(FillStyle::Solid({0, 160, 0, 255})));
+             swf.Place(swf.DefineShape(shape), 1);
+         },
+         // The last two inside the bounding box, outside the ellipse.
+         .probes = {{50, 50, 0, 160, 0, 8}, {12, 50, 0, 160, 0, 8}, {50, 28, 0, 160, 0, 8},
+                    {14, 28, 255, 255, 255, 8}, {86, 72, 255, 255, 255, 8}}},
+
+        // --- bitmaps ---
+        {.name = "LosslessBitmapFillDrawsThePicturePixels",
+         .draw = EnlargedBitmap([](SwfBuilder& swf) {
+             auto picture = Picture::Filled(2, 2, kRed);
+             picture.At(1, 0) = {0, 0, 255};
+             picture.At(0, 1) = {0, 255, 0};
+             picture.At(1, 1) = {255, 255, 255};
+             return swf.DefineBitsLossless(picture, false);
+         }),
+         .probes = {{10, 10, 255, 0, 0}, {30, 10, 0, 0, 255}, {10, 30, 0, 255, 0}, {30, 30, 255, 255, 255}},
+         .stageWidth = 40,
+         .stageHeight = 40},
+        {.name = "JpegBitmapFillDrawsThePicturePixels",
+         .draw = EnlargedBitmap([](SwfBuilder& swf) { return swf.DefineBitsJpeg2(Picture::Filled(4, 4, {0, 0, 255})); }),
+         .probes = {{10, 10, 0, 0, 255, 12}},
+         .stageWidth = 40,
+         .stageHeight = 40},
+        HalvesBitmapCase("DefineBitsLossless", [](auto& s, const auto& p) { return s.DefineBitsLossless(p, false); }, 2),
+        HalvesBitmapCase("DefineBitsLossless2", [](auto& s, const auto& p) { return s.DefineBitsLossless(p, true); }, 2),
+        HalvesBitmapCase("DefineBitsJPEG2", [](auto& s, const auto& p) { return s.DefineBitsJpeg2(p); }, 24),
+        HalvesBitmapCase("DefineBitsJPEG3", [](auto& s, const auto& p) { return s.DefineBitsJpeg3(p); }, 24),
+        HalvesBitmapCase("DefineBitsWithJPEGTables", [](auto& s, const auto& p) { return s.DefineBits(p); }, 24),
+        {.name = "TranslucentBitmapsShowTheBackgroundThrough",
+         .draw = [](SwfBuilder& swf) {
+             uint16_t bitmap = swf.DefineBitsLossless(Picture::Filled(20, 20, {0, 0, 0, 128}), true);
+             swf.Place(DefineRect(swf, 40, 40, 20, 20, FillStyle::Bitmap(bitmap, 40, 40)), 1);
+         },
+         .probes = {{50, 50, 127, 127, 127, 10}}},
+
+        // --- text ---
+        {.name = "StaticTextDrawsGlyphsInTheTextColour",
+         .draw = [](SwfBuilder& swf) {
+             Font font;
+             font.glyphs.push_back(Glyph::Box('I', 600, 700, 700));
+             TextRun run{swf.DefineFont(font, 2), 20, {0, 128, 0}, 10, 30, "II"};
+             swf.Place(swf.DefineText({run}), 1);
+         },
+         // First box: x 10..~21.7, y 30-13.7..30; the second starts one advance later.
+         .probes = {{15, 25, 0, 128, 0}, {29, 25, 0, 128, 0}, {15, 10, 255, 255, 255}, {50, 25, 255, 255, 255}},
+         .stageHeight = 40},
+        {.name = "DefineFont1", .draw = BoxGlyphText(1), .probes = kBoxGlyphProbes},
+        {.name = "DefineFont2", .draw = BoxGlyphText(2), .probes = kBoxGlyphProbes},
+        {.name = "DefineFont3", .draw = BoxGlyphText(3), .probes = kBoxGlyphProbes},
+    };
+}
+
+class RenderedPixels : public ::testing::TestWithParam<RenderCase> {};
+
+// Every probe shows its colour, and the frame is opaque: the stage background covers
+// the whole view.
+TEST_P(RenderedPixels, MatchTheExpectedColours) {
+    RenderedFrame frame = RenderFirstFrame(GetParam());
+    for (const Probe& p : GetParam().probes) {
+        Pixel seen = frame.At(p.x, p.y);
+        EXPECT_TRUE(Near(seen, p.r, p.g, p.b, p.tolerance)) << "at (" << p.x << ", " << p.y << "): " << seen;
+        EXPECT_EQ(seen.a, 255) << "at (" << p.x << ", " << p.y << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, RenderedPixels, ::testing::ValuesIn(RenderCases()),
+                         [](const ::testing::TestParamInfo<RenderCase>& info) { return info.param.name; });
 
 }  // namespace
 
-TEST(Render, SolidFillOnTheBackground) {
-    swfbuild::SwfBuilder swf(8, 100, 100, 12);
-    swf.SetBackgroundColor({0, 0, 80});
-    swf.Place(Rect(swf, 10, 10, 30, 30, FillStyle::Solid({255, 0, 0})), 1);
-    swf.ShowFrame();
-    Canvas c = RenderFirstFrame(swf.Bytes(), 100, 100);
-    EXPECT_TRUE(Near(c.At(20, 20), 255, 0, 0));
-    EXPECT_TRUE(Near(c.At(60, 60), 0, 0, 80));
-    EXPECT_EQ(c.At(60, 60).a, 255);
-}
-
-TEST(Render, ShowAllFitsAndCentresTheStage) {
-    swfbuild::SwfBuilder swf(8, 100, 50, 12);
-    swf.Place(Rect(swf, 0, 0, 50, 50, FillStyle::Solid({255, 0, 0})), 1);
-    swf.ShowFrame();
-    Canvas c = RenderFirstFrame(swf.Bytes(), 200, 200);  // scale 2, 50 px bands above and below
-    EXPECT_TRUE(Near(c.At(10, 60), 255, 0, 0));
-    EXPECT_TRUE(Near(c.At(90, 140), 255, 0, 0));
-    EXPECT_TRUE(Near(c.At(10, 40), 255, 255, 255));
-    EXPECT_TRUE(Near(c.At(110, 100), 255, 255, 255));
-}
-
-TEST(Render, BackgroundOverrideWins) {
-    swfbuild::SwfBuilder swf(8, 10, 10, 12);
-    swf.SetBackgroundColor({255, 0, 0});
-    swf.ShowFrame();
-    Canvas c = RenderFirstFrame(swf.Bytes(), 10, 10, [](flash::MoviePlayer& p) { p.SetBGColor("#00FF80"); });
-    EXPECT_TRUE(Near(c.At(5, 5), 0, 255, 128));
-}
-
-TEST(Render, ColourTransformsAndAlpha) {
-    struct Case {
-        swfbuild::ColorTransform cx;
-        int r, g, b;
-    };
-    swfbuild::ColorTransform toGreen;
-    toGreen.multR = 0;
-    toGreen.addG = 255;
-    swfbuild::ColorTransform half;
-    half.multA = 0.5;
-    for (const auto& [cx, r, g, b] : std::vector<Case>{{toGreen, 0, 255, 0}, {half, 255, 128, 128}}) {
-        swfbuild::SwfBuilder swf(8, 20, 20, 12);
-        PlaceObject place;
-        place.character = Rect(swf, 0, 0, 20, 20, FillStyle::Solid({255, 0, 0}));
-        place.cxform = cx;
-        swf.Place(place);
-        swf.ShowFrame();
-        Canvas c = RenderFirstFrame(swf.Bytes(), 20, 20);
-        EXPECT_TRUE(Near(c.At(10, 10), r, g, b)) << c.At(10, 10).r << "," << c.At(10, 10).g << "," << c.At(10, 10).b;
-    }
-}
-
-TEST(Render, LinearGradientRunsFromFirstToLastStop) {
-    swfbuild::SwfBuilder swf(8, 100, 10, 12);
-    swfbuild::Gradient g;
-    g.stops = {{0, {0, 0, 0}}, {255, {255, 255, 255}}};
-    g.matrix = swfbuild::Gradient::Horizontal(0, 100);
-    swf.Place(Rect(swf, 0, 0, 100, 10, FillStyle::Linear(g)), 1);
-    swf.ShowFrame();
-    Canvas c = RenderFirstFrame(swf.Bytes(), 100, 10);
-    EXPECT_LT(c.At(2, 5).r, 20);
-    EXPECT_GT(c.At(97, 5).r, 235);
-    EXPECT_NEAR(c.At(50, 5).r, 128, 12);
-}
-
-TEST(Render, RadialGradientIsBrightestAtTheCentre) {
-    swfbuild::SwfBuilder swf(8, 100, 100, 12);
-    swfbuild::Gradient g;
-    g.stops = {{0, {255, 255, 255}}, {255, {0, 0, 0}}};
-    g.matrix = swfbuild::Gradient::Circle(50, 50, 50);
-    swf.Place(Rect(swf, 0, 0, 100, 100, FillStyle::Radial(g)), 1);
-    swf.ShowFrame();
-    Canvas c = RenderFirstFrame(swf.Bytes(), 100, 100);
-    EXPECT_GT(c.At(50, 50).r, 240);
-    EXPECT_LT(c.At(2, 50).r, 20);
-    EXPECT_NEAR(c.At(75, 50).r, 128, 15);
-}
-
-TEST(Render, ClipDepthMasksTheDepthsAbove) {
-    swfbuild::SwfBuilder swf(8, 100, 100, 12);
-    PlaceObject mask;
-    mask.depth = 1;
-    mask.character = Rect(swf, 0, 0, 50, 100, FillStyle::Solid({0, 0, 255}));
-    mask.clipDepth = 2;
-    swf.Place(mask);
-    swf.Place(Rect(swf, 0, 0, 100, 100, FillStyle::Solid({255, 0, 0})), 2);
-    swf.Place(Rect(swf, 0, 80, 100, 20, FillStyle::Solid({0, 255, 0})), 3);
-    swf.ShowFrame();
-    Canvas c = RenderFirstFrame(swf.Bytes(), 100, 100);
-    EXPECT_TRUE(Near(c.At(25, 50), 255, 0, 0));    // masked content shows inside the mask
-    EXPECT_TRUE(Near(c.At(75, 50), 255, 255, 255));  // and nowhere else; the mask itself is not drawn
-    EXPECT_TRUE(Near(c.At(75, 90), 0, 255, 0));    // depth 3 is above the masked range
-}
-
-TEST(Render, BitmapFillsDrawThePicturePixels) {
-    for (bool jpeg : {false, true}) {
-        swfbuild::SwfBuilder swf(8, 40, 40, 12);
-        auto picture = swfbuild::Picture::Filled(2, 2, {255, 0, 0});
-        picture.At(1, 0) = {0, 0, 255};
-        picture.At(0, 1) = {0, 255, 0};
-        picture.At(1, 1) = {255, 255, 255};
-        uint16_t bitmap = jpeg ? swf.DefineBitsJpeg2(swfbuild::Picture::Filled(4, 4, {0, 0, 255}))
-                               : swf.DefineBitsLossless(picture, false);
-        FillStyle fill = FillStyle::Bitmap(bitmap, 0, 0, false, false);
-        fill.bitmapMatrix.a *= 20;  // one bitmap pixel covers 20 x 20 stage pixels
-        fill.bitmapMatrix.d *= 20;
-        swf.Place(Rect(swf, 0, 0, 40, 40, fill), 1);
-        swf.ShowFrame();
-        Canvas c = RenderFirstFrame(swf.Bytes(), 40, 40);
-        if (jpeg) {
-            EXPECT_TRUE(Near(c.At(10, 10), 0, 0, 255, 12));
-        } else {
-            EXPECT_TRUE(Near(c.At(10, 10), 255, 0, 0));
-            EXPECT_TRUE(Near(c.At(30, 10), 0, 0, 255));
-            EXPECT_TRUE(Near(c.At(10, 30), 0, 255, 0));
-            EXPECT_TRUE(Near(c.At(30, 30), 255, 255, 255));
-        }
-    }
+TEST(Render, FocalPointIsTheReddestPlace) {
+    RenderedFrame frame = RenderFirstFrame({.name = "focal", .draw = DrawFocalGradient, .probes = {}});
+    EXPECT_GT(frame.At(80, 50).r, frame.At(50, 50).r);
 }
 
 TEST(Render, LowQualityDrawsWithoutAntialiasing) {
-    swfbuild::SwfBuilder swf(8, 20, 20, 12);
-    ShapeBuilder shape;
-    shape.Ellipse(10, 10, 7.3, 6.1, shape.AddFill(FillStyle::Solid({0, 0, 0})));
-    swf.Place(swf.DefineShape(shape), 1);
-    swf.ShowFrame();
-    auto countPartial = [](const Canvas& c) {
+    auto ellipse = [](SwfBuilder& swf) {
+        ShapeBuilder shape;
+        shape.Ellipse(10, 10, 7.3, 6.1, shape.AddFill(FillStyle::Solid({0, 0, 0})));
+        swf.Place(swf.DefineShape(shape), 1);
+    };
+    auto partialPixels = [](const RenderedFrame& frame) {
         int partial = 0;
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 20; ++x) partial += c.At(x, y).r != 0 && c.At(x, y).r != 255;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) partial += frame.At(x, y).r != 0 && frame.At(x, y).r != 255;
         return partial;
     };
-    Canvas high = RenderFirstFrame(swf.Bytes(), 20, 20);
-    Canvas low = RenderFirstFrame(swf.Bytes(), 20, 20, [](flash::MoviePlayer& p) { p.SetQuality(flash::Quality::Low); });
-    EXPECT_GT(countPartial(high), 0);
-    EXPECT_EQ(countPartial(low), 0);
+    RenderCase high{.name = "high", .draw = ellipse, .probes = {}, .stageWidth = 20, .stageHeight = 20};
+    RenderCase low = high;
+    low.beforeLoad = [](MovieUnderTest& movie) { movie.Player().SetQuality(flash::Quality::Low); };
+    EXPECT_GT(partialPixels(RenderFirstFrame(high)), 0);
+    EXPECT_EQ(partialPixels(RenderFirstFrame(low)), 0);
 }
 
 TEST(Render, ZoomShowsPartOfTheMovie) {
-    swfbuild::SwfBuilder swf(8, 100, 100, 12);
-    swf.Place(Rect(swf, 40, 40, 20, 20, FillStyle::Solid({255, 0, 0})), 1);
+    SwfBuilder swf(8, 100, 100, 12);
+    swf.Place(DefineRect(swf, 40, 40, 20, 20, kRed), 1);
     swf.ShowFrame();
-    flash::MoviePlayer player;
-    ASSERT_TRUE(player.LoadMovieBytes(swf.Bytes()));
-    Canvas whole(100, 100);
-    player.Render(whole.Target());
-    EXPECT_TRUE(Near(whole.At(35, 50), 255, 255, 255));
-    player.Zoom(50);  // twice as close around the centre: the box spans 30..70
-    Canvas zoomed(100, 100);
-    player.Render(zoomed.Target());
-    EXPECT_TRUE(Near(zoomed.At(35, 50), 255, 0, 0));
-    EXPECT_TRUE(Near(zoomed.At(25, 50), 255, 255, 255));
-    player.Zoom(0);
-    Canvas back(100, 100);
-    player.Render(back.Target());
-    EXPECT_TRUE(Near(back.At(35, 50), 255, 255, 255));
-}
-
-TEST(Render, StaticTextDrawsGlyphsInTheTextColour) {
-    swfbuild::SwfBuilder swf(8, 100, 40, 12);
-    swfbuild::Font font;
-    font.glyphs.push_back(swfbuild::Glyph::Box('I', 600, 700, 700));
-    uint16_t fontId = swf.DefineFont(font, 2);
-    swfbuild::TextRun run;
-    run.font = fontId;
-    run.height = 20;
-    run.colour = {0, 128, 0};
-    run.x = 10;
-    run.y = 30;
-    run.text = "II";
-    swf.Place(swf.DefineText({run}), 1);
-    swf.ShowFrame();
-    Canvas c = RenderFirstFrame(swf.Bytes(), 100, 40);
-    // First box: x 10..~21.7, y 30-13.7..30; the second starts one advance later.
-    EXPECT_TRUE(Near(c.At(15, 25), 0, 128, 0));
-    EXPECT_TRUE(Near(c.At(29, 25), 0, 128, 0));
-    EXPECT_TRUE(Near(c.At(15, 10), 255, 255, 255));
-    EXPECT_TRUE(Near(c.At(50, 25), 255, 255, 255));
-}
-
-TEST(Render, CurvedEdgesBulgeOutwards) {
-    swfbuild::SwfBuilder swf(8, 100, 100, 12);
-    ShapeBuilder shape;
-    shape.Fill1(shape.AddFill(FillStyle::Solid({0, 0, 0})))
-        .MoveTo(10, 50)
-        .CurveTo(50, -30, 90, 50)
-        .LineTo(10, 50);
-    swf.Place(swf.DefineShape(shape), 1);
-    swf.ShowFrame();
-    Canvas c = RenderFirstFrame(swf.Bytes(), 100, 100);
-    EXPECT_TRUE(Near(c.At(50, 20), 0, 0, 0));       // inside the arch (its top is at y 10)
-    EXPECT_TRUE(Near(c.At(50, 5), 255, 255, 255));   // above it
-    EXPECT_TRUE(Near(c.At(15, 20), 255, 255, 255));  // outside the curve near its end
+    MovieUnderTest movie;
+    ASSERT_TRUE(movie.Load(swf));
+    EXPECT_TRUE(Near(movie.Render(100, 100).At(35, 50), 255, 255, 255));
+    movie.Player().Zoom(50);  // twice as close around the centre: the box spans 30..70
+    RenderedFrame zoomed = movie.Render(100, 100);
+    EXPECT_TRUE(Near(zoomed.At(35, 50), 255, 0, 0)) << zoomed.At(35, 50);
+    EXPECT_TRUE(Near(zoomed.At(25, 50), 255, 255, 255)) << zoomed.At(25, 50);
+    movie.Player().Zoom(0);
+    EXPECT_TRUE(Near(movie.Render(100, 100).At(35, 50), 255, 255, 255));
 }
 
 // A rounded rectangle with a gradient scaled down to its 36 px height and centred on
@@ -233,13 +379,19 @@ struct SmallGradientCase {
     bool radial;
 };
 
+std::string SmallGradientName(const SmallGradientCase& c) {
+    return std::string(c.radial ? "Radial" : "Linear") + std::to_string(int(c.width)) + "PixelsWide";
+}
+
+void PrintTo(const SmallGradientCase& c, std::ostream* out) { *out << SmallGradientName(c); }
+
 class SmallGradientFill : public ::testing::TestWithParam<SmallGradientCase> {};
 
 TEST_P(SmallGradientFill, FillsTheInside) {
     const double w = GetParam().width, h = 36, r = 10;
     const bool radial = GetParam().radial;
-    swfbuild::SwfBuilder swf(8, 400, 60, 24);
-    swfbuild::Gradient g;
+    SwfBuilder swf(8, 400, 60, 24);
+    Gradient g;
     g.stops = {{0, {200, 0, 0, 255}}, {255, {0, 0, 200, 255}}};
     if (radial) {
         const double s = (h / 2) / 16384 * 20;
@@ -250,29 +402,34 @@ TEST_P(SmallGradientFill, FillsTheInside) {
     }
     ShapeBuilder shape;
     int fill = shape.AddFill(radial ? FillStyle::Radial(g) : FillStyle::Linear(g));
-    shape.Fill1(fill).Line(shape.AddLine(swfbuild::LineStyle{1.5, {0, 0, 0, 255}}));
+    shape.Fill1(fill).Line(shape.AddLine(LineStyle{1.5, {0, 0, 0, 255}}));
     shape.MoveTo(r, 0).LineTo(w - r, 0).CurveTo(w, 0, w, r).LineTo(w, h - r).CurveTo(w, h, w - r, h);
     shape.LineTo(r, h).CurveTo(0, h, 0, h - r).LineTo(0, r).CurveTo(0, 0, r, 0);
     swf.Place(swf.DefineShape(shape), 1, Matrix::Translate(10, 10));
     swf.ShowFrame();
-    Canvas c = RenderFirstFrame(swf.Bytes(), 400, 60);
+    MovieUnderTest movie;
+    ASSERT_TRUE(movie.Load(swf));
+    RenderedFrame frame = movie.Render(400, 60);
     auto nearFirst = [](const Pixel& p) { return p.r > 140 && p.b < 60 && p.g < 20; };
     auto nearLast = [](const Pixel& p) { return p.b > 140 && p.r < 60 && p.g < 20; };
     const int centre = int(10 + w / 2);
     if (radial) {
-        EXPECT_TRUE(nearFirst(c.At(centre, 28)));
-        EXPECT_TRUE(nearLast(c.At(20, 28)));  // beyond the circle the last stop goes on
-        EXPECT_TRUE(nearLast(c.At(int(w), 28)));
+        EXPECT_TRUE(nearFirst(frame.At(centre, 28))) << frame.At(centre, 28);
+        EXPECT_TRUE(nearLast(frame.At(20, 28))) << frame.At(20, 28);  // beyond the circle the last stop goes on
+        EXPECT_TRUE(nearLast(frame.At(int(w), 28))) << frame.At(int(w), 28);
         return;
     }
     for (int x : {20, centre, int(w)}) {
         SCOPED_TRACE(x);
-        EXPECT_TRUE(nearFirst(c.At(x, 14)));
-        EXPECT_TRUE(nearLast(c.At(x, 42)));
+        EXPECT_TRUE(nearFirst(frame.At(x, 14))) << frame.At(x, 14);
+        EXPECT_TRUE(nearLast(frame.At(x, 42))) << frame.At(x, 42);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, SmallGradientFill,
                          ::testing::Values(SmallGradientCase{140, false}, SmallGradientCase{150, false},
                                            SmallGradientCase{300, false}, SmallGradientCase{140, true},
-                                           SmallGradientCase{300, true}));
+                                           SmallGradientCase{300, true}),
+                         [](const ::testing::TestParamInfo<SmallGradientCase>& info) {
+                             return SmallGradientName(info.param);
+                         });
