@@ -7,6 +7,9 @@
 
 namespace flash::swf {
 
+// Lengths and coordinates of the format are in twips.
+inline constexpr double kTwipsPerPixel = 20.0;
+
 struct Rgba {
     uint8_t r = 0, g = 0, b = 0, a = 255;
     bool operator==(const Rgba&) const = default;
