@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <span>
+#include <sys/stat.h>
 #include <vector>
-#include <zlib.h>
+
+#include "util/bounded_inflate.h"
 
 namespace {
 
@@ -32,39 +36,27 @@ bool CopyRest(std::FILE* from, std::FILE* to) {
     }
 }
 
+// The bytes from the position of `file` to its end; the most there can be when
+// that cannot be told.
+std::uint64_t BytesLeft(std::FILE* file) {
+    struct stat info {};
+    long at = std::ftell(file);
+    if (at < 0 || fstat(fileno(file), &info) != 0 || info.st_size < at) return UINT64_MAX;
+    return static_cast<std::uint64_t>(info.st_size - at);
+}
+
 // Inflates the zlib stream that follows the header into `to`, writing no more than
-// `limit` bytes. Succeeds when the stream ends within that limit, like a one-shot
-// uncompress into a buffer of `limit` bytes.
+// `limit` bytes. Succeeds when the stream ends within that limit.
 bool InflateInto(std::FILE* from, std::FILE* to, std::uint64_t limit) {
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) return false;
-    std::vector<unsigned char> input(kChunk), output(kChunk);
-    std::uint64_t written = 0;
-    int status = Z_OK;
-    bool ok = true;
-    while (ok && status != Z_STREAM_END) {
-        if (stream.avail_in == 0) {
-            std::size_t got = std::fread(input.data(), 1, input.size(), from);
-            if (got == 0) {
-                ok = false;  // the stream ended before its end mark
-                break;
-            }
-            stream.next_in = input.data();
-            stream.avail_in = static_cast<uInt>(got);
-        }
-        stream.next_out = output.data();
-        stream.avail_out = static_cast<uInt>(output.size());
-        status = inflate(&stream, Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END) {
-            ok = false;
-            break;
-        }
-        std::size_t produced = output.size() - stream.avail_out;
-        written += produced;
-        if (written > limit || std::fwrite(output.data(), 1, produced, to) != produced) ok = false;
-    }
-    inflateEnd(&stream);
-    return ok;
+    auto read = [&](std::span<std::uint8_t> buffer) -> std::optional<std::size_t> {
+        std::size_t got = std::fread(buffer.data(), 1, buffer.size(), from);
+        if (got == 0 && std::ferror(from)) return std::nullopt;
+        return got;
+    };
+    auto write = [&](std::span<const std::uint8_t> bytes) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), to) == bytes.size();
+    };
+    return InflateToSink(BytesLeft(from), read, write, limit) == InflateStatus::Complete;
 }
 
 std::uint32_t LittleEndian32(const unsigned char* p) {

@@ -1,12 +1,12 @@
 #include "flash/swf/swf_file.h"
 
 #include <lzma.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "flash/limits.h"
+#include "util/bounded_inflate.h"
 
 namespace flash::swf {
 namespace {
@@ -22,22 +22,6 @@ uint32_t Le32(const uint8_t* p) {
 std::size_t BodyCapacity(uint32_t fileLength) {
     std::size_t announced = fileLength > kSignatureBytes ? fileLength - kSignatureBytes : 0;
     return std::min(announced, limits::kMaxMovieBytes);
-}
-
-bool Inflate(std::span<const uint8_t> in, std::size_t capacity, std::vector<uint8_t>& out) {
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) return false;
-    out.resize(capacity);
-    z.next_in = const_cast<Bytef*>(in.data());
-    z.avail_in = uInt(std::min<std::size_t>(in.size(), UINT32_MAX));
-    z.next_out = out.data();
-    z.avail_out = uInt(capacity);
-    int rc = inflate(&z, Z_FINISH);
-    std::size_t produced = capacity - z.avail_out;
-    inflateEnd(&z);
-    out.resize(produced);
-    // A truncated stream still yields the tags it holds.
-    return rc == Z_STREAM_END || rc == Z_OK || rc == Z_BUF_ERROR ? produced > 0 : false;
 }
 
 bool UnLzma(std::span<const uint8_t> in, uint32_t fileLength, std::size_t capacity,
@@ -86,7 +70,10 @@ std::optional<SwfFile> ReadSwfFile(std::span<const uint8_t> bytes) {
     if (bytes[0] == 'F') {
         body.assign(rest.begin(), rest.begin() + std::min(rest.size(), limits::kMaxMovieBytes));
     } else if (bytes[0] == 'C') {
-        if (!Inflate(rest, capacity, body)) return std::nullopt;
+        // A stream cut short still yields the tags it holds; damaged data yields nothing.
+        if (InflateBounded(rest, capacity, limits::kMaxMovieBytes, body) == InflateStatus::Damaged ||
+            body.empty())
+            return std::nullopt;
     } else {
         if (!UnLzma(rest, file.header.fileLength, capacity, body)) return std::nullopt;
     }
