@@ -10,6 +10,7 @@
 
 #include "images/picture.h"
 #include "project/movie_item.h"
+#include "project/project_rows.h"
 #include "util/flash_movie_file.h"
 #include "util/path_text.h"
 
@@ -87,35 +88,37 @@ private:
     bool Settings(const json& settings) {
         if (!settings.is_object()) return Fail("settings must be an object of options by name");
         for (const auto& [name, value] : settings.items()) {
-            if (name == "icon") {
-                if (!Text(value, "settings.icon", content_.iconPath)) return false;
-                content_.customIcon = content_.iconPath.empty() ? 0 : 1;
-                if (content_.customIcon && !FileBytes(content_.iconPath, "settings.icon", content_.iconBytes))
-                    return false;
-                continue;
-            }
-            const OptionField* field = FindOptionField(name);
-            if (!field) return Fail("settings: unknown option \"" + name + "\"");
-            if (!Option(*field, value)) return false;
+            const ProjectRow* row = FindSettingRow(name);
+            if (!row) return Fail("settings: unknown option \"" + name + "\"");
+            if (!(row->kind == RowKind::Icon ? Icon(*row, value) : Option(*row, value))) return false;
         }
         return true;
     }
 
-    bool Option(const OptionField& field, const json& value) {
-        const std::string what = std::string("settings.") + field.name;
+    bool Option(const ProjectRow& row, const json& value) {
+        const std::string what = std::string("settings.") + row.name;
         ProjectOptions& o = content_.options;
-        switch (field.kind) {
+        switch (row.option) {
             case OptionKind::Integer:
             case OptionKind::Flag:
-            case OptionKind::Colour: return Integer(value, what, o.*field.integer);
-            case OptionKind::Real: return Real(value, what, o.*field.real);
-            case OptionKind::Text:
-                if (!Text(value, what, o.*field.text)) return false;
-                if (field.embedded && !(o.*field.text).empty())
-                    return FileBytes(o.*field.text, what, content_.embeddedBytes[field.name]);
-                return true;
+            case OptionKind::Colour: return Integer(value, what, o.*row.integer);
+            case OptionKind::Real: return Real(value, what, o.*row.real);
+            case OptionKind::Text: return Text(value, what, o.*row.text);
+            case OptionKind::File: {
+                std::string& path = o.*row.text;
+                return Text(value, what, path) &&
+                       (path.empty() || FileBytes(path, what, content_.embeddedBytes[row.name]));
+            }
         }
         return true;
+    }
+
+    // No option switches the icon on: naming a file does.
+    bool Icon(const ProjectRow& row, const json& value) {
+        const std::string what = std::string("settings.") + row.name;
+        if (!Text(value, what, content_.iconPath)) return false;
+        content_.customIcon = content_.iconPath.empty() ? 0 : 1;
+        return !content_.customIcon || FileBytes(content_.iconPath, what, content_.iconBytes);
     }
 
     bool AdvanceMode(const json& value, const std::string& what, int& into) {
