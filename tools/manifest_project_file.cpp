@@ -153,48 +153,65 @@ private:
         }
     }
 
-    bool Playlist(const json& playlist) {
-        if (!playlist.is_array()) return Fail("playlist must be a list of items");
-        for (size_t i = 0; i < playlist.size(); ++i) {
-            const json& entry = playlist[i];
-            const std::string what = "playlist[" + std::to_string(i) + "]";
+    // Reads one entry of a list of files; `what` places it for messages ("playlist[2]").
+    using EntryReader = bool (ManifestReader::*)(const json& entry, const std::string& what,
+                                                 const std::string& path);
+
+    // A list of objects that each name a "file", read one by one with `read`.
+    bool FileEntries(const json& list, const std::string& key, const std::string& listMessage,
+                     EntryReader read) {
+        if (!list.is_array()) return Fail(listMessage);
+        for (size_t i = 0; i < list.size(); ++i) {
+            const json& entry = list[i];
+            const std::string what = key + "[" + std::to_string(i) + "]";
             if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string())
                 return Fail(what + " needs a string \"file\"");
-            ProjectFileItem item;
-            item.path = entry["file"].get<std::string>();
-            if (!FileBytes(item.path, what, item.bytes)) return false;
-            Measure(Resolve(item.path), item);
-            item.name = WithoutExtension(FileNameOf(item.path));
-            if (entry.contains("name") && !Text(entry["name"], what + ".name", item.name)) return false;
-            if (entry.contains("advanceMode") &&
-                !AdvanceMode(entry["advanceMode"], what + ".advanceMode", item.advanceMode))
-                return false;
-            if (entry.contains("duration") && !Real(entry["duration"], what + ".duration", item.duration))
-                return false;
-            if (entry.contains("width") && !Integer(entry["width"], what + ".width", item.width)) return false;
-            if (entry.contains("height") && !Integer(entry["height"], what + ".height", item.height))
-                return false;
-            if (entry.contains("isPicture") && !Integer(entry["isPicture"], what + ".isPicture", item.isPicture))
-                return false;
-            content_.items.push_back(std::move(item));
+            if (!(this->*read)(entry, what, entry["file"].get<std::string>())) return false;
         }
         return true;
     }
 
+    // The member `key` of `entry`, read into `into` by `read` when it is there.
+    template <typename Value>
+    bool Member(const json& entry, const char* key, const std::string& what,
+                bool (ManifestReader::*read)(const json&, const std::string&, Value&), Value& into) {
+        return !entry.contains(key) || (this->*read)(entry[key], what + "." + key, into);
+    }
+
+    bool Playlist(const json& playlist) {
+        return FileEntries(playlist, "playlist", "playlist must be a list of items", &ManifestReader::PlaylistItem);
+    }
+
+    bool PlaylistItem(const json& entry, const std::string& what, const std::string& path) {
+        ProjectFileItem item;
+        item.path = path;
+        if (!FileBytes(item.path, what, item.bytes)) return false;
+        Measure(Resolve(item.path), item);
+        item.name = WithoutExtension(FileNameOf(item.path));
+        if (!Member(entry, "name", what, &ManifestReader::Text, item.name) ||
+            !Member(entry, "advanceMode", what, &ManifestReader::AdvanceMode, item.advanceMode) ||
+            !Member(entry, "duration", what, &ManifestReader::Real, item.duration) ||
+            !Member(entry, "width", what, &ManifestReader::Integer, item.width) ||
+            !Member(entry, "height", what, &ManifestReader::Integer, item.height) ||
+            !Member(entry, "isPicture", what, &ManifestReader::Integer, item.isPicture))
+            return false;
+        content_.items.push_back(std::move(item));
+        return true;
+    }
+
     bool SupportFiles(const json& list) {
-        if (!list.is_array()) return Fail("supportFiles must be a list of {\"name\", \"file\"}");
-        for (size_t i = 0; i < list.size(); ++i) {
-            const json& entry = list[i];
-            const std::string what = "supportFiles[" + std::to_string(i) + "]";
-            if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string())
-                return Fail(what + " needs a string \"file\"");
-            ProjectFileSupport support;
-            support.path = entry["file"].get<std::string>();
-            support.name = WithoutExtension(FileNameOf(support.path));
-            if (entry.contains("name") && !Text(entry["name"], what + ".name", support.name)) return false;
-            if (!FileBytes(support.path, what, support.bytes)) return false;
-            content_.supportFiles.push_back(std::move(support));
-        }
+        return FileEntries(list, "supportFiles", "supportFiles must be a list of {\"name\", \"file\"}",
+                           &ManifestReader::SupportFile);
+    }
+
+    bool SupportFile(const json& entry, const std::string& what, const std::string& path) {
+        ProjectFileSupport support;
+        support.path = path;
+        support.name = WithoutExtension(FileNameOf(support.path));
+        if (!Member(entry, "name", what, &ManifestReader::Text, support.name) ||
+            !FileBytes(support.path, what, support.bytes))
+            return false;
+        content_.supportFiles.push_back(std::move(support));
         return true;
     }
 
