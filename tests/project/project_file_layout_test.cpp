@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -43,6 +44,10 @@ const char* const kRows = R"(
     i:systemMenu i:customIcon e:icon i:alwaysOnTop i:backgroundMode i:backgroundColor
     t i:outputOption i:checkFlashPlayer i i t i i:checkFlashScreenSaver i i t i i i i
     i:itemCount)";
+
+// Names in kRows of values that are not options.
+const std::set<std::string> kNotOptions = {"version", "pluginsFollow", "customIcon", "icon",
+                                           "outputOption", "itemCount"};
 
 // The rows of kRows as (kind, name) pairs; the name is empty for unnamed rows.
 std::vector<std::pair<std::string, std::string>> GoldenRows() {
@@ -202,3 +207,13 @@ INSTANTIATE_TEST_SUITE_P(Versions, ProjectFileLayout,
                              return "V" + std::to_string(info.param.version) +
                                     (info.param.embed ? "Embedded" : "Plain");
                          });
+
+// A row left out of the table, or put in the wrong place, names the option that moved.
+TEST(ProjectRows, ListTheOptionsInTheOrderOfTheFile) {
+    std::vector<std::string> golden;
+    for (const auto& [kind, name] : GoldenRows())
+        if (!name.empty() && !kNotOptions.count(name)) golden.push_back(name);
+    std::vector<std::string> table;
+    for (const ProjectRow& row : OptionRows()) table.push_back(row.name);
+    EXPECT_EQ(table, golden);
+}
