@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <vector>
 
 #include "project/project_file_content.h"
@@ -187,9 +188,9 @@ constexpr std::array kRows = {
          static_cast<int>(WindowMode::Standard)),
     Text("skinName", &P::skinName, "XP"),
     Special(RowKind::SkinBitmaps, "skinBitmaps", WhenWindow(WindowMode::Skinned)),
-    SkinValues(0, kSkinPart1Count, 1),
-    SkinValues(kSkinPart1Count, kSkinPart2Count, 2),
-    SkinValues(kSkinPart1Count + kSkinPart2Count, kSkinPart3Count, 1),
+    SkinValues(0, kSkinPart1Count, kFirstProjectFormatVersion),
+    SkinValues(kSkinPart1Count, kSkinPart2Count, 2),  // Text and TextColor came with version 2
+    SkinValues(kSkinPart1Count + kSkinPart2Count, kSkinPart3Count, kFirstProjectFormatVersion),
     Colour("shapeColor", &P::shapeColor, 0),
     Int("shapeTolerance", &P::shapeTolerance, 20),
     Flag("titleBar", &P::titleBar, 1),
@@ -241,8 +242,11 @@ const ProjectRow* FindSettingRow(const std::string& name) {
     return nullptr;
 }
 
-bool StoredIn(const ProjectRow& row, int formatVersion) { return std::max(formatVersion, 1) >= row.since; }
+bool StoredIn(const ProjectRow& row, int formatVersion) {
+    return std::max(formatVersion, kFirstProjectFormatVersion) >= row.since;
+}
 
+// A new set of options holds the defaults of the table.
 ProjectOptions::ProjectOptions() {
     for (const ProjectRow& row : OptionRows()) {
         switch (row.option) {

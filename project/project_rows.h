@@ -11,6 +11,9 @@
 
 struct ProjectFileContent;
 
+// The oldest format version; every row it has is in every file.
+inline constexpr int kFirstProjectFormatVersion = 1;
+
 // What an option holds. Flags are integers that count as set when non-zero; colours
 // are 0x00BBGGRR; a File is a path followed by the file's bytes when its row's
 // condition holds, and after a load names the extracted copy in the Workspace folder.
@@ -49,7 +52,7 @@ struct RowCondition {
 struct ProjectRow {
     const char* name = "";  // as code, manifests and reports name it; "" for reserved rows
     RowKind kind = RowKind::StoredInteger;
-    int since = 1;          // the first format version that stores the row
+    int since = kFirstProjectFormatVersion;  // the first format version that stores the row
     int count = 1;          // a run of reserved values, or of skin values
 
     // Option rows: the field, by the type of its value, and its default.
@@ -82,6 +85,6 @@ std::span<const ProjectRow> OptionRows();
 // other name.
 const ProjectRow* FindSettingRow(const std::string& name);
 
-// Whether a file of `formatVersion` stores `row`. Versions below the first hold
-// the rows of the first.
+// Whether a file of `formatVersion` stores `row`. A version below the first reads
+// as the first.
 bool StoredIn(const ProjectRow& row, int formatVersion);
