@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "flash/movie_player.h"
-#include "tests/support/action_assembler.h"
-#include "tests/support/swf_builder.h"
+#include "builders/action_assembler.h"
+#include "builders/swf_builder.h"
 
 using namespace swfbuild;
 using Op = ActionAssembler::Op;

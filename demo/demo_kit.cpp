@@ -1,6 +1,6 @@
 #include "demo/demo_kit.h"
 
-#include "tests/support/action_assembler.h"
+#include "builders/action_assembler.h"
 
 namespace demo {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/support/swf_builder.h"
+#include "builders/swf_builder.h"
 
 namespace demo {
 

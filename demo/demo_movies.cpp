@@ -5,7 +5,7 @@
 
 #include "demo/demo_kit.h"
 #include "demo/demo_pictures.h"
-#include "tests/support/swf_builder.h"
+#include "builders/swf_builder.h"
 
 namespace demo {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "tests/support/picture_writer.h"
+#include "builders/picture_writer.h"
 
 namespace demo {
 

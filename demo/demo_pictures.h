@@ -2,7 +2,7 @@
 // The demo's pictures, computed from formulas so that no binary is kept in the tree.
 #include <string>
 
-#include "tests/support/swf_records.h"
+#include "builders/swf_records.h"
 
 namespace demo {
 

@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "chrome/picture_drawing.h"
-#include "tests/support/picture_writer.h"
+#include "builders/picture_writer.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

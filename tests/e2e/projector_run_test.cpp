@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/action_assembler.h"
-#include "tests/support/swf_builder.h"
+#include "builders/action_assembler.h"
+#include "builders/swf_builder.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;

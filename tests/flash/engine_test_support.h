@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "flash/movie_player.h"
-#include "tests/support/action_assembler.h"
-#include "tests/support/swf_builder.h"
+#include "builders/action_assembler.h"
+#include "builders/swf_builder.h"
 
 struct Pixel {
     int r = 0, g = 0, b = 0, a = 0;

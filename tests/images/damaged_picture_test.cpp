@@ -8,7 +8,7 @@
 
 #include "images/image_loader.h"
 #include "images/picture.h"
-#include "tests/support/picture_writer.h"
+#include "builders/picture_writer.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "images/picture.h"
-#include "tests/support/picture_writer.h"
+#include "builders/picture_writer.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

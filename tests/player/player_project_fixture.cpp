@@ -3,9 +3,9 @@
 #include "payload/payload_extractor.h"
 #include "player/player_dialog.h"
 #include "player/shockwave_flash.h"
-#include "tests/support/action_assembler.h"
+#include "builders/action_assembler.h"
 #include "tests/support/payload_builder.h"
-#include "tests/support/swf_builder.h"
+#include "builders/swf_builder.h"
 #include "util/work_folders.h"
 
 using Op = ActionAssembler::Op;

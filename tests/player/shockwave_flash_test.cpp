@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/player/player_project_fixture.h"
-#include "tests/support/action_assembler.h"
-#include "tests/support/swf_builder.h"
+#include "builders/action_assembler.h"
+#include "builders/swf_builder.h"
 #include "tests/support/temp_dir.h"
 
 using Op = ActionAssembler::Op;

@@ -3,7 +3,7 @@
 #include "project/project_settings.h"
 #include "tests/project/project_test_files.h"
 #include "tests/support/project_fixtures.h"
-#include "tests/support/swf_builder.h"
+#include "builders/swf_builder.h"
 #include "util/work_folders.h"
 
 namespace {

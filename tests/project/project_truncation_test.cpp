@@ -2,7 +2,7 @@
 
 #include "project/project_settings.h"
 #include "tests/project/project_test_files.h"
-#include "tests/support/swf_builder.h"
+#include "builders/swf_builder.h"
 #include "util/work_folders.h"
 
 // A project file cut short anywhere is not loaded, and loading it never crashes or

@@ -1,0 +1,92 @@
+#include <cmath>
+
+#include "flash/avm1/value.h"
+#include "tests/flash/avm1/vm_fixture.h"
+
+using flash::avm1::NumberToString;
+using flash::avm1::StringToNumber;
+
+TEST(NumberToString, WritesFifteenSignificantDigitsAndExponentsLikeThePlayer) {
+    struct Case { double n; const char* text; };
+    for (auto [n, text] : std::vector<Case>{
+             {0, "0"}, {-0.0, "0"}, {1, "1"}, {-2.5, "-2.5"}, {0.1 + 0.2, "0.3"},
+             {1.0 / 3, "0.333333333333333"}, {2.0 / 3, "0.666666666666667"},
+             {123456789012345, "123456789012345"}, {1e15, "1e+15"}, {1.5e20, "1.5e+20"},
+             {123456789012345678.0, "1.23456789012346e+17"}, {0.00001, "0.00001"},
+             {0.000001, "1e-6"}, {-1.25e-7, "-1.25e-7"}, {NAN, "NaN"}, {INFINITY, "Infinity"},
+             {-INFINITY, "-Infinity"}, {4294967296.0, "4294967296"}}) {
+        EXPECT_EQ(NumberToString(n), text) << "for " << text;
+    }
+}
+
+TEST(StringToNumber, ReadsTextByTheVersionsRules) {
+    struct Case { const char* text; int version; double n; };
+    for (auto [text, version, n] : std::vector<Case>{
+             {"12", 6, 12}, {"  -3.5 ", 6, -3.5}, {"1e3", 6, 1000}, {"0x1F", 6, 31},
+             {"-0x10", 6, -16}, {".5", 6, 0.5}, {"010", 6, 8}, {"018", 6, 18}, {"010", 5, 10},
+             {"100ABC", 4, 100}, {"abc", 4, 0}, {"0x10", 4, 0}, {"", 4, 0}}) {
+        EXPECT_EQ(StringToNumber(text, version), n) << text << " v" << version;
+    }
+    for (auto [text, version] : std::vector<std::pair<const char*, int>>{
+             {"", 6}, {"abc", 6}, {"12px", 6}, {"1e", 6}, {"0x", 6}, {"--1", 6}, {"Infinity", 6},
+             {"0x10", 5}, {"", 5}}) {
+        EXPECT_TRUE(std::isnan(StringToNumber(text, version))) << text << " v" << version;
+    }
+}
+
+class ConversionTest : public VmFixture {};
+
+// undefined prints as "" before version 7 and "undefined" from 7 on; trace always
+// writes "undefined" for the value itself.
+TEST_F(ConversionTest, UndefinedTextDependsOnVersion) {
+    struct Case { int version; const char* concat; };
+    for (auto [version, concat] : std::vector<Case>{{6, "[]"}, {7, "[undefined]"}}) {
+        SetVersion(version);
+        A a;
+        a.Push({"["}).Push({A::Undefined{}}).Action(Op::Add2).Push({"]"}).Action(Op::Add2).Action(Op::Trace);
+        a.Push({A::Undefined{}}).Action(Op::Trace);
+        EXPECT_EQ(Run(a), (std::vector<std::string>{concat, "undefined"})) << version;
+    }
+}
+
+TEST_F(ConversionTest, UndefinedIsZeroBeforeVersion7AndNaNFrom7) {
+    for (auto [version, text] : std::vector<std::pair<int, std::string>>{{6, "1"}, {7, "NaN"}}) {
+        SetVersion(version);
+        A a;
+        a.Push({A::Undefined{}, 1}).Action(Op::Add2).Action(Op::Trace);
+        EXPECT_EQ(RunOne(a), text) << version;
+    }
+}
+
+TEST_F(ConversionTest, StringTruthDependsOnVersion) {
+    // Before version 7 a string is true when it reads as a non-zero number.
+    struct Case { int version; const char* text; const char* truth; };
+    for (auto [version, text, truth] : std::vector<Case>{
+             {6, "abc", "false"}, {6, "2", "true"}, {6, "0", "false"}, {7, "abc", "true"},
+             {7, "0", "true"}, {7, "", "false"}}) {
+        SetVersion(version);
+        A a;
+        a.Push({text}).Action(Op::Not).Action(Op::Not).Action(Op::Trace);
+        EXPECT_EQ(RunOne(a), truth) << version << " " << text;
+    }
+}
+
+TEST_F(ConversionTest, Version4ComparisonsPushNumbers) {
+    SetVersion(4);
+    A a;
+    a.Push({1, 2}).Action(Op::Less).Action(Op::Trace);
+    a.Push({5, 0}).Action(Op::Divide).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"1", "#ERROR#"}));
+}
+
+TEST_F(ConversionTest, ObjectsConvertThroughValueOfAndToString) {
+    // o = {valueOf: function() { return 41; }}; trace(o + 1); trace(String(o))
+    A valueOf;
+    valueOf.Push({41}).Action(Op::Return);
+    A a;
+    a.Push({"o", "valueOf"}).DefineFunction("", {}, valueOf).Push({1}).Action(Op::InitObject).Action(Op::SetVariable);
+    a.Push({"o"}).Action(Op::GetVariable).Push({1}).Action(Op::Add2).Action(Op::Trace);
+    a.Push({"o"}).Action(Op::GetVariable).Push({1, "String"}).Action(Op::CallFunction).Action(Op::Trace);
+    a.Push({0, "Object"}).Action(Op::NewObject).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"42", "[object Object]", "[object Object]"}));
+}

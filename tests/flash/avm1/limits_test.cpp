@@ -1,0 +1,76 @@
+#include "flash/avm1/limits.h"
+#include "tests/flash/avm1/vm_fixture.h"
+
+class LimitsTest : public VmFixture {};
+
+TEST_F(LimitsTest, AnEndlessLoopIsStoppedAndTheNextBlockRuns) {
+    A loop;
+    auto top = loop.NewLabel();
+    loop.Trace("start").Bind(top).Jump(top);
+    EXPECT_EQ(Run(loop), std::vector<std::string>{"start"});
+    vm.BeginFrame();
+    A next;
+    next.Trace("next frame");
+    EXPECT_EQ(Run(next), std::vector<std::string>{"next frame"});
+}
+
+TEST_F(LimitsTest, EndlessRecursionIsStopped) {
+    A body;
+    body.Push({0, "f"}).Action(Op::CallFunction).Action(Op::Return);
+    A a;
+    a.DefineFunction("f", {}, body).Push({0, "f"}).Action(Op::CallFunction).Trace("not reached");
+    EXPECT_TRUE(Run(a).empty());
+    A b;
+    b.Trace("still alive");
+    EXPECT_EQ(Run(b), std::vector<std::string>{"still alive"});
+}
+
+TEST_F(LimitsTest, GrowingStringsAndArraysAreStopped) {
+    // s = "x"; while (true) s += s;
+    A a;
+    auto top = a.NewLabel();
+    a.Push({"s", "x"}).Action(Op::SetVariable).Bind(top);
+    a.Push({"s", "s"}).Action(Op::GetVariable).Push({"s"}).Action(Op::GetVariable).Action(Op::Add2).Action(Op::SetVariable);
+    a.Jump(top);
+    Run(a);
+    EXPECT_LE(Var("s").size(), flash::avm1::kMaxStringLength);
+    A b;
+    b.Push({"arr", 0}).Action(Op::InitArray).Action(Op::SetVariable);
+    b.Push({"arr"}).Action(Op::GetVariable).Push({"length", 4294967295.0}).Action(Op::SetMember).Trace("not reached");
+    EXPECT_TRUE(Run(b).empty());
+    EXPECT_EQ(Var("arr.length"), "0");
+}
+
+TEST_F(LimitsTest, GarbageIsCollectedBetweenFrames) {
+    // Every frame makes many objects that nothing keeps; memory must not grow with frames.
+    A a;
+    auto top = a.NewLabel(), done = a.NewLabel();
+    a.Push({"i", 0}).Action(Op::SetVariable).Bind(top);
+    a.Push({"i"}).Action(Op::GetVariable).Push({5000}).Action(Op::Less2).Action(Op::Not).If(done);
+    a.Push({"tmp", 0, "Object"}).Action(Op::NewObject).Action(Op::SetVariable);
+    a.Push({"i", "i"}).Action(Op::GetVariable).Action(Op::Increment).Action(Op::SetVariable).Jump(top);
+    a.Bind(done);
+    a.Push({"kept", "survives"}).Action(Op::SetVariable);
+    for (int frame = 0; frame < 200; ++frame) {  // 1,000,000 objects in all, far over the cap
+        vm.BeginFrame();
+        Run(a);
+        ASSERT_EQ(Var("i"), "5000") << "frame " << frame;
+    }
+    EXPECT_EQ(Var("kept"), "survives");
+}
+
+TEST_F(LimitsTest, HostileActionBytesDoNotCrash) {
+    // Pseudo-random bytes, including every opcode with random payloads.
+    uint32_t seed = 12345;
+    auto next = [&] { seed = seed * 1103515245 + 12345; return static_cast<uint8_t>(seed >> 16); };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> bytes(64 + round);
+        for (auto& b : bytes) b = next();
+        vm.BeginFrame();
+        vm.RunActions(bytes, root);
+    }
+    host.traces.clear();
+    A a;
+    a.Trace("fine");
+    EXPECT_EQ(Run(a), std::vector<std::string>{"fine"});
+}

@@ -1,0 +1,53 @@
+#include "tests/flash/movie_under_test.h"
+
+#include <cstdlib>
+
+Pixel RenderedFrame::At(int x, int y) const {
+    uint32_t v = argb[static_cast<size_t>(y) * width + x];
+    int a = static_cast<int>(v >> 24);
+    auto straight = [a](uint32_t c) { return a == 0 ? 0 : static_cast<int>((c * 255 + a / 2) / a); };
+    return {straight((v >> 16) & 0xFF), straight((v >> 8) & 0xFF), straight(v & 0xFF), a};
+}
+
+MovieHarness::MovieHarness() {
+    flash::MovieCallbacks callbacks;
+    callbacks.trace = [this](const std::string& line) { traces_.push_back(line); };
+    callbacks.fsCommand = [this](const std::string& command, const std::string& args) {
+        fsCommands_.emplace_back(command, args);
+    };
+    player_.SetCallbacks(callbacks);
+}
+
+bool MovieHarness::Load(const swfbuild::SwfBuilder& swf, const std::string& query) {
+    if (!player_.LoadMovieBytes(swf.Bytes(), query)) return false;
+    // A host gives the movie its view size; input coordinates refer to it.
+    player_.SetViewportSize(player_.StageWidth(), player_.StageHeight());
+    return true;
+}
+
+void MovieHarness::Frames(int count) {
+    for (int i = 0; i < count; ++i) player_.AdvanceFrame();
+}
+
+RenderedFrame MovieHarness::Render(int width, int height) {
+    RenderedFrame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.argb.assign(static_cast<size_t>(width) * height, 0);
+    player_.Render({reinterpret_cast<uint8_t*>(frame.argb.data()), width, height, width * 4});
+    return frame;
+}
+
+bool Near(const Pixel& p, int r, int g, int b, int tolerance) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+
+std::ostream& operator<<(std::ostream& out, const Pixel& p) {
+    return out << "rgba(" << p.r << ", " << p.g << ", " << p.b << ", " << p.a << ")";
+}
+
+uint16_t DefineSquare(swfbuild::SwfBuilder& swf, double x, double y, double size, swfbuild::Rgba colour) {
+    swfbuild::ShapeBuilder shape;
+    shape.Rect(x, y, size, size, shape.AddFill(swfbuild::FillStyle::Solid(colour)));
+    return swf.DefineShape(shape);
+}

@@ -1,0 +1,100 @@
+// Scripts with functions and objects produce the output a movie author expects.
+#include <gtest/gtest.h>
+
+#include "tests/flash/movie_under_test.h"
+#include "builders/action_assembler.h"
+
+using namespace swfbuild;
+using Op = ActionAssembler::Op;
+
+namespace {
+
+std::vector<std::string> TracesOf(const ActionAssembler& script, int version = 6) {
+    SwfBuilder swf(version, 100, 100, 12);
+    swf.DoAction(script.Bytes());
+    swf.ShowFrame();
+    MovieHarness movie;
+    EXPECT_TRUE(movie.Load(swf));
+    return movie.Traces();
+}
+
+// function add(a, b) { return a + b; }
+ActionAssembler AddFunction() {
+    ActionAssembler body;
+    body.Push({"a"}).Action(Op::GetVariable).Push({"b"}).Action(Op::GetVariable).Action(Op::Add2).Action(Op::Return);
+    ActionAssembler a;
+    a.DefineFunction("add", {"a", "b"}, body);
+    return a;
+}
+
+}  // namespace
+
+TEST(MovieScripts, FunctionsTakeArgumentsAndReturnValues) {
+    ActionAssembler a = AddFunction();
+    // trace(add(2, 3)); trace(add("2", 3));
+    a.Push({3, 2, 2, "add"}).Action(Op::CallFunction).Action(Op::Trace);
+    a.Push({3, "2", 2, "add"}).Action(Op::CallFunction).Action(Op::Trace);
+    EXPECT_EQ(TracesOf(a), (std::vector<std::string>{"5", "23"}));
+}
+
+TEST(MovieScripts, RegisterFunctionsKeepLocalsApart) {
+    // function square(x) { var r = x * x; return r; }  (DefineFunction2, x in r1)
+    ActionAssembler body;
+    body.Push({ActionAssembler::Register{1}, ActionAssembler::Register{1}})
+        .Action(Op::Multiply)
+        .StoreRegister(2)
+        .Action(Op::Pop)
+        .Push({ActionAssembler::Register{2}})
+        .Action(Op::Return);
+    ActionAssembler a;
+    a.DefineFunction2("square", 3, swfbuild::kSuppressThis | swfbuild::kSuppressArguments |
+                                        swfbuild::kSuppressSuper,
+                      {{1, "x"}}, body);
+    a.Push({"r", "outside"}).Action(Op::SetVariable);
+    a.Push({7, 1, "square"}).Action(Op::CallFunction).Action(Op::Trace);
+    a.Push({"r"}).Action(Op::GetVariable).Action(Op::Trace);
+    EXPECT_EQ(TracesOf(a), (std::vector<std::string>{"49", "outside"}));
+}
+
+TEST(MovieScripts, ObjectsHoldPropertiesAndShareMethodsThroughPrototypes) {
+    ActionAssembler a;
+    // var o = {name: "box", size: 4}; trace(o.name); o.size += 1; trace(o.size);
+    a.Push({"o", "name", "box", "size", 4, 2}).Action(Op::InitObject).Action(Op::DefineLocal);
+    a.Push({"o"}).Action(Op::GetVariable).Push({"name"}).Action(Op::GetMember).Action(Op::Trace);
+    a.Push({"o"}).Action(Op::GetVariable).Push({"size", "o"}).Action(Op::GetVariable).Push({"size"})
+        .Action(Op::GetMember).Action(Op::Increment).Action(Op::SetMember);
+    a.Push({"o"}).Action(Op::GetVariable).Push({"size"}).Action(Op::GetMember).Action(Op::Trace);
+
+    // function Point(x) { this.x = x; }
+    ActionAssembler ctor;
+    ctor.Push({"this"}).Action(Op::GetVariable).Push({"x", "x"}).Action(Op::GetVariable).Action(Op::SetMember);
+    a.DefineFunction("Point", {"x"}, ctor);
+    // Point.prototype.twice = function () { return this.x * 2; };
+    ActionAssembler twice;
+    twice.Push({"this"}).Action(Op::GetVariable).Push({"x"}).Action(Op::GetMember).Push({2}).Action(Op::Multiply)
+        .Action(Op::Return);
+    a.Push({"Point"}).Action(Op::GetVariable).Push({"prototype"}).Action(Op::GetMember).Push({"twice"});
+    a.DefineFunction("", {}, twice).Action(Op::SetMember);
+    // var p = new Point(21); trace(p.twice()); trace(p instanceof Point);
+    a.Push({"p", 21, 1, "Point"}).Action(Op::NewObject).Action(Op::DefineLocal);
+    a.Push({0, "p"}).Action(Op::GetVariable).Push({"twice"}).Action(Op::CallMethod).Action(Op::Trace);
+    a.Push({"p"}).Action(Op::GetVariable).Push({"Point"}).Action(Op::GetVariable).Action(Op::InstanceOf)
+        .Action(Op::Trace);
+    EXPECT_EQ(TracesOf(a), (std::vector<std::string>{"box", "5", "42", "true"}));
+}
+
+TEST(MovieScripts, LoopsRunToTheirEnd) {
+    // var i = 0; var sum = 0; while (i < 100) { sum += i; i++; } trace(sum);
+    ActionAssembler a;
+    auto top = a.NewLabel(), done = a.NewLabel();
+    a.Push({"i", 0}).Action(Op::SetVariable).Push({"sum", 0}).Action(Op::SetVariable);
+    a.Bind(top);
+    a.Push({"i"}).Action(Op::GetVariable).Push({100}).Action(Op::Less2).Action(Op::Not).If(done);
+    a.Push({"sum", "sum"}).Action(Op::GetVariable).Push({"i"}).Action(Op::GetVariable).Action(Op::Add2)
+        .Action(Op::SetVariable);
+    a.Push({"i", "i"}).Action(Op::GetVariable).Action(Op::Increment).Action(Op::SetVariable);
+    a.Jump(top);
+    a.Bind(done);
+    a.Push({"sum"}).Action(Op::GetVariable).Action(Op::Trace);
+    EXPECT_EQ(TracesOf(a), std::vector<std::string>{"4950"});
+}
