@@ -17,13 +17,13 @@ constexpr const char* kProjectFileName = "/tempArc.arc";
 
 WindowFrameOptions FrameOptionsOf(const CProjectSettings& s) {
     WindowFrameOptions o;
-    o.windowMode = s.windowMode();
-    o.sizeMode = s.sizeMode();
-    o.titleBar = s.titleBar();
-    o.resizable = s.resizable();
-    o.systemMenu = s.systemMenu();
-    o.minimizeBox = s.minimizeBox();
-    o.maximizeBox = s.maximizeBox();
+    o.windowMode = s.Options().windowMode;
+    o.sizeMode = s.Options().sizeMode;
+    o.titleBar = s.Options().titleBar;
+    o.resizable = s.Options().resizable;
+    o.systemMenu = s.Options().systemMenu;
+    o.minimizeBox = s.Options().minimizeBox;
+    o.maximizeBox = s.Options().maximizeBox;
     return o;
 }
 
@@ -48,8 +48,8 @@ bool CProjectorApp::InitInstance() {
     projectLoaded_ = ExtractAndLoad(*settings_, runType_);
 
     const CProjectSettings& settings = *settings_;
-    StartupPlan plan = PlanStartup(commandLine_, projectLoaded_, runType_, settings.checkFlashPlayer(),
-                                   settings.checkFlashScreenSaver());
+    StartupPlan plan = PlanStartup(commandLine_, projectLoaded_, runType_, settings.Options().checkFlashPlayer,
+                                   settings.Options().checkFlashScreenSaver);
     switch (plan.action) {
         case RunAction::AssociateFileType:
             if (services_.associateFileType) services_.associateFileType();
@@ -64,7 +64,7 @@ bool CProjectorApp::InitInstance() {
     if (plan.action == RunAction::PlayerWindow)
         RunPlayerWindow(settings);
     else if (services_.installPages)
-        RunInstallationLoop(*services_.installPages, !settings.agreementText().empty(), runType_);
+        RunInstallationLoop(*services_.installPages, !settings.Options().agreementText.empty(), runType_);
     return false;
 }
 

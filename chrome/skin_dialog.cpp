@@ -89,9 +89,9 @@ bool CSkinDialog::OnInitDialog() {
         bool wanted;
     };
     const ButtonRule rules[] = {
-        {ChromeButtonId::Minimize, settings ? settings->minimizeBox() : true},
-        {ChromeButtonId::Maximize, settings ? settings->maximizeBox() : true},
-        {ChromeButtonId::Close, settings ? settings->closeBox() : true},
+        {ChromeButtonId::Minimize, !settings || settings->Options().minimizeBox != 0},
+        {ChromeButtonId::Maximize, !settings || settings->Options().maximizeBox != 0},
+        {ChromeButtonId::Close, !settings || settings->Options().closeBox != 0},
     };
     for (const ButtonRule& rule : rules) {
         QPushButton* button = ChromeButton(static_cast<int>(rule.id));

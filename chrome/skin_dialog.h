@@ -29,7 +29,6 @@ public:
     void Maximize();
     void Restore();
 
-    bool IsMaximised() const { return maximised_; }
     bool IsResizing() const { return resizing_; }
     int TemplateId() const { return templateId_; }
     // The grip: the 40 x 40 square at the bottom-right of the client area.

@@ -38,6 +38,8 @@ inline constexpr std::size_t kMaxTransformedBitmapBytes = 256u * 1024 * 1024;
 // Zoom factor range (1.0 = the whole movie).
 inline constexpr double kMinZoom = 1.0 / 1000.0;
 inline constexpr double kMaxZoom = 1000.0;
+// Memory the LZMA decoder of a ZWS movie may use.
+inline constexpr std::uint64_t kMaxLzmaDecoderMemory = 256u * 1024 * 1024;
 // Largest stage side in pixels reported to the host (headers may claim more).
 inline constexpr int kMaxStagePixels = 8192;
 

@@ -187,7 +187,7 @@ std::unique_ptr<MovieDefinition> MovieDefinition::FromRgbPixels(int width, int h
 
 std::unique_ptr<MovieDefinition> MovieDefinition::FromBitmap(std::unique_ptr<BitmapDefinition> bitmap) {
     if (!bitmap) return nullptr;
-    double width = bitmap->Width() * 20.0, height = bitmap->Height() * 20.0;
+    double width = bitmap->Width() * swf::kTwipsPerPixel, height = bitmap->Height() * swf::kTwipsPerPixel;
 
     std::unique_ptr<MovieDefinition> movie(new MovieDefinition);
     movie->header_.version = 8;
@@ -200,7 +200,7 @@ std::unique_ptr<MovieDefinition> MovieDefinition::FromBitmap(std::unique_ptr<Bit
     FillStyle fill;
     fill.kind = FillKind::Bitmap;
     fill.bitmapId = kBitmapId;
-    fill.matrix = swf::Matrix::Scale(20, 20);
+    fill.matrix = swf::Matrix::Scale(swf::kTwipsPerPixel, swf::kTwipsPerPixel);
     fill.repeating = false;
     shape->geometry.fills.push_back(fill);
     ShapeLayer layer;

@@ -9,6 +9,7 @@
 #include "flash/display/button_object.h"
 #include "flash/display/movie_clip.h"
 #include "flash/display/text_field.h"
+#include "flash/key_codes.h"
 #include "flash/limits.h"
 #include "flash/query_string.h"
 #include "flash/render/renderer.h"
@@ -18,7 +19,6 @@
 namespace flash {
 namespace {
 
-constexpr double kTwipsPerPixel = 20.0;
 constexpr char kFsCommandPrefix[] = "fscommand:";
 
 // The handler a script may assign for each clip event; key events reach clips
@@ -47,24 +47,24 @@ constexpr uint32_t kMouseClipEvents = swf::kClipPress | swf::kClipRelease | swf:
                                       swf::kClipRollOver | swf::kClipRollOut | swf::kClipDragOver |
                                       swf::kClipDragOut;
 
-// The key numbering of button key conditions: a few special keys by their own
-// numbers, printable characters by their code.
+// A button key condition names special keys by numbers of their own and printable
+// characters by their code.
 int ButtonKeyFor(int keyCode, int charCode) {
-    switch (keyCode) {
-    case 37: return 1;   // left
-    case 39: return 2;   // right
-    case 36: return 3;   // home
-    case 35: return 4;   // end
-    case 45: return 5;   // insert
-    case 46: return 6;   // delete
-    case 8: return 8;    // backspace
-    case 13: return 13;  // enter
-    case 38: return 14;  // up
-    case 40: return 15;  // down
-    case 33: return 16;  // page up
-    case 34: return 17;  // page down
-    case 9: return 18;   // tab
-    case 27: return 19;  // escape
+    switch (KeyCode(keyCode)) {
+    case KeyCode::Left: return int(ButtonKey::Left);
+    case KeyCode::Right: return int(ButtonKey::Right);
+    case KeyCode::Home: return int(ButtonKey::Home);
+    case KeyCode::End: return int(ButtonKey::End);
+    case KeyCode::Insert: return int(ButtonKey::Insert);
+    case KeyCode::Delete: return int(ButtonKey::Delete);
+    case KeyCode::Backspace: return int(ButtonKey::Backspace);
+    case KeyCode::Enter: return int(ButtonKey::Enter);
+    case KeyCode::Up: return int(ButtonKey::Up);
+    case KeyCode::Down: return int(ButtonKey::Down);
+    case KeyCode::PageUp: return int(ButtonKey::PageUp);
+    case KeyCode::PageDown: return int(ButtonKey::PageDown);
+    case KeyCode::Tab: return int(ButtonKey::Tab);
+    case KeyCode::Escape: return int(ButtonKey::Escape);
     default: return charCode >= 32 && charCode < 128 ? charCode : 0;
     }
 }
@@ -253,11 +253,11 @@ void MovieEngine::SetViewportSize(int width, int height) {
 
 swf::Matrix MovieEngine::StageToViewport() const {
     const swf::Rect& stage = movie_->FrameRect();
-    double stageW = stage.Width() / kTwipsPerPixel, stageH = stage.Height() / kTwipsPerPixel;
+    double stageW = stage.Width() / swf::kTwipsPerPixel, stageH = stage.Height() / swf::kTwipsPerPixel;
     double fit = 1.0;
     if (stageW > 0 && stageH > 0 && viewportWidth_ > 0 && viewportHeight_ > 0)
         fit = std::min(viewportWidth_ / stageW, viewportHeight_ / stageH);
-    double scale = fit / zoom_ / kTwipsPerPixel;
+    double scale = fit / zoom_ / swf::kTwipsPerPixel;
     double centreX = (stage.xMin + stage.xMax) / 2, centreY = (stage.yMin + stage.yMax) / 2;
     return swf::Matrix::Translate(viewportWidth_ / 2.0, viewportHeight_ / 2.0) * swf::Matrix::Scale(scale, scale) *
            swf::Matrix::Translate(-centreX, -centreY);

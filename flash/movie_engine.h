@@ -88,8 +88,8 @@ public:
     void Trace(const std::string& line) override;
     void GetUrl(const std::string& url, const std::string& target) override;
     uint32_t TimerMs() override;
-    double MouseX() const override { return pointerX_ / 20.0; }
-    double MouseY() const override { return pointerY_ / 20.0; }
+    double MouseX() const override { return pointerX_ / swf::kTwipsPerPixel; }
+    double MouseY() const override { return pointerY_ / swf::kTwipsPerPixel; }
     bool IsKeyDown(int keyCode) const override { return keysDown_.count(keyCode) > 0; }
     int LastKeyCode() const override { return lastKeyCode_; }
     int LastKeyAscii() const override { return lastKeyAscii_; }
@@ -107,8 +107,6 @@ private:
     void RefreshTextFields(MovieClip& clip, int nesting);
     void RunClipEvent(MovieClip& clip, uint32_t event);
     void BroadcastClipEvent(MovieClip& clip, uint32_t event, uint8_t keyCode, int nesting);
-    void QueueButtonTransition(ButtonObject& button, uint16_t condition);
-    void QueueClipTransition(MovieClip& clip, uint32_t event);
     void Transition(const std::shared_ptr<DisplayObject>& object, uint16_t buttonCondition, uint32_t clipEvent);
     void UpdateButtonStates();
     void QueueKeyActions(MovieClip& clip, int buttonKey, int nesting);

@@ -140,7 +140,7 @@ double MoviePlayer::FrameRate() const {
 }
 
 int MoviePlayer::FrameCount() const { return engine_ ? engine_->Definition().Root().FrameCount() : 0; }
-static int StagePixels(double twips) { return int(std::clamp(twips / 20, 0.0, double(limits::kMaxStagePixels))); }
+static int StagePixels(double twips) { return int(std::clamp(twips / swf::kTwipsPerPixel, 0.0, double(limits::kMaxStagePixels))); }
 int MoviePlayer::StageWidth() const { return engine_ ? StagePixels(engine_->Definition().FrameRect().Width()) : 0; }
 int MoviePlayer::StageHeight() const { return engine_ ? StagePixels(engine_->Definition().FrameRect().Height()) : 0; }
 int MoviePlayer::SwfVersion() const { return engine_ ? engine_->Definition().Version() : 0; }

@@ -30,7 +30,6 @@ public:
         pos_ += 4;
         return v;
     }
-    int16_t I16() { return static_cast<int16_t>(U16()); }
     int32_t I32() { return static_cast<int32_t>(U32()); }
     void Skip(size_t count) {
         if (Need(count)) pos_ += count;

@@ -4,48 +4,19 @@
 #include <atomic>
 #include <cstdio>
 #include <fcntl.h>
-#include <libdeflate.h>
-#include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include "util/bounded_inflate.h"
+
 namespace {
 
-// Blobs whose stored and announced sizes both stay within this limit are inflated in
-// one piece (the faster way); larger ones are streamed through fixed buffers. Either
-// way memory stays bounded by a fixed amount, not by the entry's size.
-constexpr std::uint64_t kWholeBlobLimit = 16u * 1024 * 1024;
-constexpr std::size_t kStreamInputChunk = 64 * 1024;
-constexpr std::size_t kStreamOutputChunk = 256 * 1024;
-// A deflate stream cannot expand its input by more than about 1032:1, so no more
-// output than this ever needs room, whatever size a blob announces.
-constexpr std::uint64_t kMaxInflateRatio = 1032;
 constexpr std::uint64_t kBlobSizeBytes = 4;
 
 std::uint32_t LittleEndian32(const std::uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-struct DecompressorFree {
-    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
-};
-
-// Inflates one whole zlib stream into at most `limit` bytes; trailing bytes after the
-// stream are ignored. Returns false when the data does not decompress within `limit`.
-bool InflateWhole(std::span<const std::uint8_t> stream, std::uint64_t limit,
-                  std::vector<std::uint8_t>& output) {
-    std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
-        libdeflate_alloc_decompressor());
-    if (!decompressor) return false;
-    std::uint64_t room = std::min(limit, stream.size() * kMaxInflateRatio + 64);
-    output.assign(std::max<std::uint64_t>(room, 1), 0);
-    std::size_t consumed = 0, produced = 0;
-    libdeflate_result result = libdeflate_zlib_decompress_ex(
-        decompressor.get(), stream.data(), stream.size(), output.data(), room, &consumed, &produced);
-    if (result != LIBDEFLATE_SUCCESS) return false;
-    output.resize(produced);
-    return true;
 }
 
 // A file that is written under a temporary name in the target's folder and appears
@@ -92,65 +63,30 @@ private:
     bool committed_ = false;
 };
 
-BlobOutcome WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    PartialFile file(path);
-    if (!file.Opened() || !file.Write(bytes.data(), bytes.size()) || !file.Commit())
-        return BlobOutcome::NotWritable;
-    return BlobOutcome::Written;
-}
-
-BlobOutcome ExtractWhole(ArchiveReader& in, std::uint64_t streamBytes, std::uint32_t size,
-                         const std::string& path) {
-    std::vector<std::uint8_t> stream = in.Bytes(streamBytes);
-    if (!in) return BlobOutcome::Damaged;
-    std::vector<std::uint8_t> output;
-    if (!InflateWhole(stream, size, output)) return BlobOutcome::NotDecompressed;
-    stream = {};
-    return WriteWhole(path, output);
-}
-
-// Streams the zlib stream of `streamBytes` bytes from `in` into `path`, writing no more
-// than `size` bytes. The rest of the blob is consumed in every case but damage.
-BlobOutcome ExtractStreamed(ArchiveReader& in, std::uint64_t streamBytes, std::uint32_t size,
+// Inflates the zlib stream of `streamBytes` bytes from `in` into `path`, writing no
+// more than `size` bytes. The rest of the blob is consumed in every case but damage.
+BlobOutcome InflateIntoFile(ArchiveReader& in, std::uint64_t streamBytes, std::uint32_t size,
                             const std::string& path) {
     PartialFile file(path);
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) return in.Skip(streamBytes) ? BlobOutcome::NotDecompressed : BlobOutcome::Damaged;
-    std::vector<std::uint8_t> input(kStreamInputChunk), output(kStreamOutputChunk);
-    std::uint64_t left = streamBytes, produced = 0;
-    BlobOutcome outcome = file.Opened() ? BlobOutcome::Written : BlobOutcome::NotWritable;
-    int status = Z_OK;
-    while (outcome == BlobOutcome::Written && status != Z_STREAM_END) {
-        if (z.avail_in == 0) {
-            if (left == 0) {
-                outcome = BlobOutcome::NotDecompressed;  // the stream lacks its end
-                break;
-            }
-            std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(left, input.size()));
-            if (!in.Read(std::span(input.data(), take))) {
-                outcome = BlobOutcome::Damaged;
-                break;
-            }
-            left -= take;
-            z.next_in = input.data();
-            z.avail_in = static_cast<uInt>(take);
-        }
-        z.next_out = output.data();
-        z.avail_out = static_cast<uInt>(output.size());
-        status = inflate(&z, Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END) {
-            outcome = BlobOutcome::NotDecompressed;
-            break;
-        }
-        std::size_t chunk = output.size() - z.avail_out;
-        produced += chunk;
-        if (produced > size) outcome = BlobOutcome::NotDecompressed;
-        else if (!file.Write(output.data(), chunk)) outcome = BlobOutcome::NotWritable;
+    if (!file.Opened()) return in.Skip(streamBytes) ? BlobOutcome::NotWritable : BlobOutcome::Damaged;
+    std::uint64_t left = streamBytes;
+    auto read = [&](std::span<std::uint8_t> buffer) -> std::optional<std::size_t> {
+        std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+        if (!in.Read(buffer.first(take))) return std::nullopt;
+        left -= take;
+        return take;
+    };
+    auto write = [&](std::span<const std::uint8_t> bytes) { return file.Write(bytes.data(), bytes.size()); };
+    switch (InflateToSink(streamBytes, read, write, size)) {
+        case InflateStatus::Complete:
+            return file.Commit() ? BlobOutcome::Written : BlobOutcome::NotWritable;
+        case InflateStatus::ReadFailed:
+            return BlobOutcome::Damaged;
+        case InflateStatus::WriteFailed:
+            return in.Skip(left) ? BlobOutcome::NotWritable : BlobOutcome::Damaged;
+        default:
+            return in.Skip(left) ? BlobOutcome::NotDecompressed : BlobOutcome::Damaged;
     }
-    inflateEnd(&z);
-    if (outcome != BlobOutcome::Damaged && !in.Skip(left)) outcome = BlobOutcome::Damaged;
-    if (outcome == BlobOutcome::Written && !file.Commit()) outcome = BlobOutcome::NotWritable;
-    return outcome;
 }
 
 }  // namespace
@@ -196,10 +132,7 @@ BlobOutcome ExtractBlob(ArchiveReader& in, const std::string& path) {
     std::uint8_t sizeBytes[kBlobSizeBytes];
     in.Read(sizeBytes);
     std::uint32_t size = LittleEndian32(sizeBytes);
-    std::uint64_t streamBytes = count - kBlobSizeBytes;
-    if (size <= kWholeBlobLimit && streamBytes <= kWholeBlobLimit)
-        return ExtractWhole(in, streamBytes, size, path);
-    return ExtractStreamed(in, streamBytes, size, path);
+    return InflateIntoFile(in, count - kBlobSizeBytes, size, path);
 }
 
 bool SkipBlob(ArchiveReader& in, std::uint32_t& uncompressedSize) {
@@ -219,7 +152,9 @@ bool DecompressBlob(std::vector<std::uint8_t>& block) {
     if (block.size() < kBlobSizeBytes) return false;
     std::uint32_t size = LittleEndian32(block.data());
     std::vector<std::uint8_t> output;
-    if (!InflateWhole(std::span(block).subspan(kBlobSizeBytes), size, output)) return false;
+    // The block is in memory already; its announced size is the only bound it has.
+    if (InflateBounded(std::span(block).subspan(kBlobSizeBytes), size, size, output) != InflateStatus::Complete)
+        return false;
     block = std::move(output);
     return true;
 }

@@ -2,47 +2,58 @@
 
 #include <Qt>
 
+#include "flash/key_codes.h"
+
 namespace player {
 
+namespace {
+
+int Offset(flash::KeyCode first, int steps) { return int(first) + steps; }
+
+}  // namespace
+
 int FlashKeyCode(int qtKey) {
-    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 'A' + (qtKey - Qt::Key_A);
-    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return '0' + (qtKey - Qt::Key_0);
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F15) return 112 + (qtKey - Qt::Key_F1);
+    using flash::KeyCode;
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return Offset(KeyCode::LetterA, qtKey - Qt::Key_A);
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return Offset(KeyCode::Digit0, qtKey - Qt::Key_0);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F15) return Offset(KeyCode::F1, qtKey - Qt::Key_F1);
+    KeyCode code = KeyCode::None;
     switch (qtKey) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
+    case Qt::Key_Backspace: code = KeyCode::Backspace; break;
+    case Qt::Key_Tab: code = KeyCode::Tab; break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Semicolon: return 186;
-    case Qt::Key_Equal: return 187;
-    case Qt::Key_Comma: return 188;
-    case Qt::Key_Minus: return 189;
-    case Qt::Key_Period: return 190;
-    case Qt::Key_Slash: return 191;
-    case Qt::Key_QuoteLeft: return 192;
-    case Qt::Key_BracketLeft: return 219;
-    case Qt::Key_Backslash: return 220;
-    case Qt::Key_BracketRight: return 221;
-    case Qt::Key_Apostrophe: return 222;
-    default: return 0;
+    case Qt::Key_Enter: code = KeyCode::Enter; break;
+    case Qt::Key_Shift: code = KeyCode::Shift; break;
+    case Qt::Key_Control: code = KeyCode::Control; break;
+    case Qt::Key_Alt: code = KeyCode::Alt; break;
+    case Qt::Key_Pause: code = KeyCode::Pause; break;
+    case Qt::Key_CapsLock: code = KeyCode::CapsLock; break;
+    case Qt::Key_Escape: code = KeyCode::Escape; break;
+    case Qt::Key_Space: code = KeyCode::Space; break;
+    case Qt::Key_PageUp: code = KeyCode::PageUp; break;
+    case Qt::Key_PageDown: code = KeyCode::PageDown; break;
+    case Qt::Key_End: code = KeyCode::End; break;
+    case Qt::Key_Home: code = KeyCode::Home; break;
+    case Qt::Key_Left: code = KeyCode::Left; break;
+    case Qt::Key_Up: code = KeyCode::Up; break;
+    case Qt::Key_Right: code = KeyCode::Right; break;
+    case Qt::Key_Down: code = KeyCode::Down; break;
+    case Qt::Key_Insert: code = KeyCode::Insert; break;
+    case Qt::Key_Delete: code = KeyCode::Delete; break;
+    case Qt::Key_Semicolon: code = KeyCode::Semicolon; break;
+    case Qt::Key_Equal: code = KeyCode::Equal; break;
+    case Qt::Key_Comma: code = KeyCode::Comma; break;
+    case Qt::Key_Minus: code = KeyCode::Minus; break;
+    case Qt::Key_Period: code = KeyCode::Period; break;
+    case Qt::Key_Slash: code = KeyCode::Slash; break;
+    case Qt::Key_QuoteLeft: code = KeyCode::Backquote; break;
+    case Qt::Key_BracketLeft: code = KeyCode::BracketLeft; break;
+    case Qt::Key_Backslash: code = KeyCode::Backslash; break;
+    case Qt::Key_BracketRight: code = KeyCode::BracketRight; break;
+    case Qt::Key_Apostrophe: code = KeyCode::Quote; break;
+    default: break;
     }
+    return int(code);
 }
 
 }  // namespace player

@@ -56,20 +56,20 @@ bool CPlayerDialog::OnInitDialog() {
 
     colourStatics = 1;
     dragEnabled = 1;
-    if (static_cast<WindowMode>(settings_.windowMode()) == WindowMode::Skinned)
-        titleText = settings_.windowTitle();
-    setWindowTitle(QString::fromStdString(settings_.windowTitle()));
+    if (static_cast<WindowMode>(settings_.Options().windowMode) == WindowMode::Skinned)
+        titleText = settings_.Options().windowTitle;
+    setWindowTitle(QString::fromStdString(settings_.Options().windowTitle));
 
     ApplyGeometry();
-    SetResizable(settings_.resizable());
-    SetAspectLock(settings_.keepAspectRatio(), placement_.width - placement_.frameWidth,
+    SetResizable(settings_.Options().resizable);
+    SetAspectLock(settings_.Options().keepAspectRatio, placement_.width - placement_.frameWidth,
                   placement_.height - placement_.frameHeight);
     update();
 
     Layout();
     BuildPlayOrder();
-    if (settings_.playMusic() && FileExists(settings_.musicFile())) {
-        musicPath_ = settings_.musicFile();
+    if (settings_.Options().playMusic && FileExists(settings_.Options().musicFile)) {
+        musicPath_ = settings_.Options().musicFile;
         PlayMusic();
     }
     playOrder_.SetPosition(0);
@@ -83,7 +83,7 @@ bool CPlayerDialog::OnInitDialog() {
 void CPlayerDialog::Layout() {
     const QRect client = rect();
     QRect movieArea = client;
-    if (static_cast<WindowMode>(settings_.windowMode()) == WindowMode::Skinned) {
+    if (static_cast<WindowMode>(settings_.Options().windowMode) == WindowMode::Skinned) {
         const SkinDescription& skin = settings_.SkinLayout();
         movieArea.adjust(skin.view.left, skin.view.top, -(skin.size.width - skin.view.right),
                          -(skin.size.height - skin.view.bottom));

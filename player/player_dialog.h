@@ -71,7 +71,6 @@ public:
     CPictureWnd* PictureItemWindow() const { return pictureItem_; }
     const CMovieItem* CurrentItem() const { return currentItem_; }
     const player::CPlayOrder& PlayOrder() const { return playOrder_; }
-    const player::Placement& WindowPlacement() const { return placement_; }
     bool IsTopmost() const { return topmost_; }
     bool IsWatchTimerRunning() const { return timers_.IsRunning(player::TimerId::Watch); }
     int PluginCount() const { return plugins_.PluginCount(); }

@@ -19,15 +19,15 @@ void CPlayerDialog::ApplyGeometry() {
 
     player::GeometryInput in;
     in.screenSaverRun = runType_ == RunType::ScreenSaver;
-    in.windowMode = settings_.windowMode();
-    in.sizeMode = settings_.sizeMode();
+    in.windowMode = settings_.Options().windowMode;
+    in.sizeMode = settings_.Options().sizeMode;
     in.desktop = ToRect(desktop);
     in.workArea = ToRect(workArea);
     if (static_cast<WindowMode>(in.windowMode) == WindowMode::Shaped) {
         CPicture shape;
-        if (shape.Load(settings_.shapeImage())) in.shapeImage = {shape.Width(), shape.Height()};
+        if (shape.Load(settings_.Options().shapeImage)) in.shapeImage = {shape.Width(), shape.Height()};
     }
-    in.titleBar = settings_.titleBar();
+    in.titleBar = settings_.Options().titleBar;
     const SkinDescription& skin = settings_.SkinLayout();
     in.skinFrame = {skin.size.width - (skin.view.right - skin.view.left),
                     skin.size.height - (skin.view.bottom - skin.view.top)};
@@ -41,18 +41,18 @@ void CPlayerDialog::ApplyGeometry() {
     }
     in.items = items.data();
     in.itemCount = static_cast<int>(items.size());
-    in.sizePercent = settings_.sizePercent();
-    in.fixedWidth = settings_.fixedWidth();
-    in.fixedHeight = settings_.fixedHeight();
-    in.presetPosition = settings_.presetPosition();
-    in.positionMode = settings_.positionMode();
-    in.customFromLeft = settings_.customFromLeft();
-    in.customFromTop = settings_.customFromTop();
-    in.offsetLeft = settings_.offsetLeft();
-    in.offsetTop = settings_.offsetTop();
-    in.offsetRight = settings_.offsetRight();
-    in.offsetBottom = settings_.offsetBottom();
-    in.alwaysOnTop = settings_.alwaysOnTop();
+    in.sizePercent = settings_.Options().sizePercent;
+    in.fixedWidth = settings_.Options().fixedWidth;
+    in.fixedHeight = settings_.Options().fixedHeight;
+    in.presetPosition = settings_.Options().presetPosition;
+    in.positionMode = settings_.Options().positionMode;
+    in.customFromLeft = settings_.Options().customFromLeft;
+    in.customFromTop = settings_.Options().customFromTop;
+    in.offsetLeft = settings_.Options().offsetLeft;
+    in.offsetTop = settings_.Options().offsetTop;
+    in.offsetRight = settings_.Options().offsetRight;
+    in.offsetBottom = settings_.Options().offsetBottom;
+    in.alwaysOnTop = settings_.Options().alwaysOnTop;
 
     placement_ = player::ComputeWindowPlacement(in);
     if (placement_.topmost) {

@@ -28,7 +28,7 @@ std::uint32_t SkinBackground(const SkinDescription& skin) {
 
 void CPlayerDialog::BuildPlayOrder() {
     playOrder_.Build(settings_.MovieItemCount());
-    if (settings_.shuffle() == 1) playOrder_.ShuffleOrder(PseudoRandom);
+    if (settings_.Options().shuffle == 1) playOrder_.ShuffleOrder(PseudoRandom);
 }
 
 void CPlayerDialog::LoadCurrentItem() {
@@ -51,9 +51,9 @@ void CPlayerDialog::ShowMovie(const CMovieItem& item) {
     double frameRate = 0;
     int frameCount = 0, width = 0, height = 0;
     if (!ReadFlashMovieHeader(item.FilePath(), ScratchFolder(), frameRate, frameCount, width, height)) frameCount = 0;
-    switch (static_cast<BackgroundMode>(settings_.backgroundMode())) {
+    switch (static_cast<BackgroundMode>(settings_.Options().backgroundMode)) {
     case BackgroundMode::Color:
-        flash_->SetBGColor(ColorToHtml(settings_.backgroundColor()));
+        flash_->SetBGColor(ColorToHtml(settings_.Options().backgroundColor));
         break;
     case BackgroundMode::Skin:
         flash_->SetBGColor(ColorToHtml(SkinBackground(settings_.SkinLayout())));
@@ -68,22 +68,22 @@ void CPlayerDialog::ShowMovie(const CMovieItem& item) {
     const int first = PseudoRandom();
     const int second = PseudoRandom();
     const std::string address = item.FilePath() + "?test=" + std::to_string(second) + std::to_string(first);
-    flash_->setVisible(static_cast<WindowMode>(settings_.windowMode()) != WindowMode::Transparent);
+    flash_->setVisible(static_cast<WindowMode>(settings_.Options().windowMode) != WindowMode::Transparent);
     if (pictureItem_) pictureItem_->hide();
     flash_->SetMovie(address);
 }
 
 void CPlayerDialog::ShowPicture(const CMovieItem& item) {
     std::uint32_t colour = 0xFFFFFF;
-    if (static_cast<BackgroundMode>(settings_.backgroundMode()) == BackgroundMode::Skin)
+    if (static_cast<BackgroundMode>(settings_.Options().backgroundMode) == BackgroundMode::Skin)
         colour = SkinBackground(settings_.SkinLayout());
-    else if (static_cast<BackgroundMode>(settings_.backgroundMode()) == BackgroundMode::Color)
-        colour = settings_.backgroundColor();
+    else if (static_cast<BackgroundMode>(settings_.Options().backgroundMode) == BackgroundMode::Color)
+        colour = settings_.Options().backgroundColor;
     if (!pictureItem_) return;
     pictureItem_->LoadPicture(item.FilePath(), colour);
     // The movie keeps running unseen.
     if (flash_) flash_->hide();
-    pictureItem_->setVisible(static_cast<WindowMode>(settings_.windowMode()) !=
+    pictureItem_->setVisible(static_cast<WindowMode>(settings_.Options().windowMode) !=
                              WindowMode::Transparent);
 }
 
@@ -100,11 +100,11 @@ void CPlayerDialog::PlayNext() {
         return;
     }
     player::EndActionSettings end;
-    end.endAction = settings_.endAction();
-    end.endDocument = settings_.endDocument();
-    end.endSupportFileName = settings_.endSupportFileName();
-    end.endProgram = settings_.endProgram();
-    end.endProgramArguments = settings_.endProgramArguments();
+    end.endAction = settings_.Options().endAction;
+    end.endDocument = settings_.Options().endDocument;
+    end.endSupportFileName = settings_.Options().endSupportFileName;
+    end.endProgram = settings_.Options().endProgram;
+    end.endProgramArguments = settings_.Options().endProgramArguments;
     player::RunEndAction(end, *this);
 }
 

@@ -1,8 +1,10 @@
-// CProjectSettings::Load: the project file, row by row, with the files it embeds.
+// CProjectSettings::Load: the project file, row by row as the row table lists them,
+// with the files it embeds.
 #include <array>
 
 #include "payload/archive_reader.h"
 #include "project/embedded_file.h"
+#include "project/project_rows.h"
 #include "project/project_settings.h"
 #include "util/file_tests.h"
 #include "util/path_text.h"
@@ -14,22 +16,42 @@ namespace {
 constexpr std::array<const char*, 4> kSkinSiblingSuffixes = {"_Alpha.bmp", "_Min.bmp", "_Max.bmp",
                                                              "_Exit.bmp"};
 
-void SkipInts(ArchiveReader& in, int count) {
-    for (int i = 0; i < count; ++i) in.Int32();
+// A file path followed, when the row's condition holds, by the file's bytes, which
+// go into the Workspace folder; the option then names the copy. When there is no
+// copy (an empty path or block, or a failed write) the controlling flag takes the
+// row's cleared value, so that nothing later relies on a file that is not there.
+void ReadEmbeddedFile(ArchiveReader& in, const ProjectRow& row, ProjectOptions& o) {
+    std::string& path = o.*row.text;
+    path = in.String();
+    if (!row.when.Holds(o) || !in) return;
+    path = ExtractEmbeddedFile(in, path);
+    if (path.empty() || !FileExists(path)) o.*row.when.flag = row.cleared;
 }
 
-// A file path followed, when `condition` holds, by the file's bytes. When the
-// condition held and no copy exists afterwards, `flag` is cleared.
-void ReadEmbeddedPath(ArchiveReader& in, std::string& field, bool condition, int& flag,
-                      int clearedValue = 0) {
-    field = in.String();
-    if (!condition || !in) return;
-    field = ExtractEmbeddedFile(in, field);
-    if (field.empty() || !FileExists(field)) flag = clearedValue;
+void ReadOption(ArchiveReader& in, const ProjectRow& row, ProjectOptions& o) {
+    switch (row.option) {
+        case OptionKind::Integer:
+        case OptionKind::Flag:
+        case OptionKind::Colour: o.*row.integer = in.Int32(); break;
+        case OptionKind::Real: o.*row.real = in.Real32(); break;
+        case OptionKind::Text: o.*row.text = in.String(); break;
+        case OptionKind::File: ReadEmbeddedFile(in, row, o); break;
+    }
 }
 
-// Rule P: a count, then that many (name, library bytes) pairs for the plug-in folder.
+void SkipStored(ArchiveReader& in, const ProjectRow& row) {
+    for (int i = 0; i < row.count; ++i) {
+        if (row.kind == RowKind::StoredInteger) in.Int32();
+        else if (row.kind == RowKind::StoredText) in.String();
+        else in.TimeStamp();
+    }
+}
+
+// A flag; when it is set, a count and that many (name, library bytes) pairs. The
+// libraries go, under their own names, into the plug-in folder, where the plug-in
+// host looks for them.
 void ReadPlugins(ArchiveReader& in) {
+    if (in.Int32() == 0) return;
     int count = in.Int32();
     for (int i = 0; i < count && in; ++i) {
         std::string name = in.String();
@@ -37,8 +59,16 @@ void ReadPlugins(ArchiveReader& in) {
     }
 }
 
-// Rule S: the main skin bitmap, named after the skin and made unique, then the four
-// bitmaps beside it.
+// The program icon is extracted like every embedded file, but the player has no
+// use for it and keeps no name of it.
+void ReadIcon(ArchiveReader& in) {
+    const int customIcon = in.Int32();
+    std::string path = in.String();
+    if (customIcon != 0 && in) ExtractEmbeddedFile(in, path);
+}
+
+// The main skin bitmap, named after the skin and made unique like any embedded file,
+// then the four bitmaps that the skinned window expects beside it under its name.
 void ReadSkinBitmaps(ArchiveReader& in, std::string& skinName) {
     // Only the skin's file-name part names the bitmap, so a skin name cannot point
     // outside the Workspace folder.
@@ -49,15 +79,21 @@ void ReadSkinBitmaps(ArchiveReader& in, std::string& skinName) {
         ExtractBlockAs(in, WorkspaceFolder(), base + suffix);
 }
 
-void ReadSkinValues(ArchiveReader& in, SkinDescription& skin, int formatVersion) {
+void ReadSkinValues(ArchiveReader& in, const ProjectRow& row, SkinDescription& skin) {
     auto values = SkinValuesInStoredOrder(skin);
-    int index = 0;
-    for (; index < kSkinPart1Count; ++index) *values[index] = in.Int32();
-    if (formatVersion >= 2)
-        for (; index < kSkinPart1Count + kSkinPart2Count; ++index) *values[index] = in.Int32();
-    else
-        index += kSkinPart2Count;
-    for (; index < kSkinValueCount; ++index) *values[index] = in.Int32();
+    for (int i = row.first; i < row.first + row.count; ++i) *values[i] = in.Int32();
+}
+
+// A count and that many records. Each record joins the list before it is read, so
+// that a load cut short keeps what it had read.
+template <typename Record>
+bool ReadRecords(ArchiveReader& in, CProjectSettings* owner, std::vector<std::unique_ptr<Record>>& list) {
+    const int count = in.Int32();
+    for (int i = 0; i < count && in; ++i) {
+        list.push_back(std::make_unique<Record>(owner));
+        if (!list.back()->ReadRecord(in)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -72,150 +108,29 @@ bool CProjectSettings::Load(const std::string& path) {
 }
 
 bool CProjectSettings::ReadProjectStream(ArchiveReader& in) {
-    ProjectOptions& o = options_;
-
-    const int formatVersion = in.Int32();   // 1
-    SkipInts(in, 3);                        // 2-4
-    in.String();                            // 5: authoring folder
-    in.TimeStamp();                         // 6: save time
-    SkipInts(in, 3);                        // 7: output option; 8-9
-    if (in.Int32() != 0) ReadPlugins(in);   // 10
-    o.playMusic = in.Int32();               // 11
-    ReadEmbeddedPath(in, o.musicFile, o.playMusic != 0, o.playMusic);  // 12
-    for (int row = 13; row <= 19; ++row) in.String();  // version information
-    o.windowTitle = in.String();            // 20
-    o.applicationName = in.String();
-    o.installerMessage = in.String();
-    o.agreementText = in.String();
-    o.launchAfterInstall = in.Int32();      // 24
-    o.desktopShortcut = in.Int32();
-    o.helpShortcut = in.Int32();
-    o.helpIsFile = in.Int32();
-    ReadEmbeddedPath(in, o.helpFile, o.helpIsFile != 0 && o.helpShortcut != 0,
-                     o.helpShortcut);       // 28
-    o.helpLocation = in.String();
-    o.leftMouseMode = in.Int32();           // 30
-    o.rightMouseMode = in.Int32();
-    o.blockKeyboard = in.Int32();
-    o.exitOnEscape = in.Int32();
-    o.exitOnAnyKey = in.Int32();
-    o.exitOnHotKey = in.Int32();
-    o.exitHotKey = in.Int32();
-    SkipInts(in, 4);                        // 37-40
-    o.menuMovieControls = in.Int32();       // 41
-    o.menuPlayNext = in.Int32();
-    o.menuPlayPrevious = in.Int32();
-    o.menuMaximize = in.Int32();
-    o.menuMinimize = in.Int32();
-    o.menuRestore = in.Int32();
-    o.menuExit = in.Int32();
-    o.menuAlwaysOnTop = in.Int32();
-    SkipInts(in, 1);                        // 49
-    o.menuHelp = in.Int32();                // 50
-    o.menuAbout = in.Int32();
-    o.aboutTitle = in.String();             // 52
-    o.aboutCopyright = in.String();
-    o.aboutWebText = in.String();
-    o.aboutWebAddress = in.String();
-    o.aboutMailText = in.String();
-    o.aboutMailAddress = in.String();
-    o.showAboutPicture = in.Int32();        // 58
-    ReadEmbeddedPath(in, o.aboutPicture, o.showAboutPicture != 0, o.showAboutPicture);
-    o.shuffle = in.Int32();                 // 60
-    o.endAction = in.Int32();
-    o.endDocument = in.String();
-    o.endSupportFileName = in.String();
-    o.endProgram = in.String();
-    o.endProgramArguments = in.String();
-    o.saverIgnoreMouseMove = in.Int32();    // 66
-    o.saverIgnoreMouseClick = in.Int32();
-    SkipInts(in, 5);                        // 68-72
-    in.TimeStamp();                         // 73
-    SkipInts(in, 2);                        // 74-75
-    in.String();                            // 76
-    in.String();                            // 77
-    SkipInts(in, 2);                        // 78-79
-    in.String();                            // 80
-    o.trayMode = in.Int32();                // 81
-    in.String();                            // 82
-    o.singleInstance = in.Int32();          // 83
-    o.suspendScreenSaver = in.Int32();
-    o.showSplash = in.Int32();              // 85
-    o.splashSeconds = in.Int32();           // 86: before the file it belongs to
-    ReadEmbeddedPath(in, o.splashFile, o.showSplash != 0, o.showSplash);
-    o.overlayPosition = in.Int32();         // 88
-    o.overlayAppearMode = in.Int32();
-    o.overlayDelay = in.Real32();
-    o.overlayHideMode = in.Int32();
-    o.overlayDuration = in.Real32();
-    o.showOverlayPicture = in.Int32();      // 93
-    ReadEmbeddedPath(in, o.overlayPicture, o.showOverlayPicture != 0, o.showOverlayPicture);
-    o.showCaption = in.Int32();             // 95
-    o.captionText = in.String();
-    o.captionFont = in.String();
-    o.captionSize = in.Int32();
-    o.captionColor = in.Int32();
-    o.captionBold = in.Int32();             // 100
-    o.captionItalic = in.Int32();
-    o.captionUnderline = in.Int32();
-    o.captionAlignment = in.Int32();
-    o.overlayHidden = in.Int32();
-    o.sizeMode = in.Int32();                // 105
-    o.sizePercent = in.Int32();
-    o.fixedWidth = in.Int32();
-    o.fixedHeight = in.Int32();
-    o.resizable = in.Int32();
-    o.keepAspectRatio = in.Int32();         // 110
-    SkipInts(in, 1);
-    o.presetPosition = in.Int32();          // 112
-    o.positionMode = in.Int32();
-    o.customFromLeft = in.Int32();
-    o.customFromTop = in.Int32();
-    o.offsetLeft = in.Int32();              // 116
-    o.offsetRight = in.Int32();
-    o.offsetTop = in.Int32();
-    o.offsetBottom = in.Int32();
-    o.windowMode = in.Int32();              // 120
-    o.frameStyle = in.Int32();
-    ReadEmbeddedPath(in, o.shapeImage, o.windowMode == static_cast<int>(WindowMode::Shaped),
-                     o.windowMode, static_cast<int>(WindowMode::Standard));  // 122
-    o.skinName = in.String();               // 123
-    if (o.windowMode == static_cast<int>(WindowMode::Skinned) && in) ReadSkinBitmaps(in, o.skinName);
-    ReadSkinValues(in, skin_, formatVersion);  // 124-164
-    o.shapeColor = in.Int32();              // 165
-    o.shapeTolerance = in.Int32();
-    o.titleBar = in.Int32();
-    o.maximizeBox = in.Int32();
-    o.minimizeBox = in.Int32();
-    o.closeBox = in.Int32();                // 170
-    o.systemMenu = in.Int32();
-    int customIcon = in.Int32();            // 172
-    std::string iconFile;
-    ReadEmbeddedPath(in, iconFile, customIcon != 0, customIcon);  // 173: extracted, not kept
-    o.alwaysOnTop = in.Int32();             // 174
-    o.backgroundMode = in.Int32();
-    o.backgroundColor = in.Int32();
-    in.String();                            // 177: output name 1
-    in.Int32();                             // 178: output option (replaces row 7)
-    o.checkFlashPlayer = in.Int32();        // 179
-    SkipInts(in, 2);                        // 180-181
-    in.String();                            // 182: output name 2
-    SkipInts(in, 1);                        // 183
-    o.checkFlashScreenSaver = in.Int32();   // 184
-    SkipInts(in, 2);                        // 185-186
-    in.String();                            // 187: output name 3
-    SkipInts(in, 4);                        // 188-191
-    if (!in) return false;
-
-    const int itemCount = in.Int32();       // 192
-    for (int i = 0; i < itemCount && in; ++i) {
-        movieItems_.push_back(std::make_unique<CMovieItem>(this));
-        if (!movieItems_.back()->ReadRecord(in)) return false;
-    }
-    const int supportCount = in.Int32();    // 194
-    for (int i = 0; i < supportCount && in; ++i) {
-        supportFiles_.push_back(std::make_unique<CSupportFile>(this));
-        if (!supportFiles_.back()->ReadRecord(in)) return false;
+    int formatVersion = 0;  // the first row sets it
+    for (const ProjectRow& row : ProjectRows()) {
+        // A row that came with a later format is not there; its values keep their defaults.
+        if (!StoredIn(row, formatVersion)) continue;
+        switch (row.kind) {
+            case RowKind::Option: ReadOption(in, row, options_); break;
+            case RowKind::StoredInteger:
+            case RowKind::StoredText:
+            case RowKind::StoredTime: SkipStored(in, row); break;
+            case RowKind::FormatVersion: formatVersion = in.Int32(); break;
+            case RowKind::Plugins: ReadPlugins(in); break;
+            case RowKind::Icon: ReadIcon(in); break;
+            case RowKind::SkinBitmaps:
+                if (row.when.Holds(options_) && in) ReadSkinBitmaps(in, options_.skinName);
+                break;
+            case RowKind::SkinValues: ReadSkinValues(in, row, skin_); break;
+            case RowKind::MovieItems:
+                if (!ReadRecords(in, this, movieItems_)) return false;
+                break;
+            case RowKind::SupportFiles:
+                if (!ReadRecords(in, this, supportFiles_)) return false;
+                break;
+        }
     }
     return static_cast<bool>(in);
 }

@@ -1,6 +1,4 @@
 #pragma once
-#include <cstdint>
-#include <span>
 #include <string>
 
 // Window look of the player (`windowMode`).
@@ -21,142 +19,129 @@ inline constexpr int kHotKeyCtrl = 0x100;
 inline constexpr int kHotKeyAlt = 0x200;
 inline constexpr int kHotKeyShift = 0x400;
 
-// Every option of a project that the authoring tool sets, each with its default.
-// Flags are integers that count as set when non-zero; colours are 0x00BBGGRR.
-// Fields marked "embedded" name a file that the project file carries with its bytes;
-// after a load they name the extracted copy in the Workspace folder.
+// Every option of a project that the authoring tool sets, grouped by meaning. The
+// project file's row table (project/project_rows.h) gives each its stored place,
+// name, kind and default; a new object holds the defaults. Flags are integers that
+// count as set when non-zero, so that a stored value writes back unchanged.
 struct ProjectOptions {
-    std::string skinName = "XP";
+    ProjectOptions();
+
+    std::string skinName;
 
     // Window appearance.
-    std::string windowTitle = "Zuzaz Uzidevove";
-    int windowMode = 0;
-    int frameStyle = 1;
-    std::string shapeImage;  // embedded
-    int shapeColor = 0;
-    int shapeTolerance = 20;
-    int titleBar = 1;
-    int systemMenu = 1;
-    int minimizeBox = 1;
-    int maximizeBox = 1;
-    int closeBox = 1;
-    int resizable = 1;
-    int keepAspectRatio = 1;
-    int alwaysOnTop = 0;
-    int backgroundMode = 0;
-    int backgroundColor = 0xFFFFFF;
+    std::string windowTitle;
+    int windowMode;
+    int frameStyle;
+    std::string shapeImage;
+    int shapeColor;
+    int shapeTolerance;
+    int titleBar;
+    int systemMenu;
+    int minimizeBox;
+    int maximizeBox;
+    int closeBox;
+    int resizable;
+    int keepAspectRatio;
+    int alwaysOnTop;
+    int backgroundMode;
+    int backgroundColor;
 
     // Window size and position.
-    int sizeMode = 0;
-    int sizePercent = 80;
-    int fixedWidth = 640;
-    int fixedHeight = 480;
-    int presetPosition = 1;
-    int positionMode = 4;
-    int customFromLeft = 1;
-    int customFromTop = 1;
-    int offsetLeft = 0;
-    int offsetRight = 0;
-    int offsetTop = 0;
-    int offsetBottom = 0;
+    int sizeMode;
+    int sizePercent;
+    int fixedWidth;
+    int fixedHeight;
+    int presetPosition;
+    int positionMode;
+    int customFromLeft;
+    int customFromTop;
+    int offsetLeft;
+    int offsetRight;
+    int offsetTop;
+    int offsetBottom;
 
     // Playback.
-    int shuffle = 0;
-    int endAction = 0;
+    int shuffle;
+    int endAction;
     std::string endDocument;
     std::string endSupportFileName;
     std::string endProgram;
     std::string endProgramArguments;
-    int playMusic = 0;
-    std::string musicFile;  // embedded
+    int playMusic;
+    std::string musicFile;
 
     // Keyboard and mouse.
-    int leftMouseMode = 0;
-    int rightMouseMode = 0;
-    int blockKeyboard = 0;
-    int exitOnEscape = 1;
-    int exitOnAnyKey = 0;
-    int exitOnHotKey = 0;
-    int exitHotKey = kHotKeyCtrl | 0x58;  // Ctrl+X
+    int leftMouseMode;
+    int rightMouseMode;
+    int blockKeyboard;
+    int exitOnEscape;
+    int exitOnAnyKey;
+    int exitOnHotKey;
+    int exitHotKey;
 
     // Context menu items.
-    int menuMovieControls = 1;
-    int menuPlayNext = 1;
-    int menuPlayPrevious = 1;
-    int menuMaximize = 1;
-    int menuMinimize = 1;
-    int menuRestore = 1;
-    int menuExit = 1;
-    int menuAlwaysOnTop = 1;
-    int menuHelp = 0;
-    int menuAbout = 0;
+    int menuMovieControls;
+    int menuPlayNext;
+    int menuPlayPrevious;
+    int menuMaximize;
+    int menuMinimize;
+    int menuRestore;
+    int menuExit;
+    int menuAlwaysOnTop;
+    int menuHelp;
+    int menuAbout;
 
     // About box.
-    std::string aboutTitle = "Zuzaz Uzidevove";
+    std::string aboutTitle;
     std::string aboutCopyright;
     std::string aboutWebText;
     std::string aboutWebAddress;
     std::string aboutMailText;
     std::string aboutMailAddress;
-    int showAboutPicture = 0;
-    std::string aboutPicture;  // embedded
+    int showAboutPicture;
+    std::string aboutPicture;
 
     // Splash screen and overlay.
-    int showSplash = 0;
-    std::string splashFile;  // embedded
-    int splashSeconds = 3;
-    int showOverlayPicture = 0;
-    std::string overlayPicture;  // embedded
-    int showCaption = 0;
+    int showSplash;
+    std::string splashFile;
+    int splashSeconds;
+    int showOverlayPicture;
+    std::string overlayPicture;
+    int showCaption;
     std::string captionText;
-    std::string captionFont = "Arial";
-    int captionSize = 12;
-    int captionColor = 0;
-    int captionBold = 0;
-    int captionItalic = 0;
-    int captionUnderline = 0;
-    int captionAlignment = 0;
-    int overlayPosition = 0;
-    int overlayAppearMode = 0;
-    float overlayDelay = 0.0f;
-    int overlayHideMode = 0;
-    float overlayDuration = 5.0f;
-    int overlayHidden = 0;
+    std::string captionFont;
+    int captionSize;
+    int captionColor;
+    int captionBold;
+    int captionItalic;
+    int captionUnderline;
+    int captionAlignment;
+    int overlayPosition;
+    int overlayAppearMode;
+    float overlayDelay;
+    int overlayHideMode;
+    float overlayDuration;
+    int overlayHidden;
 
     // Behaviour.
-    int trayMode = 0;
-    int singleInstance = 0;
-    int suspendScreenSaver = 0;
-    int saverIgnoreMouseMove = 0;
-    int saverIgnoreMouseClick = 0;
-    int checkFlashPlayer = 1;
-    int checkFlashScreenSaver = 1;
+    int trayMode;
+    int singleInstance;
+    int suspendScreenSaver;
+    int saverIgnoreMouseMove;
+    int saverIgnoreMouseClick;
+    int checkFlashPlayer;
+    int checkFlashScreenSaver;
 
     // Installation.
-    std::string applicationName = "Zuzaz Uzidevove";
-    std::string installerMessage =
-        "Please specify the application folder and press OK to install this application";
+    std::string applicationName;
+    std::string installerMessage;
     std::string agreementText;
-    int launchAfterInstall = 1;
-    int desktopShortcut = 1;
-    int helpShortcut = 0;
-    int helpIsFile = 1;
-    std::string helpFile;  // embedded
+    int launchAfterInstall;
+    int desktopShortcut;
+    int helpShortcut;
+    int helpIsFile;
+    std::string helpFile;
     std::string helpLocation;
 
     bool operator==(const ProjectOptions&) const = default;
 };
-
-// One option by its name, for code that handles all of them alike (printing,
-// reading a manifest, tests). Exactly one of the member pointers is set, by kind.
-enum class OptionKind { Integer, Flag, Colour, Real, Text };
-struct OptionField {
-    const char* name;
-    OptionKind kind;
-    int ProjectOptions::*integer = nullptr;   // Integer, Flag, Colour
-    float ProjectOptions::*real = nullptr;    // Real
-    std::string ProjectOptions::*text = nullptr;  // Text
-    bool embedded = false;                     // a Text naming a file carried by the project
-};
-std::span<const OptionField> OptionFields();
-const OptionField* FindOptionField(const std::string& name);

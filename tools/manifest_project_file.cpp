@@ -10,6 +10,7 @@
 
 #include "images/picture.h"
 #include "project/movie_item.h"
+#include "project/project_rows.h"
 #include "util/flash_movie_file.h"
 #include "util/path_text.h"
 
@@ -87,35 +88,37 @@ private:
     bool Settings(const json& settings) {
         if (!settings.is_object()) return Fail("settings must be an object of options by name");
         for (const auto& [name, value] : settings.items()) {
-            if (name == "icon") {
-                if (!Text(value, "settings.icon", content_.iconPath)) return false;
-                content_.customIcon = content_.iconPath.empty() ? 0 : 1;
-                if (content_.customIcon && !FileBytes(content_.iconPath, "settings.icon", content_.iconBytes))
-                    return false;
-                continue;
-            }
-            const OptionField* field = FindOptionField(name);
-            if (!field) return Fail("settings: unknown option \"" + name + "\"");
-            if (!Option(*field, value)) return false;
+            const ProjectRow* row = FindSettingRow(name);
+            if (!row) return Fail("settings: unknown option \"" + name + "\"");
+            if (!(row->kind == RowKind::Icon ? Icon(*row, value) : Option(*row, value))) return false;
         }
         return true;
     }
 
-    bool Option(const OptionField& field, const json& value) {
-        const std::string what = std::string("settings.") + field.name;
+    bool Option(const ProjectRow& row, const json& value) {
+        const std::string what = std::string("settings.") + row.name;
         ProjectOptions& o = content_.options;
-        switch (field.kind) {
+        switch (row.option) {
             case OptionKind::Integer:
             case OptionKind::Flag:
-            case OptionKind::Colour: return Integer(value, what, o.*field.integer);
-            case OptionKind::Real: return Real(value, what, o.*field.real);
-            case OptionKind::Text:
-                if (!Text(value, what, o.*field.text)) return false;
-                if (field.embedded && !(o.*field.text).empty())
-                    return FileBytes(o.*field.text, what, content_.embeddedBytes[field.name]);
-                return true;
+            case OptionKind::Colour: return Integer(value, what, o.*row.integer);
+            case OptionKind::Real: return Real(value, what, o.*row.real);
+            case OptionKind::Text: return Text(value, what, o.*row.text);
+            case OptionKind::File: {
+                std::string& path = o.*row.text;
+                return Text(value, what, path) &&
+                       (path.empty() || FileBytes(path, what, content_.embeddedBytes[row.name]));
+            }
         }
         return true;
+    }
+
+    // No option switches the icon on: naming a file does.
+    bool Icon(const ProjectRow& row, const json& value) {
+        const std::string what = std::string("settings.") + row.name;
+        if (!Text(value, what, content_.iconPath)) return false;
+        content_.customIcon = content_.iconPath.empty() ? 0 : 1;
+        return !content_.customIcon || FileBytes(content_.iconPath, what, content_.iconBytes);
     }
 
     bool AdvanceMode(const json& value, const std::string& what, int& into) {
@@ -150,48 +153,65 @@ private:
         }
     }
 
-    bool Playlist(const json& playlist) {
-        if (!playlist.is_array()) return Fail("playlist must be a list of items");
-        for (size_t i = 0; i < playlist.size(); ++i) {
-            const json& entry = playlist[i];
-            const std::string what = "playlist[" + std::to_string(i) + "]";
+    // Reads one entry of a list of files; `what` places it for messages ("playlist[2]").
+    using EntryReader = bool (ManifestReader::*)(const json& entry, const std::string& what,
+                                                 const std::string& path);
+
+    // A list of objects that each name a "file", read one by one with `read`.
+    bool FileEntries(const json& list, const std::string& key, const std::string& listMessage,
+                     EntryReader read) {
+        if (!list.is_array()) return Fail(listMessage);
+        for (size_t i = 0; i < list.size(); ++i) {
+            const json& entry = list[i];
+            const std::string what = key + "[" + std::to_string(i) + "]";
             if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string())
                 return Fail(what + " needs a string \"file\"");
-            ProjectFileItem item;
-            item.path = entry["file"].get<std::string>();
-            if (!FileBytes(item.path, what, item.bytes)) return false;
-            Measure(Resolve(item.path), item);
-            item.name = WithoutExtension(FileNameOf(item.path));
-            if (entry.contains("name") && !Text(entry["name"], what + ".name", item.name)) return false;
-            if (entry.contains("advanceMode") &&
-                !AdvanceMode(entry["advanceMode"], what + ".advanceMode", item.advanceMode))
-                return false;
-            if (entry.contains("duration") && !Real(entry["duration"], what + ".duration", item.duration))
-                return false;
-            if (entry.contains("width") && !Integer(entry["width"], what + ".width", item.width)) return false;
-            if (entry.contains("height") && !Integer(entry["height"], what + ".height", item.height))
-                return false;
-            if (entry.contains("isPicture") && !Integer(entry["isPicture"], what + ".isPicture", item.isPicture))
-                return false;
-            content_.items.push_back(std::move(item));
+            if (!(this->*read)(entry, what, entry["file"].get<std::string>())) return false;
         }
         return true;
     }
 
+    // The member `key` of `entry`, read into `into` by `read` when it is there.
+    template <typename Value>
+    bool Member(const json& entry, const char* key, const std::string& what,
+                bool (ManifestReader::*read)(const json&, const std::string&, Value&), Value& into) {
+        return !entry.contains(key) || (this->*read)(entry[key], what + "." + key, into);
+    }
+
+    bool Playlist(const json& playlist) {
+        return FileEntries(playlist, "playlist", "playlist must be a list of items", &ManifestReader::PlaylistItem);
+    }
+
+    bool PlaylistItem(const json& entry, const std::string& what, const std::string& path) {
+        ProjectFileItem item;
+        item.path = path;
+        if (!FileBytes(item.path, what, item.bytes)) return false;
+        Measure(Resolve(item.path), item);
+        item.name = WithoutExtension(FileNameOf(item.path));
+        if (!Member(entry, "name", what, &ManifestReader::Text, item.name) ||
+            !Member(entry, "advanceMode", what, &ManifestReader::AdvanceMode, item.advanceMode) ||
+            !Member(entry, "duration", what, &ManifestReader::Real, item.duration) ||
+            !Member(entry, "width", what, &ManifestReader::Integer, item.width) ||
+            !Member(entry, "height", what, &ManifestReader::Integer, item.height) ||
+            !Member(entry, "isPicture", what, &ManifestReader::Integer, item.isPicture))
+            return false;
+        content_.items.push_back(std::move(item));
+        return true;
+    }
+
     bool SupportFiles(const json& list) {
-        if (!list.is_array()) return Fail("supportFiles must be a list of {\"name\", \"file\"}");
-        for (size_t i = 0; i < list.size(); ++i) {
-            const json& entry = list[i];
-            const std::string what = "supportFiles[" + std::to_string(i) + "]";
-            if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string())
-                return Fail(what + " needs a string \"file\"");
-            ProjectFileSupport support;
-            support.path = entry["file"].get<std::string>();
-            support.name = WithoutExtension(FileNameOf(support.path));
-            if (entry.contains("name") && !Text(entry["name"], what + ".name", support.name)) return false;
-            if (!FileBytes(support.path, what, support.bytes)) return false;
-            content_.supportFiles.push_back(std::move(support));
-        }
+        return FileEntries(list, "supportFiles", "supportFiles must be a list of {\"name\", \"file\"}",
+                           &ManifestReader::SupportFile);
+    }
+
+    bool SupportFile(const json& entry, const std::string& what, const std::string& path) {
+        ProjectFileSupport support;
+        support.path = path;
+        support.name = WithoutExtension(FileNameOf(support.path));
+        if (!Member(entry, "name", what, &ManifestReader::Text, support.name) ||
+            !FileBytes(support.path, what, support.bytes))
+            return false;
+        content_.supportFiles.push_back(std::move(support));
         return true;
     }
 

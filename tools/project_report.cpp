@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "payload/payload_extractor.h"
+#include "project/project_rows.h"
 #include "project/project_settings.h"
 #include "util/path_text.h"
 #include "util/work_folders.h"
@@ -32,13 +33,14 @@ std::string WorkspaceRelative(const std::string& path) {
 
 json Settings(const ProjectOptions& options) {
     json settings = json::object();
-    for (const OptionField& field : OptionFields()) {
-        switch (field.kind) {
+    for (const ProjectRow& row : OptionRows()) {
+        switch (row.option) {
             case OptionKind::Integer:
             case OptionKind::Flag:
-            case OptionKind::Colour: settings[field.name] = options.*field.integer; break;
-            case OptionKind::Real: settings[field.name] = ShortestDouble(options.*field.real); break;
-            case OptionKind::Text: settings[field.name] = WorkspaceRelative(options.*field.text); break;
+            case OptionKind::Colour: settings[row.name] = options.*row.integer; break;
+            case OptionKind::Real: settings[row.name] = ShortestDouble(options.*row.real); break;
+            case OptionKind::Text:
+            case OptionKind::File: settings[row.name] = WorkspaceRelative(options.*row.text); break;
         }
     }
     return settings;

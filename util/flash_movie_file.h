@@ -4,8 +4,8 @@
 // Writes an uncompressed copy of a Flash movie: a zlib-compressed movie ("CWS") is
 // inflated into an "FWS" movie with the same 8-byte header; its decompressed size is
 // bounded by the total length the header announces. A movie whose data does not
-// decompress, and any other file, is copied unchanged. The copy is streamed, so memory
-// stays bounded whatever the movie's size. On failure the destination is deleted.
+// decompress, and any other file, is copied unchanged. Memory stays bounded by a fixed
+// amount whatever the movie's size. On failure the destination is deleted.
 bool DecompressFlashMovie(const std::string& source, const std::string& destination);
 
 // Reads the stage size, frame rate and frame count of a movie (compressed or not),

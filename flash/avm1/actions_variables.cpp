@@ -13,7 +13,7 @@ int LevelNumber(const std::string& name) {
     if (name.size() < 7 || ToLowerText(name.substr(0, 6)) != "_level") return -1;
     int n = 0;
     for (size_t i = 6; i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9' || n > 100000) return -1;
+        if (name[i] < '0' || name[i] > '9' || n > kMaxLevelNumber) return -1;
         n = n * 10 + (name[i] - '0');
     }
     return n;

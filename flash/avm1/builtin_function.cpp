@@ -1,4 +1,5 @@
 // Function: Function.prototype.call and apply.
+#include "flash/avm1/limits.h"
 #include "flash/avm1/machine.h"
 
 namespace flash::avm1 {
@@ -23,7 +24,7 @@ Value Apply(NativeCall& c) {
             args = list->elements;
         } else {
             double n = c.m.ToNumber(c.m.Get(list, "length"));
-            for (size_t i = 0; n > 0 && i < n && i < 65536; ++i) {
+            for (size_t i = 0; n > 0 && i < n && i < kMaxApplyArguments; ++i) {
                 args.push_back(c.m.Get(list, std::to_string(i)));
             }
         }

@@ -1,4 +1,5 @@
 // Object: the constructor and Object.prototype.
+#include "flash/avm1/limits.h"
 #include "flash/avm1/machine.h"
 
 namespace flash::avm1 {
@@ -44,7 +45,7 @@ Value IsPropertyEnumerable(NativeCall& c) {
 
 Value IsPrototypeOf(NativeCall& c) {
     Object* o = c.Arg(0).AsObject();
-    for (int i = 0; o && i < 256; ++i) {
+    for (int i = 0; o && i < kMaxPrototypeChain; ++i) {
         o = o->proto;
         if (o == c.self) return Value::Bool(true);
     }

@@ -1,14 +1,12 @@
 // setInterval, clearInterval, setTimeout, clearTimeout.
 #include <algorithm>
 
+#include "flash/avm1/limits.h"
 #include "flash/avm1/machine.h"
 
 namespace flash::avm1 {
 
 namespace {
-
-inline constexpr size_t kMaxTimers = 1000;
-inline constexpr int kMaxCatchUpCalls = 10;  // calls of one timer per frame
 
 // setInterval(function, ms, args...) or setInterval(object, "method", ms, args...).
 Value AddTimer(NativeCall& c, bool once) {

@@ -18,5 +18,9 @@ inline constexpr int kMaxRegisters = 255;                   // DefineFunction2 r
 inline constexpr size_t kCollectAfterObjects = 20'000;      // first collection threshold
 inline constexpr int kMaxGetterDepth = 32;                  // nested getter/setter/toString calls
 inline constexpr int kMaxPrototypeChain = 256;              // __proto__ links followed
+inline constexpr size_t kMaxTimers = 1000;                  // intervals and timeouts alive at once
+inline constexpr int kMaxCatchUpCalls = 10;                 // calls of one timer per frame
+inline constexpr size_t kMaxApplyArguments = 65'536;        // arguments Function.apply takes from a list
+inline constexpr int kMaxLevelNumber = 100'000;              // _levelN beyond this names no level
 
 }  // namespace flash::avm1

@@ -1,7 +1,5 @@
 #include "flash/characters/bitmap.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 
 #include "flash/limits.h"
@@ -9,6 +7,7 @@
 #include "images/gif_decoder.h"
 #include "images/jpeg_decoder.h"
 #include "images/png_decoder.h"
+#include "util/bounded_inflate.h"
 
 namespace flash {
 namespace {
@@ -58,20 +57,6 @@ std::unique_ptr<BitmapDefinition> DecodeImageData(uint16_t id, std::span<const u
 
 }  // namespace
 
-bool InflateBounded(std::span<const uint8_t> in, std::size_t limit, std::vector<uint8_t>& out) {
-    out.resize(limit);
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) return false;
-    z.next_in = const_cast<Bytef*>(in.data());
-    z.avail_in = uInt(std::min<std::size_t>(in.size(), UINT32_MAX));
-    z.next_out = out.data();
-    z.avail_out = uInt(limit);
-    int rc = inflate(&z, Z_FINISH);
-    out.resize(limit - z.avail_out);
-    inflateEnd(&z);
-    return rc == Z_STREAM_END || (rc == Z_BUF_ERROR && z.avail_out == 0);
-}
-
 std::unique_ptr<BitmapDefinition> DecodePictureBytes(uint16_t id, std::span<const uint8_t> bytes) {
     return DecodeImageData(id, bytes);
 }
@@ -106,7 +91,9 @@ std::unique_ptr<BitmapDefinition> ReadDefineBitsJpeg(std::span<const uint8_t> bo
         return bitmap;
     std::vector<uint8_t> plane;
     std::size_t count = bitmap->Pixels().size();
-    if (!InflateBounded(alpha, count, plane) || plane.size() < count) return bitmap;
+    InflateStatus status = InflateBounded(alpha, count, limits::kMaxBitmapBytes, plane);
+    bool planeWhole = status == InflateStatus::Complete || status == InflateStatus::Full;
+    if (!planeWhole || plane.size() < count) return bitmap;
     for (std::size_t i = 0; i < count; ++i) {
         uint32_t px = bitmap->Pixels()[i];
         bitmap->Pixels()[i] = Premultiplied(plane[i], (px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
@@ -137,7 +124,8 @@ std::unique_ptr<BitmapDefinition> ReadDefineBitsLossless(std::span<const uint8_t
     std::size_t needed = tableBytes + rowBytes * height;
     if (needed > limits::kMaxBitmapBytes) return nullptr;
     std::vector<uint8_t> data;
-    InflateBounded(compressed, needed, data);
+    // Only the pixels matter: whatever follows them in the stream is not looked at.
+    InflateBounded(compressed, needed, limits::kMaxBitmapBytes, data);
     if (data.size() < needed) return nullptr;
 
     auto bitmap = std::make_unique<BitmapDefinition>(id, width, height);

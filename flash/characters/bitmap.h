@@ -37,7 +37,4 @@ std::unique_ptr<BitmapDefinition> ReadDefineBitsLossless(std::span<const uint8_t
 // A whole picture file's bytes (JPEG, PNG or GIF), e.g. a picture loaded as a movie.
 std::unique_ptr<BitmapDefinition> DecodePictureBytes(uint16_t id, std::span<const uint8_t> bytes);
 
-// Bounded zlib inflation: false when the data is broken or would exceed `limit`.
-bool InflateBounded(std::span<const uint8_t> in, std::size_t limit, std::vector<uint8_t>& out);
-
 }  // namespace flash

@@ -35,8 +35,9 @@ bool GeometryHit(cairo_t* cr, const ShapeGeometry& g, double x, double y) {
         cairo_new_path(cr);
         AppendPath(cr, layer.path);
         if (layer.stroke) {
-            double width = layer.style < int(g.lines.size()) ? g.lines[layer.style].width : 20;
-            cairo_set_line_width(cr, std::max(width, 20.0));
+            // A hairline still hits within one pixel.
+            double width = layer.style < int(g.lines.size()) ? g.lines[layer.style].width : swf::kTwipsPerPixel;
+            cairo_set_line_width(cr, std::max(width, swf::kTwipsPerPixel));
             if (cairo_in_stroke(cr, x, y)) return true;
         } else if (cairo_in_fill(cr, x, y)) {
             return true;

@@ -26,7 +26,6 @@ const Timeline& EmptyTimeline() {
     return timeline;
 }
 
-constexpr double kTwipsPerPixel = 20.0;
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 }  // namespace
@@ -300,8 +299,8 @@ double MovieClip::GetProperty(avm1::PropertyIndex index) const {
     double sx, sy, rx, ry;
     DecomposeMatrix(sx, sy, rx, ry);
     switch (index) {
-    case P::X: return matrix.tx / kTwipsPerPixel;
-    case P::Y: return matrix.ty / kTwipsPerPixel;
+    case P::X: return matrix.tx / swf::kTwipsPerPixel;
+    case P::Y: return matrix.ty / swf::kTwipsPerPixel;
     case P::XScale: return sx * 100;
     case P::YScale: return sy * 100;
     case P::CurrentFrame: return CurrentFrame();
@@ -313,7 +312,7 @@ double MovieClip::GetProperty(avm1::PropertyIndex index) const {
     case P::Height: {
         swf::Rect b = matrix.Apply(LocalBounds());
         if (b.Empty()) return 0;
-        return (index == P::Width ? b.Width() : b.Height()) / kTwipsPerPixel;
+        return (index == P::Width ? b.Width() : b.Height()) / swf::kTwipsPerPixel;
     }
     case P::Rotation: return rx * kDegrees;
     case P::HighQuality: return Context().QualityLevel() >= 2 ? 1 : 0;
@@ -326,7 +325,7 @@ double MovieClip::GetProperty(avm1::PropertyIndex index) const {
         if (!StageMatrix().Invert(inverse)) return 0;
         double x, y;
         inverse.Apply(Context().PointerX(), Context().PointerY(), x, y);
-        return (index == P::XMouse ? x : y) / kTwipsPerPixel;
+        return (index == P::XMouse ? x : y) / swf::kTwipsPerPixel;
     }
     default: return 0;
     }
@@ -338,8 +337,8 @@ void MovieClip::SetProperty(avm1::PropertyIndex index, double value) {
     double sx, sy, rx, ry;
     DecomposeMatrix(sx, sy, rx, ry);
     switch (index) {
-    case P::X: matrix.tx = value * kTwipsPerPixel; scriptTransformed = true; break;
-    case P::Y: matrix.ty = value * kTwipsPerPixel; scriptTransformed = true; break;
+    case P::X: matrix.tx = value * swf::kTwipsPerPixel; scriptTransformed = true; break;
+    case P::Y: matrix.ty = value * swf::kTwipsPerPixel; scriptTransformed = true; break;
     case P::XScale: ComposeMatrix(value / 100, sy, rx, ry); break;
     case P::YScale: ComposeMatrix(sx, value / 100, rx, ry); break;
     case P::Alpha: colorTransform.am = value / 100; scriptTransformed = true; break;
@@ -352,7 +351,7 @@ void MovieClip::SetProperty(avm1::PropertyIndex index, double value) {
     case P::Width:
     case P::Height: {
         swf::Rect b = matrix.Apply(LocalBounds());
-        double current = b.Empty() ? 0 : (index == P::Width ? b.Width() : b.Height()) / kTwipsPerPixel;
+        double current = b.Empty() ? 0 : (index == P::Width ? b.Width() : b.Height()) / swf::kTwipsPerPixel;
         if (current <= 0) break;
         double factor = value / current;
         if (index == P::Width) ComposeMatrix(sx * factor, sy, rx, ry);
@@ -469,7 +468,7 @@ void MovieClip::SwapDepths(int scriptDepth) {
 }
 
 bool MovieClip::HitTestPoint(double stageX, double stageY, bool shapeFlag) const {
-    double x = stageX * kTwipsPerPixel, y = stageY * kTwipsPerPixel;
+    double x = stageX * swf::kTwipsPerPixel, y = stageY * swf::kTwipsPerPixel;
     swf::Matrix toStage = StageMatrix();
     if (!shapeFlag) return toStage.Apply(LocalBounds()).Contains(x, y);
     swf::Matrix inverse;

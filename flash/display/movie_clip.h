@@ -19,11 +19,9 @@ public:
     MovieClip(DisplayContext& context, const Character* character, const Timeline& timeline);
     ~MovieClip() override;
 
-    const Timeline& TimelineDef() const { return timeline_; }
     const Children& DisplayList() const { return children_; }
     int FrameIndex() const { return currentFrame_; }  // 0-based
     bool IsPlaying() const { return playing_; }
-    uint64_t CreatedTick() const { return createdTick_; }
     // The root stops at its last frame instead of starting over.
     void SetStopAtEnd(bool stop) { stopAtEnd_ = stop; }
 

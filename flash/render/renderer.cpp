@@ -335,7 +335,7 @@ void Renderer::DrawTextField(const TextFieldObject& field, const swf::Matrix& to
         cairo_fill_preserve(cr_);
         cairo_set_source_rgba(cr_, black.r / 255.0, black.g / 255.0, black.b / 255.0, black.a / 255.0);
         double scale = std::sqrt(std::abs(toDevice.a * toDevice.d - toDevice.b * toDevice.c));
-        cairo_set_line_width(cr_, scale > 0 ? 1.0 / scale : 20);
+        cairo_set_line_width(cr_, scale > 0 ? 1.0 / scale : swf::kTwipsPerPixel);
         cairo_stroke_preserve(cr_);
     }
     cairo_clip(cr_);

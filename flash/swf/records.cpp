@@ -85,17 +85,7 @@ Rgba ReadArgb(SwfReader& in) {
     return c;
 }
 
-Rect ReadRect(SwfReader& in) {
-    in.Align();
-    int bits = int(in.UBits(5));
-    Rect r;
-    r.xMin = in.SBits(bits);
-    r.xMax = in.SBits(bits);
-    r.yMin = in.SBits(bits);
-    r.yMax = in.SBits(bits);
-    in.Align();
-    return r;
-}
+Rect ReadRect(SwfReader& in) { return Rect::Of(ReadSwfRect(in)); }
 
 Matrix ReadMatrix(SwfReader& in) {
     in.Align();

@@ -4,8 +4,12 @@
 #include <cstdint>
 
 #include "flash/swf/swf_reader.h"
+#include "util/swf_header.h"
 
 namespace flash::swf {
+
+// Lengths and coordinates of the format are in twips.
+inline constexpr double kTwipsPerPixel = 20.0;
 
 struct Rgba {
     uint8_t r = 0, g = 0, b = 0, a = 255;
@@ -23,6 +27,8 @@ struct Rect {
     void Include(double x, double y);
     void Include(const Rect& other);
     bool Contains(double x, double y) const { return x >= xMin && x <= xMax && y >= yMin && y <= yMax; }
+
+    static Rect Of(const SwfRect& r) { return {double(r.xMin), double(r.xMax), double(r.yMin), double(r.yMax)}; }
 };
 
 // x' = a*x + c*y + tx, y' = b*x + d*y + ty (tx, ty in twips).

@@ -1,43 +1,21 @@
 #include "flash/swf/swf_file.h"
 
 #include <lzma.h>
-#include <zlib.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "flash/limits.h"
+#include "util/bounded_inflate.h"
+#include "util/swf_header.h"
 
 namespace flash::swf {
 namespace {
 
-constexpr std::size_t kSignatureBytes = 8;  // "FWS", version, file length
 constexpr std::size_t kLzmaPropsBytes = 5;
 
-uint32_t Le32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-// The body's expected size: the announced length, capped.
-std::size_t BodyCapacity(uint32_t fileLength) {
-    std::size_t announced = fileLength > kSignatureBytes ? fileLength - kSignatureBytes : 0;
-    return std::min(announced, limits::kMaxMovieBytes);
-}
-
-bool Inflate(std::span<const uint8_t> in, std::size_t capacity, std::vector<uint8_t>& out) {
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) return false;
-    out.resize(capacity);
-    z.next_in = const_cast<Bytef*>(in.data());
-    z.avail_in = uInt(std::min<std::size_t>(in.size(), UINT32_MAX));
-    z.next_out = out.data();
-    z.avail_out = uInt(capacity);
-    int rc = inflate(&z, Z_FINISH);
-    std::size_t produced = capacity - z.avail_out;
-    inflateEnd(&z);
-    out.resize(produced);
-    // A truncated stream still yields the tags it holds.
-    return rc == Z_STREAM_END || rc == Z_OK || rc == Z_BUF_ERROR ? produced > 0 : false;
+// The body's size as announced (the file length counts the signature bytes too).
+std::size_t AnnouncedBody(uint32_t fileLength) {
+    return fileLength > kSwfSignatureBytes ? fileLength - kSwfSignatureBytes : 0;
 }
 
 bool UnLzma(std::span<const uint8_t> in, uint32_t fileLength, std::size_t capacity,
@@ -48,12 +26,12 @@ bool UnLzma(std::span<const uint8_t> in, uint32_t fileLength, std::size_t capaci
     std::vector<uint8_t> alone;
     alone.reserve(in.size() + 8);
     alone.insert(alone.end(), in.begin() + 4, in.begin() + 4 + kLzmaPropsBytes);
-    uint64_t size = fileLength > kSignatureBytes ? fileLength - kSignatureBytes : 0;
+    uint64_t size = AnnouncedBody(fileLength);
     for (int i = 0; i < 8; ++i) alone.push_back(uint8_t(size >> (8 * i)));
     alone.insert(alone.end(), in.begin() + 4 + kLzmaPropsBytes, in.end());
 
     lzma_stream s = LZMA_STREAM_INIT;
-    if (lzma_alone_decoder(&s, 256u * 1024 * 1024) != LZMA_OK) return false;
+    if (lzma_alone_decoder(&s, limits::kMaxLzmaDecoderMemory) != LZMA_OK) return false;
     out.resize(capacity);
     s.next_in = alone.data();
     s.avail_in = alone.size();
@@ -69,37 +47,45 @@ bool UnLzma(std::span<const uint8_t> in, uint32_t fileLength, std::size_t capaci
 
 }  // namespace
 
+// ::SwfHeader is the header as the file stores it; SwfHeader, the engine's view of it.
 bool LooksLikeSwf(std::span<const uint8_t> bytes) {
-    if (bytes.size() < kSignatureBytes) return false;
-    return (bytes[0] == 'F' || bytes[0] == 'C' || bytes[0] == 'Z') && bytes[1] == 'W' && bytes[2] == 'S';
+    ::SwfHeader header;
+    return ReadSwfSignature(bytes, header);
 }
 
 std::optional<SwfFile> ReadSwfFile(std::span<const uint8_t> bytes) {
-    if (!LooksLikeSwf(bytes)) return std::nullopt;
-    SwfFile file;
-    file.header.version = bytes[3];
-    file.header.fileLength = Le32(bytes.data() + 4);
-    std::size_t capacity = BodyCapacity(file.header.fileLength);
-    auto rest = bytes.subspan(kSignatureBytes);
+    ::SwfHeader header;
+    if (!ReadSwfSignature(bytes, header)) return std::nullopt;
+    std::size_t announced = AnnouncedBody(header.fileLength);
+    auto rest = bytes.subspan(kSwfSignatureBytes);
 
     std::vector<uint8_t> body;
-    if (bytes[0] == 'F') {
-        body.assign(rest.begin(), rest.begin() + std::min(rest.size(), limits::kMaxMovieBytes));
-    } else if (bytes[0] == 'C') {
-        if (!Inflate(rest, capacity, body)) return std::nullopt;
-    } else {
-        if (!UnLzma(rest, file.header.fileLength, capacity, body)) return std::nullopt;
+    switch (header.compression) {
+        case SwfCompression::None:
+            body.assign(rest.begin(), rest.begin() + std::min(rest.size(), limits::kMaxMovieBytes));
+            break;
+        case SwfCompression::Zlib:
+            // A stream cut short still yields the tags it holds; damaged data yields nothing.
+            if (InflateBounded(rest, announced, limits::kMaxMovieBytes, body) == InflateStatus::Damaged ||
+                body.empty())
+                return std::nullopt;
+            break;
+        case SwfCompression::Lzma:
+            if (!UnLzma(rest, header.fileLength, std::min(announced, limits::kMaxMovieBytes), body))
+                return std::nullopt;
+            break;
     }
+    if (!ReadSwfFrameHeader(body, header)) return std::nullopt;
 
-    file.bytes.assign(bytes.begin(), bytes.begin() + kSignatureBytes);
+    SwfFile file;
+    file.header.version = header.version;
+    file.header.fileLength = header.fileLength;
+    file.header.frameRect = Rect::Of(header.frameSize);
+    file.header.frameRate = header.frameRate;
+    file.header.frameCount = header.frameCount;
+    file.tagsOffset = header.tagsOffset;
+    file.bytes.assign(bytes.begin(), bytes.begin() + kSwfSignatureBytes);
     file.bytes.insert(file.bytes.end(), body.begin(), body.end());
-
-    SwfReader in(std::span(file.bytes).subspan(kSignatureBytes));
-    file.header.frameRect = ReadRect(in);
-    file.header.frameRate = in.U16() / 256.0;
-    file.header.frameCount = in.U16();
-    if (!in) return std::nullopt;
-    file.tagsOffset = kSignatureBytes + in.Position();
     return file;
 }
 

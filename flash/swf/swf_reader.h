@@ -7,21 +7,21 @@
 #include <span>
 #include <string>
 
+#include "util/bit_reader.h"
+
 namespace flash::swf {
 
-class SwfReader {
+// The bit fields (UBits, SBits, Flag, Align) are those of the bit reader underneath.
+class SwfReader : public BitReader {
 public:
     SwfReader() = default;
-    explicit SwfReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    explicit SwfReader(std::span<const uint8_t> bytes) : BitReader(bytes) {}
 
-    explicit operator bool() const { return ok_; }
-    bool Failed() const { return !ok_; }
-    void Fail() { ok_ = false; }
+    bool Failed() const { return !*this; }
 
-    std::size_t Position() const { return pos_; }
-    std::size_t Remaining() const { return ok_ ? bytes_.size() - pos_ : 0; }
+    std::size_t Position() const { return BytePosition(); }
+    std::size_t Remaining() const { return *this ? Data().size() - Position() : 0; }
     bool AtEnd() const { return Remaining() == 0; }
-    std::span<const uint8_t> Data() const { return bytes_; }
 
     // Byte-aligned values (each first drops any partly read byte).
     uint8_t U8();
@@ -40,21 +40,7 @@ public:
     std::span<const uint8_t> Rest();
     void Skip(std::size_t count);
 
-    // Bit fields, most significant bit first.
-    uint32_t UBits(int count);
-    int32_t SBits(int count);
-    double FBits(int count);  // 16.16 signed
-    bool Flag() { return UBits(1) != 0; }
-    void Align() { bitCount_ = 0; }
-
-private:
-    bool Need(std::size_t count);
-
-    std::span<const uint8_t> bytes_;
-    std::size_t pos_ = 0;
-    bool ok_ = true;
-    uint8_t bitBuffer_ = 0;
-    int bitCount_ = 0;  // unread bits left in bitBuffer_
+    double FBits(int count);  // 16.16 signed bit field
 };
 
 }  // namespace flash::swf

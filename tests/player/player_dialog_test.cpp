@@ -54,7 +54,7 @@ TEST_F(PlayerDialogTest, OpensAtTheFirstMovieSizeShowingTheFirstItem) {
     EXPECT_TRUE(dialog_->Flash()->isVisible());
     EXPECT_FALSE(dialog_->PictureItemWindow()->isVisible());
     EXPECT_TRUE(dialog_->IsWatchTimerRunning());
-    EXPECT_EQ(dialog_->windowTitle().toStdString(), project_->Settings().windowTitle());
+    EXPECT_EQ(dialog_->windowTitle().toStdString(), project_->Settings().Options().windowTitle);
     // The movie address carries the "?test=" query with two numbers.
     EXPECT_NE(dialog_->Flash()->GetMovie().find(".swf?test="), std::string::npos);
 }

@@ -1,9 +1,11 @@
 // Walks a written project file with a row table of its own, independent of the
-// writer and the reader, and checks that every option sits in its row.
+// row table that drives the writer and the reader, and checks that every option
+// sits in its row.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -43,6 +45,18 @@ const char* const kRows = R"(
     t i:outputOption i:checkFlashPlayer i i t i i:checkFlashScreenSaver i i t i i i i
     i:itemCount)";
 
+// Names in kRows of values that are not options.
+const std::set<std::string> kNotOptions = {"version", "pluginsFollow", "customIcon", "icon",
+                                           "outputOption", "itemCount"};
+
+// The rows of kRows as (kind, name) pairs; the name is empty for unnamed rows.
+std::vector<std::pair<std::string, std::string>> GoldenRows() {
+    std::vector<std::pair<std::string, std::string>> golden;
+    std::istringstream rows(kRows);
+    for (std::string row; rows >> row;) golden.emplace_back(row.substr(0, 1), row.size() > 2 ? row.substr(2) : "");
+    return golden;
+}
+
 class RowWalker {
 public:
     RowWalker(ArchiveReader& in, int version) : in_(in), version_(version) {}
@@ -52,11 +66,7 @@ public:
     std::vector<std::string> blocks;  // every file block, in order
 
     void Walk() {
-        std::istringstream rows(kRows);
-        std::string row;
-        while (rows >> row) {
-            std::string kind = row.substr(0, 1);
-            std::string name = row.size() > 2 ? row.substr(2) : "";
+        for (const auto& [kind, name] : GoldenRows()) {
             if (kind == "i") Keep(name, std::to_string(in_.Int32()));
             else if (kind == "r") Keep(name, Real(in_.Real32()));
             else if (kind == "t") Keep(name, in_.String());
@@ -120,14 +130,15 @@ ProjectFileContent DistinctValues(int version, bool embed) {
     ProjectFileContent content;
     content.formatVersion = version;
     int index = 0;
-    for (const OptionField& field : OptionFields()) {
+    for (const ProjectRow& field : OptionRows()) {
         ++index;
-        switch (field.kind) {
+        switch (field.option) {
             case OptionKind::Integer:
             case OptionKind::Flag:
             case OptionKind::Colour: content.options.*field.integer = 1000 + index; break;
             case OptionKind::Real: content.options.*field.real = 0.5f + static_cast<float>(index); break;
             case OptionKind::Text:
+            case OptionKind::File:
                 content.options.*field.text = std::string("value of ") + field.name;
                 content.embeddedBytes[field.name] = std::string("file of ") + field.name;
                 break;
@@ -165,7 +176,7 @@ TEST_P(ProjectFileLayout, EveryOptionSitsInItsRow) {
     walker.Walk();
     ASSERT_TRUE(in);
 
-    for (const OptionField& field : OptionFields())
+    for (const ProjectRow& field : OptionRows())
         EXPECT_EQ(walker.values.at(field.name), OptionValueText(content.options, field)) << field.name;
     EXPECT_EQ(walker.values.at("version"), std::to_string(version));
     EXPECT_EQ(walker.values.at("outputOption"), "4242");
@@ -196,3 +207,13 @@ INSTANTIATE_TEST_SUITE_P(Versions, ProjectFileLayout,
                              return "V" + std::to_string(info.param.version) +
                                     (info.param.embed ? "Embedded" : "Plain");
                          });
+
+// A row left out of the table, or put in the wrong place, names the option that moved.
+TEST(ProjectRows, ListTheOptionsInTheOrderOfTheFile) {
+    std::vector<std::string> golden;
+    for (const auto& [kind, name] : GoldenRows())
+        if (!name.empty() && !kNotOptions.count(name)) golden.push_back(name);
+    std::vector<std::string> table;
+    for (const ProjectRow& row : OptionRows()) table.push_back(row.name);
+    EXPECT_EQ(table, golden);
+}

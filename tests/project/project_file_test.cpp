@@ -30,10 +30,10 @@ ProjectFileContent EveryOptionChanged(int formatVersion, bool distinctFlags) {
     content.formatVersion = formatVersion;
     const ProjectOptions defaults;
     int index = 0;
-    for (const OptionField& field : OptionFields()) {
+    for (const ProjectRow& field : OptionRows()) {
         ++index;
         ProjectOptions& o = content.options;
-        switch (field.kind) {
+        switch (field.option) {
             case OptionKind::Integer: o.*field.integer = 100 + index; break;
             // 7 also shows that any non-zero value counts as set.
             case OptionKind::Flag:
@@ -42,13 +42,12 @@ ProjectFileContent EveryOptionChanged(int formatVersion, bool distinctFlags) {
                 break;
             case OptionKind::Colour: o.*field.integer = 0x00102030 + index; break;
             case OptionKind::Real: o.*field.real = 1.25f + static_cast<float>(index); break;
+            case OptionKind::File:
+                o.*field.text = AuthoringPath(field.name);
+                content.embeddedBytes[field.name] = std::string("bytes of ") + field.name;
+                break;
             case OptionKind::Text:
-                if (field.embedded) {
-                    o.*field.text = AuthoringPath(field.name);
-                    content.embeddedBytes[field.name] = std::string("bytes of ") + field.name;
-                } else {
-                    o.*field.text = std::string("text of ") + field.name + " \xC3\xA9";  // é
-                }
+                o.*field.text = std::string("text of ") + field.name + " \xC3\xA9";  // é
                 break;
         }
     }
@@ -64,11 +63,18 @@ ProjectFileContent EveryOptionChanged(int formatVersion, bool distinctFlags) {
     content.supportFiles = {{"Manual", "D:\\show\\manual.pdf", "pdf bytes"}};
     content.authoringFolder = "C:\\authoring";
     content.saveTime = 1700000000;
-    content.versionInfo = {"product", "description", "company", "copyright", "trademarks",
-                           "comments", "1.0"};
+    content.productName = "product";
+    content.fileDescription = "description";
+    content.companyName = "company";
+    content.legalCopyright = "copyright";
+    content.legalTrademarks = "trademarks";
+    content.comments = "comments";
+    content.productVersion = "1.0";
     content.earlierOutputOption = 9;
     content.outputOption = 5;
-    content.outputNames = {"a.exe", "b.scr", "c.exe"};
+    content.outputName1 = "a.exe";
+    content.outputName2 = "b.scr";
+    content.outputName3 = "c.exe";
     return content;
 }
 
@@ -91,7 +97,7 @@ TEST_P(ProjectFileRoundTrip, EveryOptionComesBackAsWritten) {
     EXPECT_EQ(settings.projectPath(), path);
 
     const std::string workspace = WorkspaceFolder();
-    for (const OptionField& field : OptionFields()) {
+    for (const ProjectRow& field : OptionRows()) {
         std::string expected = OptionValueText(content.options, field);
         if (EmbeddedWithFlagSet(distinctFlags).count(field.name)) {
             expected = workspace + "/" + field.name + ".bin";
@@ -101,8 +107,8 @@ TEST_P(ProjectFileRoundTrip, EveryOptionComesBackAsWritten) {
             expected = workspace + "/" + content.options.skinName + ".bmp";
         EXPECT_EQ(OptionValueText(settings.Options(), field), expected) << field.name;
     }
-    EXPECT_TRUE(settings.playMusic());  // any non-zero value counts as set
-    EXPECT_EQ(settings.resizable(), distinctFlags);
+    EXPECT_TRUE(settings.Options().playMusic);  // any non-zero value counts as set
+    EXPECT_EQ(settings.Options().resizable != 0, distinctFlags);
 
     for (size_t i = 0; i < kSkinSuffixes.size(); ++i)
         EXPECT_EQ(ReadFileBytes(workspace + "/" + content.options.skinName + kSkinSuffixes[i]),
@@ -187,11 +193,11 @@ TEST(ProjectFile, TheHelpFileIsEmbeddedOnlyWithBothFlags) {
         ASSERT_TRUE(settings.Load(WriteProjectFileTo(dir, content)));
         std::string extracted = WorkspaceFolder() + "/help.chm";
         EXPECT_EQ(FileExists(extracted), c.extracted);
-        EXPECT_EQ(settings.helpFile(), c.helpShortcut && c.helpIsFile ? extracted
+        EXPECT_EQ(settings.Options().helpFile, c.helpShortcut && c.helpIsFile ? extracted
                                                                        : content.options.helpFile);
         EXPECT_EQ(settings.Options().helpShortcut, c.helpShortcutAfter);
-        EXPECT_EQ(settings.helpLocation(), "https://example.org/help");
-        EXPECT_EQ(settings.captionText(), "after");
+        EXPECT_EQ(settings.Options().helpLocation, "https://example.org/help");
+        EXPECT_EQ(settings.Options().captionText, "after");
     }
 }
 
@@ -210,11 +216,11 @@ TEST(ProjectFile, AMissingEmbeddedCopyClearsItsFlag) {
     content.options.aboutPicture = "about.png";
     CProjectSettings settings;
     ASSERT_TRUE(settings.Load(WriteProjectFileTo(dir, content)));
-    EXPECT_FALSE(settings.playMusic());
-    EXPECT_FALSE(settings.showSplash());
-    EXPECT_EQ(settings.splashSeconds(), 9);
-    EXPECT_FALSE(settings.showOverlayPicture());
-    EXPECT_FALSE(settings.showAboutPicture());
+    EXPECT_FALSE(settings.Options().playMusic);
+    EXPECT_FALSE(settings.Options().showSplash);
+    EXPECT_EQ(settings.Options().splashSeconds, 9);
+    EXPECT_FALSE(settings.Options().showOverlayPicture);
+    EXPECT_FALSE(settings.Options().showAboutPicture);
 }
 
 TEST(ProjectFile, TheSplashFileFollowsItsSeconds) {
@@ -227,11 +233,11 @@ TEST(ProjectFile, TheSplashFileFollowsItsSeconds) {
     content.options.overlayPosition = 3;
     CProjectSettings settings;
     ASSERT_TRUE(settings.Load(WriteProjectFileTo(dir, content)));
-    EXPECT_TRUE(settings.showSplash());
-    EXPECT_EQ(settings.splashSeconds(), 12);
-    EXPECT_EQ(settings.splashFile(), WorkspaceFolder() + "/splash.jpg");
-    EXPECT_EQ(ReadFileBytes(settings.splashFile()), "jpeg");
-    EXPECT_EQ(settings.overlayPosition(), 3);
+    EXPECT_TRUE(settings.Options().showSplash);
+    EXPECT_EQ(settings.Options().splashSeconds, 12);
+    EXPECT_EQ(settings.Options().splashFile, WorkspaceFolder() + "/splash.jpg");
+    EXPECT_EQ(ReadFileBytes(settings.Options().splashFile), "jpeg");
+    EXPECT_EQ(settings.Options().overlayPosition, 3);
 }
 
 struct ShapeCase {
@@ -254,8 +260,8 @@ TEST(ProjectFile, AShapedWindowWithoutItsImageFallsBackToStandard) {
         content.skin.size = {33, 44};
         CProjectSettings settings;
         ASSERT_TRUE(settings.Load(WriteProjectFileTo(dir, content)));
-        EXPECT_EQ(settings.windowMode(), c.windowModeAfter);
-        EXPECT_EQ(settings.skinName(), "Blue");
+        EXPECT_EQ(settings.Options().windowMode, c.windowModeAfter);
+        EXPECT_EQ(settings.Options().skinName, "Blue");
         EXPECT_EQ(settings.SkinLayout().size, (SkinSize{33, 44}));
     }
 }
@@ -271,10 +277,10 @@ TEST(ProjectFile, FiveSkinBitmapsFollowEvenAnEmptySkinName) {
     CProjectSettings settings;
     ASSERT_TRUE(settings.Load(WriteProjectFileTo(dir, content)));
     std::string main = WorkspaceFolder() + "/.bmp";
-    EXPECT_EQ(settings.skinName(), main);
+    EXPECT_EQ(settings.Options().skinName, main);
     EXPECT_EQ(ReadFileBytes(main), "main");
     EXPECT_EQ(settings.SkinLayout().size, (SkinSize{33, 44}));
-    EXPECT_EQ(settings.shapeTolerance(), 61);
+    EXPECT_EQ(settings.Options().shapeTolerance, 61);
     EXPECT_EQ(FilesBelow(WorkspaceFolder()).size(), 5u);
 }
 
@@ -291,8 +297,8 @@ TEST(ProjectFile, ASecondSkinBitmapOfTheSameNameIsNumbered) {
     content.embeddedBytes["musicFile"] = "music";
     CProjectSettings settings;
     ASSERT_TRUE(settings.Load(WriteProjectFileTo(dir, content)));
-    EXPECT_EQ(settings.musicFile(), WorkspaceFolder() + "/Blue.bmp");
-    EXPECT_EQ(settings.skinName(), WorkspaceFolder() + "/Blue0000.bmp");
+    EXPECT_EQ(settings.Options().musicFile, WorkspaceFolder() + "/Blue.bmp");
+    EXPECT_EQ(settings.Options().skinName, WorkspaceFolder() + "/Blue0000.bmp");
     EXPECT_EQ(ReadFileBytes(WorkspaceFolder() + "/Blue0000_Exit.bmp"), "exit");
 }
 
@@ -332,13 +338,13 @@ TEST(ProjectFile, NamesFromTheFileNeverPlaceAFileOutsideTheWorkspace) {
         EXPECT_EQ(file.rfind(workspace + "/", 0), 0u) << file;
     EXPECT_EQ(ReadFileBytes(PluginFolder() + "/x.so"), "lib");
     EXPECT_EQ(ReadFileBytes(PluginFolder() + "/abs.so"), "abs");
-    EXPECT_EQ(settings.skinName(), workspace + "/x.bmp");
-    EXPECT_EQ(settings.musicFile(), "");
-    EXPECT_FALSE(settings.playMusic());
+    EXPECT_EQ(settings.Options().skinName, workspace + "/x.bmp");
+    EXPECT_EQ(settings.Options().musicFile, "");
+    EXPECT_FALSE(settings.Options().playMusic);
     EXPECT_EQ(settings.MovieItemAt(0)->FilePath(), workspace + "/evil.swf");
     // A name cut short by a NUL byte names no file (and does not stall the renaming).
     EXPECT_EQ(settings.MovieItemAt(2)->FilePath(), "");
     EXPECT_EQ(settings.MovieItemAt(2)->State(), static_cast<int>(ItemState::Unusable));
     EXPECT_EQ(settings.FirstSupportFile()->FilePath(), workspace + "/passwd");
-    EXPECT_EQ(settings.captionText(), "still aligned");
+    EXPECT_EQ(settings.Options().captionText, "still aligned");
 }

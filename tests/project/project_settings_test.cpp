@@ -54,15 +54,15 @@ TEST(ProjectSettings, ANeverLoadedObjectAnswersWithTheDefaults) {
     EXPECT_EQ(settings.FirstMovieItem(), nullptr);
     EXPECT_EQ(settings.FirstSupportFile(), nullptr);
     EXPECT_EQ(settings.SkinLayout(), SkinDescription{});
-    ASSERT_EQ(OptionFields().size(), kDefaults.size());
-    for (const OptionField& field : OptionFields()) {
+    ASSERT_EQ(OptionRows().size(), kDefaults.size());
+    for (const ProjectRow& field : OptionRows()) {
         auto expected = kDefaults.find(field.name);
         ASSERT_NE(expected, kDefaults.end()) << field.name;
         EXPECT_EQ(OptionValueText(settings.Options(), field), expected->second) << field.name;
     }
-    EXPECT_EQ(settings.exitHotKey(), 0x158);  // Ctrl+X
-    EXPECT_TRUE(settings.titleBar());
-    EXPECT_EQ(settings.backgroundColor(), 0xFFFFFFu);
+    EXPECT_EQ(settings.Options().exitHotKey, 0x158);  // Ctrl+X
+    EXPECT_TRUE(settings.Options().titleBar);
+    EXPECT_EQ(settings.Options().backgroundColor, 0xFFFFFF);
 }
 
 TEST(ProjectSettings, PublishedThroughTheGlobalPointer) {

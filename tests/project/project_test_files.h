@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "project/project_file_writer.h"
-#include "project/project_options.h"
+#include "project/project_rows.h"
 #include "tests/support/temp_dir.h"
 
 inline std::string WriteProjectFileTo(const TempDir& dir, const ProjectFileContent& content,
@@ -19,8 +19,8 @@ inline std::string WriteProjectFileTo(const TempDir& dir, const ProjectFileConte
 }
 
 // The stored value of one option as text ("7", "1.25", "Arial").
-inline std::string OptionValueText(const ProjectOptions& options, const OptionField& field) {
-    switch (field.kind) {
+inline std::string OptionValueText(const ProjectOptions& options, const ProjectRow& field) {
+    switch (field.option) {
         case OptionKind::Integer:
         case OptionKind::Flag:
         case OptionKind::Colour: return std::to_string(options.*field.integer);
@@ -29,7 +29,8 @@ inline std::string OptionValueText(const ProjectOptions& options, const OptionFi
             std::snprintf(text, sizeof text, "%g", static_cast<double>(options.*field.real));
             return text;
         }
-        case OptionKind::Text: return options.*field.text;
+        case OptionKind::Text:
+        case OptionKind::File: return options.*field.text;
     }
     return {};
 }

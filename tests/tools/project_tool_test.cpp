@@ -22,22 +22,20 @@ json EveryOptionManifest(const TempDir& dir, int formatVersion) {
     json settings = json::object();
     const ProjectOptions defaults;
     int index = 0;
-    for (const OptionField& field : OptionFields()) {
+    for (const ProjectRow& field : OptionRows()) {
         ++index;
-        switch (field.kind) {
+        switch (field.option) {
             case OptionKind::Integer: settings[field.name] = 100 + index; break;
             case OptionKind::Flag: settings[field.name] = defaults.*field.integer != 0 ? 0 : 5 + index; break;
             case OptionKind::Colour: settings[field.name] = 0x00A0B0C0 + index; break;
             case OptionKind::Real: settings[field.name] = 0.25 + index; break;
-            case OptionKind::Text:
-                if (field.embedded) {
-                    std::string file = std::string(field.name) + ".dat";
-                    WriteFileBytes(dir / file, std::string("content of ") + field.name);
-                    settings[field.name] = file;
-                } else {
-                    settings[field.name] = std::string("text of ") + field.name + " \xC3\xA9";
-                }
+            case OptionKind::File: {
+                std::string file = std::string(field.name) + ".dat";
+                WriteFileBytes(dir / file, std::string("content of ") + field.name);
+                settings[field.name] = file;
                 break;
+            }
+            case OptionKind::Text: settings[field.name] = std::string("text of ") + field.name + " \xC3\xA9"; break;
         }
     }
     settings["windowMode"] = 4;
@@ -94,7 +92,7 @@ TEST_P(ProjectToolRoundTrip, AManifestComesBackFromTheLoadedProject) {
     json report = ProjectReport(settings, true);
     EXPECT_EQ(report["loaded"], true);
     json expected = ExpectedSettings(manifest);
-    for (const OptionField& field : OptionFields())
+    for (const ProjectRow& field : OptionRows())
         EXPECT_EQ(report["settings"][field.name], expected[field.name]) << field.name;
 
     json layout = manifest["skin"]["layout"];
@@ -184,7 +182,7 @@ TEST_P(ProjectToolRoundTrip, PackThenInspectGivesBackEveryValue) {
 
     EXPECT_EQ(report["loaded"], true);
     json expected = ExpectedSettings(manifest);
-    for (const OptionField& field : OptionFields())
+    for (const ProjectRow& field : OptionRows())
         EXPECT_EQ(report["settings"][field.name], expected[field.name]) << field.name;
     EXPECT_EQ(report["skinLayout"]["Size"], json({300, 200}));
     EXPECT_EQ(report["skinLayout"]["Text"],
