@@ -1,5 +1,6 @@
 // StringLength, StringExtract, StringAdd, CharToAscii, AsciiToChar and their multibyte
-// forms. From version 6 on all of them count characters of UTF-8 text.
+// forms. From version 6 on all of them count characters of UTF-8 text; before, the
+// plain forms work on bytes, and CharToAscii and AsciiToChar on code-page byte values.
 #include <cmath>
 
 #include "flash/avm1/activation.h"
@@ -55,14 +56,25 @@ void StringAction(Activation& a, Op op) {
         case Op::CharToAscii:
         case Op::MBCharToAscii: {
             std::string s = m.ToString(a.Pop());
-            TextView text(s, utf8);
-            a.Push(text.Length() == 0 ? Value(NAN) : Value(static_cast<double>(text.CodeAt(0))));
+            if (s.empty()) {
+                a.Push(Value(NAN));
+            } else if (utf8) {
+                a.Push(Value(static_cast<double>(TextView(s, true).CodeAt(0))));
+            } else {
+                a.Push(Value(static_cast<double>(static_cast<unsigned char>(s[0]))));  // the code-page byte
+            }
             break;
         }
         case Op::AsciiToChar:
         case Op::MBAsciiToChar: {
             uint32_t code = ToUint32(m.ToNumber(a.Pop()));
-            a.Push(Value(code == 0 ? std::string() : CharFromCode(utf8 ? code : (code & 0xFF), utf8)));
+            if (code == 0) {
+                a.Push(Value(std::string()));
+            } else if (utf8) {
+                a.Push(Value(CharFromCode(code, true)));
+            } else {
+                a.Push(Value(std::string(1, static_cast<char>(code & 0xFF))));  // the code-page byte
+            }
             break;
         }
         default: break;

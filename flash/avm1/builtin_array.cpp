@@ -5,7 +5,7 @@
 
 #include "flash/avm1/limits.h"
 #include "flash/avm1/machine.h"
-#include "flash/avm1/text.h"
+#include "util/text_case.h"
 
 namespace flash::avm1 {
 
@@ -178,8 +178,8 @@ struct SortOrder {
         } else {
             std::string x = m.ToString(a), y = m.ToString(b);
             if (options & kCaseInsensitive) {
-                x = ToLowerText(x);
-                y = ToLowerText(y);
+                x = FoldCaseUtf8(x);
+                y = FoldCaseUtf8(y);
             }
             r = x < y ? -1 : x > y ? 1 : 0;
         }

@@ -143,8 +143,8 @@ Value Split(NativeCall& c) {
     return Value(c.m.NewArray(std::move(parts)));
 }
 
-Value ToUpperCase(NativeCall& c) { return Value(ToUpperText(SelfText(c))); }
-Value ToLowerCase(NativeCall& c) { return Value(ToLowerText(SelfText(c))); }
+Value ToUpperCase(NativeCall& c) { return Value(ToUpperText(SelfText(c), c.m.Utf8())); }
+Value ToLowerCase(NativeCall& c) { return Value(ToLowerText(SelfText(c), c.m.Utf8())); }
 
 Value Concat(NativeCall& c) {
     std::string s = SelfText(c);

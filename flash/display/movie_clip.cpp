@@ -9,16 +9,13 @@
 #include "flash/display/display_factory.h"
 #include "flash/limits.h"
 #include "flash/movie_definition.h"
+#include "util/text_case.h"
 
 namespace flash {
 namespace {
 
 bool SameName(const std::string& a, const std::string& b, bool caseSensitive) {
-    if (caseSensitive) return a == b;
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
+    return caseSensitive ? a == b : EqualsIgnoringCase(a, b);
 }
 
 const Timeline& EmptyTimeline() {
