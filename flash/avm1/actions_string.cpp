@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "flash/avm1/activation.h"
+#include "flash/avm1/number_conversion.h"
 #include "flash/avm1/text.h"
 
 namespace flash::avm1 {
@@ -39,10 +40,9 @@ void StringAction(Activation& a, Op op) {
             double index = m.ToInteger(a.Pop());  // counted from 1
             std::string s = m.ToString(a.Pop());
             TextView text(s, utf8);
-            if (index < 1) index = 1;
-            if (count < 0) count = static_cast<double>(text.Length());
-            a.Push(Value(text.Substr(static_cast<size_t>(index - 1),
-                                     static_cast<size_t>(std::min(count, 1e9)))));
+            size_t length = text.Length();
+            size_t start = ToIntegerClamped<size_t>(index - 1, 0, length);
+            a.Push(Value(text.Substr(start, count < 0 ? length : ToIntegerClamped<size_t>(count, 0, length))));
             break;
         }
         case Op::StringAdd: {

@@ -7,6 +7,7 @@
 
 #include "flash/avm1/interpreter.h"
 #include "flash/avm1/limits.h"
+#include "flash/avm1/number_conversion.h"
 #include "flash/avm1/text.h"
 #include "util/text_case.h"
 
@@ -357,7 +358,7 @@ void Machine::Set(Object* o, const std::string& name, Value v) {
                 if (n > kMaxArrayLength) throw ScriptAbort{};
                 return;
             }
-            o->elements.resize(static_cast<size_t>(n));
+            o->elements.resize(ToIntegerClamped<size_t>(n, 0, kMaxArrayLength));
             return;
         }
         long i = ArrayIndex(name);

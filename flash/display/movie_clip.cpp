@@ -400,7 +400,7 @@ std::shared_ptr<MovieClip> MovieClip::NewScriptClip(const Character* character, 
     auto clip = std::make_shared<MovieClip>(Context(), character, timeline);
     clip->name = newName;
     clip->placedFrame = -1;
-    int d = scriptDepth + kScriptDepthOffset;
+    int d = StoredDepth(scriptDepth);
     RemoveChild(d);
     AddChild(clip, d);
     return clip;
@@ -449,7 +449,7 @@ bool MovieClip::CreateEmptyMovieClip(const std::string& newName, int scriptDepth
 void MovieClip::SwapDepths(int scriptDepth) {
     MovieClip* parent = ParentClip();
     if (!parent) return;
-    int target = scriptDepth + kScriptDepthOffset;
+    int target = StoredDepth(scriptDepth);
     if (target == depth) return;
     auto self = parent->children_[depth];
     parent->children_.erase(depth);

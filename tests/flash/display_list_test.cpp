@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "flash/display/movie_clip.h"
 #include "flash/limits.h"
 #include "flash/movie_engine.h"
@@ -304,4 +306,27 @@ TEST(Limits, AFrameScriptCallingItselfStops) {
     swf.ShowFrame();
     EngineUnderTest t(swf.Bytes());
     EXPECT_EQ(t.traces.size(), std::size_t(flash::limits::kMaxNestedFrameCalls) + 1);
+}
+
+// Script depths are ECMAScript 32-bit integers: 4294967295 is depth -1, and depths at
+// the very top of the range stay there instead of overflowing.
+TEST(Scripts, DepthsOutsideTheIntRangeWrapLikeScriptIntegers) {
+    swfbuild::SwfBuilder swf(6, 100, 100, 12);
+    using Op = ActionAssembler::Op;
+    ActionAssembler a;
+    auto create = [&](const char* name, double depth) {
+        a.Push({depth, name, 2, "_root"}).Action(Op::GetVariable).Push({"createEmptyMovieClip"}).Action(Op::CallMethod);
+        a.Push({0}).Action(Op::StackSwap).Push({"getDepth"}).Action(Op::CallMethod).Action(Op::Trace);
+    };
+    create("wrapped", 4294967295.0);
+    create("top", 2147483647.0);
+    create("bottom", -2147483648.0);
+    create("huge", 1e300);
+    a.Push({-4294967296.5, 1, "top"}).Action(Op::GetVariable).Push({"swapDepths"}).Action(Op::CallMethod).Action(Op::Pop);
+    a.Push({0, "top"}).Action(Op::GetVariable).Push({"getDepth"}).Action(Op::CallMethod).Action(Op::Trace);
+    swf.DoAction(a.Bytes());
+    swf.ShowFrame();
+    EngineUnderTest t(swf.Bytes());
+    const std::string highest = std::to_string(std::numeric_limits<int>::max() - flash::kScriptDepthOffset);
+    EXPECT_EQ(t.traces, (std::vector<std::string>{"-1", highest, "-2147483648", "0", "0"}));
 }
