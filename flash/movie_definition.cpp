@@ -11,17 +11,9 @@
 #include "flash/characters/text.h"
 #include "flash/limits.h"
 #include "flash/swf/tag_reader.h"
+#include "util/text_case.h"
 
 namespace flash {
-namespace {
-
-std::string LowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
-}  // namespace
 
 // Reads the tag stream into the definition: characters into the dictionary,
 // control tags into the frames of the timeline they belong to.
@@ -141,7 +133,7 @@ private:
             for (int i = 0; i < count && in; ++i) {
                 uint16_t id = in.U16();
                 std::string name = in.String();
-                if (in) movie_.exports_.emplace(LowerAscii(name), id);
+                if (in) movie_.exports_.emplace(FoldCaseUtf8(name), id);
             }
             break;
         }
@@ -226,7 +218,7 @@ const Character* MovieDefinition::Find(uint16_t id) const {
 }
 
 std::optional<uint16_t> MovieDefinition::FindExport(const std::string& name) const {
-    auto it = exports_.find(LowerAscii(name));
+    auto it = exports_.find(FoldCaseUtf8(name));
     if (it == exports_.end()) return std::nullopt;
     return it->second;
 }

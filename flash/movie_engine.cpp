@@ -15,6 +15,7 @@
 #include "flash/render/renderer.h"
 #include "flash/script_handlers.h"
 #include "flash/swf/place_object.h"
+#include "util/text_case.h"
 
 namespace flash {
 namespace {
@@ -67,17 +68,6 @@ int ButtonKeyFor(int keyCode, int charCode) {
     case KeyCode::Escape: return int(ButtonKey::Escape);
     default: return charCode >= 32 && charCode < 128 ? charCode : 0;
     }
-}
-
-bool StartsWithNoCase(const std::string& text, const char* prefix) {
-    std::size_t n = std::char_traits<char>::length(prefix);
-    if (text.size() < n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -511,7 +501,7 @@ void MovieEngine::Trace(const std::string& line) {
 }
 
 void MovieEngine::GetUrl(const std::string& url, const std::string& target) {
-    if (!StartsWithNoCase(url, kFsCommandPrefix)) return;  // no other address is opened
+    if (!StartsWithIgnoringAsciiCase(url, kFsCommandPrefix)) return;  // no other address is opened
     if (callbacks_.fsCommand) callbacks_.fsCommand(url.substr(sizeof kFsCommandPrefix - 1), target);
 }
 

@@ -11,16 +11,14 @@
 #include "images/png_decoder.h"
 #include "images/tga_decoder.h"
 #include "images/tiff_decoder.h"
+#include "util/text_case.h"
 
 std::string PictureExtension(const std::string& path) {
     size_t slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     size_t dot = name.find_last_of('.');
     if (dot == std::string::npos || dot == 0) return {};
-    std::string ext = name.substr(dot + 1);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return ext;
+    return LowerAscii(name.substr(dot + 1));
 }
 
 bool ReadPictureFile(const std::string& path, std::vector<uint8_t>& bytes) {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "payload/code_page.h"
+#include "util/code_page.h"
 
 namespace {
 

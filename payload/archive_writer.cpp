@@ -4,7 +4,7 @@
 #include <bit>
 #include <limits>
 
-#include "payload/code_page.h"
+#include "util/code_page.h"
 
 namespace {
 constexpr std::size_t kFileBufferSize = 64 * 1024;

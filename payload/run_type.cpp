@@ -4,6 +4,8 @@
 #include <charconv>
 #include <utility>
 
+#include "util/text_case.h"
+
 namespace {
 
 constexpr std::array<std::pair<RunType, std::string_view>, 4> kNames = {{
@@ -12,15 +14,6 @@ constexpr std::array<std::pair<RunType, std::string_view>, 4> kNames = {{
     {RunType::ScreenSaver, "ScreenSaver"},
     {RunType::InstallScreenSaver, "InstallScreenSaver"},
 }};
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -32,7 +25,7 @@ std::string RunTypeName(RunType runType) {
 
 std::optional<RunType> ParseRunType(std::string_view text) {
     for (auto [value, name] : kNames)
-        if (SameIgnoringAsciiCase(text, name)) return value;
+        if (EqualsIgnoringAsciiCase(text, name)) return value;
     int number = -1;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error == std::errc() && end == text.data() + text.size() && number >= 0 && number <= 3)

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "player/text_compare.h"
+#include "util/text_case.h"
 
 namespace player {
 

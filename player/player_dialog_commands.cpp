@@ -5,10 +5,10 @@
 #include "player/result_string.h"
 #include "player/shockwave_flash.h"
 #include "player/support_file_opener.h"
-#include "player/text_compare.h"
 #include "project/project_settings.h"
 #include "util/file_tests.h"
 #include "util/shell_open.h"
+#include "util/text_case.h"
 #include "util/work_folders.h"
 
 void CPlayerDialog::DispatchFSCommand(const std::string& command, const std::string& arguments) {
@@ -50,7 +50,7 @@ void CPlayerDialog::OpenSupportFile(const std::string& name) { OpenSupportFileBy
 
 bool CPlayerDialog::OpenSupportFileByName(const std::string& name) {
     for (CSupportFile* file = settings_.FirstSupportFile(); file; file = settings_.NextSupportFile()) {
-        if (!player::EqualsIgnoringCase(file->Name(), name)) continue;
+        if (!EqualsIgnoringCase(file->Name(), name)) continue;
         player::OpenSupportFileSafely(file->FilePath(), WorkspaceFolder());
         return true;
     }

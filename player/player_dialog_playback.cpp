@@ -3,12 +3,12 @@
 #include "player/picture_wnd.h"
 #include "player/player_dialog.h"
 #include "player/shockwave_flash.h"
-#include "player/text_compare.h"
 #include "project/project_settings.h"
 #include "util/flash_movie_file.h"
 #include "util/number_format.h"
 #include "util/path_text.h"
 #include "util/pseudo_random.h"
+#include "util/text_case.h"
 #include "util/work_folders.h"
 
 namespace {
@@ -123,7 +123,7 @@ void CPlayerDialog::PlayFirst() {
 bool CPlayerDialog::PlayByName(const std::string& name) {
     int k = 0;
     for (CMovieItem* item = settings_.FirstMovieItem(); item; item = settings_.NextMovieItem(), ++k) {
-        if (!player::EqualsIgnoringCase(item->Name(), name)) continue;
+        if (!EqualsIgnoringCase(item->Name(), name)) continue;
         if (!playOrder_.SeekToItem(k)) return false;
         LoadCurrentItem();
         return true;

@@ -4,7 +4,8 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
-#include <strings.h>
+
+#include "util/text_case.h"
 
 std::array<int*, kSkinValueCount> SkinValuesInStoredOrder(SkinDescription& s) {
     return {&s.border.left,         &s.border.top,           &s.border.right,
@@ -118,7 +119,7 @@ void ReadSkinTextFrom(const std::string& text, SkinDescription& skin) {
     while (!scanner.AtEnd()) {
         std::string word = scanner.Word();
         for (auto& group : groups) {
-            if (strcasecmp(word.c_str(), group.name.c_str()) != 0) continue;
+            if (!EqualsIgnoringCase(word, group.name)) continue;
             for (int* value : group.values)
                 if (!scanner.Integer(*value)) break;
             break;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "payload/archive_writer.h"
-#include "payload/code_page.h"
+#include "util/code_page.h"
 #include "payload/container.h"
 #include "tools/command_registry.h"
 #include "tools/manifest.h"

@@ -3,7 +3,6 @@
 // every fscommand a line "fscommand: COMMAND ARGS", in UTF-8 (movies before version 6
 // hold 8-bit Windows-1252 text). The clock seen by getTimer() moves one frame period
 // per frame, so runs repeat exactly.
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -11,7 +10,8 @@
 #include <vector>
 
 #include "flash/movie_player.h"
-#include "payload/code_page.h"
+#include "util/code_page.h"
+#include "util/text_case.h"
 #include "tools/command_registry.h"
 
 namespace {
@@ -83,14 +83,6 @@ bool HoldsUtf8Text(const std::string& path) {
     return !swf || static_cast<unsigned char>(header[3]) >= 6;
 }
 
-bool EqualsNoCase(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return i == a.size() && !b[i];
-}
-
 int RunMovie(const std::vector<std::string>& args) {
     RunOptions options;
     if (WantsHelp(args)) {
@@ -118,7 +110,7 @@ int RunMovie(const std::vector<std::string>& args) {
         std::string line = "fscommand: " + command;
         if (!commandArgs.empty()) line += " " + commandArgs;
         print(line);
-        if (EqualsNoCase(command, "quit")) quit = true;
+        if (EqualsIgnoringAsciiCase(command, "quit")) quit = true;
     };
     // The clock during frame k (counted from 1) reads (k - 1) frame periods.
     callbacks.timer = [&]() { return static_cast<uint32_t>(std::lround((framesRun - 1) * framePeriodMs)); };

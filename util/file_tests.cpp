@@ -6,14 +6,9 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace {
+#include "util/text_case.h"
 
-bool EndsWithIgnoringAsciiCase(const std::string& text, const std::string& tail) {
-    if (tail.size() > text.size()) return false;
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return std::equal(tail.begin(), tail.end(), text.end() - static_cast<std::ptrdiff_t>(tail.size()),
-                      [&](char a, char b) { return lower(a) == lower(b); });
-}
+namespace {
 
 // The one search in progress: the matching names, taken when it started.
 struct Search {

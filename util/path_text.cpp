@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "util/file_tests.h"
+#include "util/text_case.h"
+#include "util/utf8.h"
 
 namespace {
 
@@ -48,10 +50,7 @@ std::string WithoutExtension(std::string_view path) {
 std::string ExtensionOf(std::string_view path) {
     std::size_t dot = ExtensionDot(path);
     if (dot == std::string_view::npos) return {};
-    std::string extension(path.substr(dot + 1));
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return extension;
+    return LowerAscii(path.substr(dot + 1));
 }
 
 std::string UniqueFileName(const std::string& path) {
@@ -76,7 +75,7 @@ std::string SafeFileName(std::string_view text) {
         auto byte = static_cast<unsigned char>(c);
         if (byte >= 0xC0) {
             // One "_" for a whole UTF-8 sequence.
-            while (i + 1 < end && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) ++i;
+            while (i + 1 < end && IsUtf8Continuation(static_cast<unsigned char>(text[i + 1]))) ++i;
             safe += '_';
         } else {
             safe += IsAllowedInFileName(c) ? c : '_';

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flash/avm1/activation.h"
+#include "flash/avm1/number_conversion.h"
 
 namespace flash::avm1 {
 

@@ -201,7 +201,7 @@ void ControlAction(Activation& a, Op op, PayloadReader& in) {
             if (frame.IsString() && std::isnan(m.ToNumber(frame))) {
                 a.target->CallFrameLabel(frame.AsString());
             } else {
-                a.target->CallFrame(static_cast<int>(m.ToInteger(frame)));
+                a.target->CallFrame(ToIntClamped(m.ToNumber(frame)));
             }
             break;
         }

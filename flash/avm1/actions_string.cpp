@@ -1,8 +1,10 @@
 // StringLength, StringExtract, StringAdd, CharToAscii, AsciiToChar and their multibyte
-// forms. From version 6 on all of them count characters of UTF-8 text.
+// forms. From version 6 on all of them count characters of UTF-8 text; before, the
+// plain forms work on bytes, and CharToAscii and AsciiToChar on code-page byte values.
 #include <cmath>
 
 #include "flash/avm1/activation.h"
+#include "flash/avm1/number_conversion.h"
 #include "flash/avm1/text.h"
 
 namespace flash::avm1 {
@@ -38,10 +40,9 @@ void StringAction(Activation& a, Op op) {
             double index = m.ToInteger(a.Pop());  // counted from 1
             std::string s = m.ToString(a.Pop());
             TextView text(s, utf8);
-            if (index < 1) index = 1;
-            if (count < 0) count = static_cast<double>(text.Length());
-            a.Push(Value(text.Substr(static_cast<size_t>(index - 1),
-                                     static_cast<size_t>(std::min(count, 1e9)))));
+            size_t length = text.Length();
+            size_t start = ToIntegerClamped<size_t>(index - 1, 0, length);
+            a.Push(Value(text.Substr(start, count < 0 ? length : ToIntegerClamped<size_t>(count, 0, length))));
             break;
         }
         case Op::StringAdd: {
@@ -55,14 +56,25 @@ void StringAction(Activation& a, Op op) {
         case Op::CharToAscii:
         case Op::MBCharToAscii: {
             std::string s = m.ToString(a.Pop());
-            TextView text(s, utf8);
-            a.Push(text.Length() == 0 ? Value(NAN) : Value(static_cast<double>(text.CodeAt(0))));
+            if (s.empty()) {
+                a.Push(Value(NAN));
+            } else if (utf8) {
+                a.Push(Value(static_cast<double>(TextView(s, true).CodeAt(0))));
+            } else {
+                a.Push(Value(static_cast<double>(static_cast<unsigned char>(s[0]))));  // the code-page byte
+            }
             break;
         }
         case Op::AsciiToChar:
         case Op::MBAsciiToChar: {
             uint32_t code = ToUint32(m.ToNumber(a.Pop()));
-            a.Push(Value(code == 0 ? std::string() : CharFromCode(utf8 ? code : (code & 0xFF), utf8)));
+            if (code == 0) {
+                a.Push(Value(std::string()));
+            } else if (utf8) {
+                a.Push(Value(CharFromCode(code, true)));
+            } else {
+                a.Push(Value(std::string(1, static_cast<char>(code & 0xFF))));  // the code-page byte
+            }
             break;
         }
         default: break;

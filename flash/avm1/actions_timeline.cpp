@@ -36,13 +36,13 @@ void GotoFrame2(Activation& a, PayloadReader& in) {
     }
     if (!clip) return;
     double n = m.ToInteger(frame);
-    if (n + bias >= 1 && n + bias < 1e9) clip->GotoFrame(static_cast<int>(n) + bias, play);
+    if (n + bias >= 1 && n + bias < 1e9) clip->GotoFrame(ToIntClamped(n + bias), play);
 }
 
 PropertyIndex PropertyFrom(Machine& m, const Value& v, bool* ok) {
     double n = m.ToInteger(v);
     *ok = n >= 0 && n <= static_cast<double>(PropertyIndex::YMouse);
-    return static_cast<PropertyIndex>(*ok ? static_cast<int>(n) : 0);
+    return static_cast<PropertyIndex>(*ok ? ToIntClamped(n) : 0);
 }
 
 void StartDrag(Activation& a) {
@@ -97,10 +97,10 @@ void TimelineAction(Activation& a, Op op, PayloadReader& in) {
             break;
         }
         case Op::CloneSprite: {
-            double depth = m.ToInteger(a.Pop());
+            int depth = ToInt32(m.ToNumber(a.Pop()));
             std::string name = m.ToString(a.Pop());
             DisplayHandle* source = ResolveClip(a, a.Pop());
-            if (source) source->DuplicateMovieClip(name, static_cast<int>(depth));
+            if (source) source->DuplicateMovieClip(name, depth);
             break;
         }
         case Op::RemoveSprite: {

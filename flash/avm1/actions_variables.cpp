@@ -2,7 +2,7 @@
 // SetTarget2, TargetPath; variable lookup through the scope chain and target paths
 // in slash ("/a/b:v", "../c") and dot ("_root.a.v") form.
 #include "flash/avm1/activation.h"
-#include "flash/avm1/text.h"
+#include "util/text_case.h"
 
 namespace flash::avm1 {
 
@@ -10,7 +10,7 @@ namespace {
 
 // "_level3" -> 3; -1 for anything else.
 int LevelNumber(const std::string& name) {
-    if (name.size() < 7 || ToLowerText(name.substr(0, 6)) != "_level") return -1;
+    if (name.size() < 7 || !StartsWithIgnoringAsciiCase(name, "_level")) return -1;
     int n = 0;
     for (size_t i = 6; i < name.size(); ++i) {
         if (name[i] < '0' || name[i] > '9' || n > kMaxLevelNumber) return -1;
@@ -20,7 +20,7 @@ int LevelNumber(const std::string& name) {
 }
 
 bool SameName(Machine& m, const std::string& a, const char* b) {
-    return m.caseSensitive ? a == b : ToLowerText(a) == b;
+    return m.caseSensitive ? a == b : EqualsIgnoringAsciiCase(a, b);
 }
 
 // Special names every scope knows; found tells whether name was one.

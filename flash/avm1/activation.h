@@ -10,6 +10,7 @@
 
 #include "flash/avm1/limits.h"
 #include "flash/avm1/machine.h"
+#include "flash/avm1/number_conversion.h"
 #include "flash/avm1/opcodes.h"
 
 namespace flash::avm1 {
@@ -47,9 +48,7 @@ struct Activation {
     }
     // Pops a count (of arguments, elements...) and clamps it to what the stack holds.
     size_t PopCount() {
-        double n = m.ToNumber(Pop());
-        if (!(n > 0)) return 0;
-        return n > static_cast<double>(stack.size()) ? stack.size() : static_cast<size_t>(n);
+        return ToIntegerClamped<size_t>(m.ToNumber(Pop()), 0, stack.size());
     }
     std::vector<Value> PopArgs(size_t count) {
         std::vector<Value> args;

@@ -5,7 +5,8 @@
 
 #include "flash/avm1/limits.h"
 #include "flash/avm1/machine.h"
-#include "flash/avm1/text.h"
+#include "flash/avm1/number_conversion.h"
+#include "util/text_case.h"
 
 namespace flash::avm1 {
 
@@ -28,7 +29,7 @@ size_t Position(Machine& m, const Value& v, size_t length, size_t fallback) {
     if (v.IsUndefined()) return fallback;
     double n = m.ToInteger(v);
     if (n < 0) n += static_cast<double>(length);
-    return static_cast<size_t>(std::clamp(n, 0.0, static_cast<double>(length)));
+    return ToIntegerClamped<size_t>(n, 0, length);
 }
 
 Value Construct(NativeCall& c) {
@@ -37,8 +38,9 @@ Value Construct(NativeCall& c) {
     if (c.args.size() == 1 && c.args[0].IsNumber()) {
         double n = c.args[0].AsNumber();
         if (n >= 0 && n == std::floor(n)) {
-            CheckLength(static_cast<size_t>(std::min(n, 1e12)));
-            a->elements.resize(static_cast<size_t>(n));
+            size_t length = ToIntegerClamped<size_t>(n, 0, SIZE_MAX);
+            CheckLength(length);
+            a->elements.resize(length);
         } else {
             a->elements = c.args;
         }
@@ -99,7 +101,7 @@ Value Splice(NativeCall& c) {
     if (c.args.size() > 1) {
         double n = c.m.ToInteger(c.args[1]);
         if (n < 0) return {};  // a negative count changes nothing
-        count = static_cast<size_t>(std::min(n, static_cast<double>(count)));
+        count = ToIntegerClamped<size_t>(n, 0, count);
     }
     std::vector<Value> removed(e->begin() + start, e->begin() + start + count);
     e->erase(e->begin() + start, e->begin() + start + count);
@@ -178,8 +180,8 @@ struct SortOrder {
         } else {
             std::string x = m.ToString(a), y = m.ToString(b);
             if (options & kCaseInsensitive) {
-                x = ToLowerText(x);
-                y = ToLowerText(y);
+                x = FoldCaseUtf8(x);
+                y = FoldCaseUtf8(y);
             }
             r = x < y ? -1 : x > y ? 1 : 0;
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flash/avm1/machine.h"
+#include "flash/avm1/number_conversion.h"
 #include "flash/avm1/text.h"
 
 namespace flash::avm1 {
@@ -31,9 +32,8 @@ Value ParseInt(NativeCall& c) {
     }
     int radix = 0;
     if (c.args.size() > 1) {
-        double r = c.m.ToInteger(c.args[1]);
-        if (r < 2 || r > 36) return Value(NAN);
-        radix = static_cast<int>(r);
+        radix = ToIntClamped(c.m.ToNumber(c.args[1]));
+        if (radix < 2 || radix > 36) return Value(NAN);
     }
     if ((radix == 0 || radix == 16) && i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
         radix = 16;

@@ -4,6 +4,7 @@
 
 #include "flash/avm1/interpreter.h"
 #include "flash/avm1/machine.h"
+#include "flash/avm1/number_conversion.h"
 
 namespace flash::avm1 {
 
@@ -27,7 +28,7 @@ void Goto(NativeCall& c, bool play) {
         frame = Value(n);
     }
     double n = c.m.ToInteger(frame);
-    if (n >= 1 && n < 1e9) clip->GotoFrame(static_cast<int>(n), play);
+    if (n >= 1 && n < 1e9) clip->GotoFrame(ToIntClamped(n), play);
 }
 
 Value GotoAndPlay(NativeCall& c) { Goto(c, true); return {}; }
@@ -48,7 +49,7 @@ Value SwapDepths(NativeCall& c) {
     if (DisplayHandle* other = c.m.ClipOf(c.Arg(0))) {
         clip->SwapDepths(other->GetDepth());
     } else {
-        clip->SwapDepths(static_cast<int>(c.m.ToInteger(c.Arg(0))));
+        clip->SwapDepths(ToInt32(c.m.ToNumber(c.Arg(0))));
     }
     return {};
 }
@@ -74,7 +75,7 @@ Value DuplicateMovieClip(NativeCall& c) {
     auto* clip = Clip(c);
     if (!clip) return {};
     std::string name = c.m.ToString(c.Arg(0));
-    int depth = static_cast<int>(c.m.ToInteger(c.Arg(1)));
+    int depth = ToInt32(c.m.ToNumber(c.Arg(1)));
     if (!clip->DuplicateMovieClip(name, depth)) return {};
     Value result = ChildObject(c, clip->Parent(), name);
     ApplyInit(c, result, c.Arg(2));
@@ -91,7 +92,7 @@ Value AttachMovie(NativeCall& c) {
     if (!clip) return {};
     std::string exportName = c.m.ToString(c.Arg(0));
     std::string name = c.m.ToString(c.Arg(1));
-    int depth = static_cast<int>(c.m.ToInteger(c.Arg(2)));
+    int depth = ToInt32(c.m.ToNumber(c.Arg(2)));
     if (!clip->AttachMovie(exportName, name, depth)) return {};
     Value result = ChildObject(c, clip, name);
     ApplyInit(c, result, c.Arg(3));
@@ -102,7 +103,7 @@ Value CreateEmptyMovieClip(NativeCall& c) {
     auto* clip = Clip(c);
     if (!clip) return {};
     std::string name = c.m.ToString(c.Arg(0));
-    int depth = static_cast<int>(c.m.ToInteger(c.Arg(1)));
+    int depth = ToInt32(c.m.ToNumber(c.Arg(1)));
     if (!clip->CreateEmptyMovieClip(name, depth)) return {};
     return ChildObject(c, clip, name);
 }

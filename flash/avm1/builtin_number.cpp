@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flash/avm1/machine.h"
+#include "flash/avm1/number_conversion.h"
 
 namespace flash::avm1 {
 
@@ -22,7 +23,7 @@ Value Construct(NativeCall& c) {
 }
 
 Value ToStringMethod(NativeCall& c) {
-    int radix = c.Arg(0).IsUndefined() ? 10 : static_cast<int>(c.m.ToInteger(c.Arg(0)));
+    int radix = c.Arg(0).IsUndefined() ? 10 : ToIntClamped(c.m.ToNumber(c.Arg(0)));
     return Value(NumberToRadixString(SelfNumber(c), radix));
 }
 

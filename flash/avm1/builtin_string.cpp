@@ -6,6 +6,7 @@
 
 #include "flash/avm1/limits.h"
 #include "flash/avm1/machine.h"
+#include "flash/avm1/number_conversion.h"
 #include "flash/avm1/text.h"
 
 namespace flash::avm1 {
@@ -18,10 +19,7 @@ std::string SelfText(NativeCall& c) {
     return c.m.ToString(Value(c.self));
 }
 
-size_t Clamp(double n, size_t length) {
-    if (std::isnan(n) || n < 0) return 0;
-    return n > static_cast<double>(length) ? length : static_cast<size_t>(n);
-}
+size_t Clamp(double n, size_t length) { return ToIntegerClamped<size_t>(n, 0, length); }
 
 Value Construct(NativeCall& c) {
     std::string s = c.args.empty() ? std::string() : c.m.ToString(c.args[0]);
@@ -47,7 +45,7 @@ Value CharAt(NativeCall& c) {
     TextView t(s, c.m.Utf8());
     double i = c.m.ToInteger(c.Arg(0));
     if (i < 0 || i >= static_cast<double>(t.Length())) return Value(std::string());
-    return Value(t.Substr(static_cast<size_t>(i), 1));
+    return Value(t.Substr(Clamp(i, t.Length()), 1));
 }
 
 Value CharCodeAt(NativeCall& c) {
@@ -55,7 +53,7 @@ Value CharCodeAt(NativeCall& c) {
     TextView t(s, c.m.Utf8());
     double i = c.m.ToInteger(c.Arg(0));
     if (i < 0 || i >= static_cast<double>(t.Length())) return Value(NAN);
-    return Value(static_cast<double>(t.CodeAt(static_cast<size_t>(i))));
+    return Value(static_cast<double>(t.CodeAt(Clamp(i, t.Length()))));
 }
 
 Value IndexOf(NativeCall& c) {
@@ -109,7 +107,7 @@ Value Slice(NativeCall& c) {
     };
     double start = pos(c.Arg(0), 0), end = pos(c.Arg(1), len);
     if (start >= end) return Value(std::string());
-    return Value(t.Substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+    return Value(t.Substr(Clamp(start, t.Length()), Clamp(end - start, t.Length())));
 }
 
 Value Split(NativeCall& c) {
@@ -123,7 +121,7 @@ Value Split(NativeCall& c) {
     size_t limit = kMaxArrayLength;
     if (c.args.size() > 1 && !c.args[1].IsUndefined()) {
         double n = c.m.ToInteger(c.args[1]);
-        limit = n < 0 ? 0 : static_cast<size_t>(std::min(n, static_cast<double>(kMaxArrayLength)));
+        limit = ToIntegerClamped<size_t>(n, 0, kMaxArrayLength);
     }
     if (sep.empty()) {
         TextView t(s, c.m.Utf8());
@@ -143,8 +141,8 @@ Value Split(NativeCall& c) {
     return Value(c.m.NewArray(std::move(parts)));
 }
 
-Value ToUpperCase(NativeCall& c) { return Value(ToUpperText(SelfText(c))); }
-Value ToLowerCase(NativeCall& c) { return Value(ToLowerText(SelfText(c))); }
+Value ToUpperCase(NativeCall& c) { return Value(ToUpperText(SelfText(c), c.m.Utf8())); }
+Value ToLowerCase(NativeCall& c) { return Value(ToLowerText(SelfText(c), c.m.Utf8())); }
 
 Value Concat(NativeCall& c) {
     std::string s = SelfText(c);

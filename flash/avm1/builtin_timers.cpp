@@ -3,6 +3,7 @@
 
 #include "flash/avm1/limits.h"
 #include "flash/avm1/machine.h"
+#include "flash/avm1/number_conversion.h"
 
 namespace flash::avm1 {
 
@@ -21,7 +22,7 @@ Value AddTimer(NativeCall& c, bool once) {
         next = 2;
     }
     double period = m.ToNumber(c.args[next]);
-    t.periodMs = period > 0 && period < 1e9 ? static_cast<uint32_t>(period) : 0;
+    t.periodMs = period > 0 && period < 1e9 ? ToIntegerClamped<uint32_t>(period, 0, UINT32_MAX) : 0;
     t.args.assign(c.args.begin() + next + 1, c.args.end());
     t.dueMs = m.host.TimerMs() + t.periodMs;
     t.once = once;

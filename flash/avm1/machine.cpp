@@ -7,7 +7,9 @@
 
 #include "flash/avm1/interpreter.h"
 #include "flash/avm1/limits.h"
+#include "flash/avm1/number_conversion.h"
 #include "flash/avm1/text.h"
+#include "util/text_case.h"
 
 namespace flash::avm1 {
 
@@ -223,7 +225,7 @@ void SetClipIndexValue(Machine& m, DisplayHandle& clip, PropertyIndex index, con
 Value Machine::GetClipProperty(Object* o, const std::string& name, bool* found) {
     *found = false;
     if (!o->clip || name.empty() || name[0] != '_') return {};
-    auto it = ClipProperties().find(ToLowerText(name));
+    auto it = ClipProperties().find(LowerAscii(name));
     if (it == ClipProperties().end()) return {};
     *found = true;
     DisplayHandle* clip = o->clip;
@@ -238,7 +240,7 @@ Value Machine::GetClipProperty(Object* o, const std::string& name, bool* found) 
 
 bool Machine::SetClipProperty(Object* o, const std::string& name, const Value& v) {
     if (!o->clip || name.empty() || name[0] != '_') return false;
-    auto it = ClipProperties().find(ToLowerText(name));
+    auto it = ClipProperties().find(LowerAscii(name));
     if (it == ClipProperties().end() || it->second.kind != ClipName::Index) return false;
     SetClipIndexValue(*this, *o->clip, it->second.index, v);
     return true;
@@ -356,7 +358,7 @@ void Machine::Set(Object* o, const std::string& name, Value v) {
                 if (n > kMaxArrayLength) throw ScriptAbort{};
                 return;
             }
-            o->elements.resize(static_cast<size_t>(n));
+            o->elements.resize(ToIntegerClamped<size_t>(n, 0, kMaxArrayLength));
             return;
         }
         long i = ArrayIndex(name);

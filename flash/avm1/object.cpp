@@ -1,14 +1,11 @@
 #include "flash/avm1/object.h"
 
+#include "util/text_case.h"
+
 namespace flash::avm1 {
 
 std::string PropertyKey(const std::string& name, bool caseSensitive) {
-    if (caseSensitive) return name;
-    std::string key = name;
-    for (char& c : key) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return key;
+    return caseSensitive ? name : FoldCaseUtf8(name);
 }
 
 Property* Object::FindOwn(const std::string& name, bool caseSensitive) {

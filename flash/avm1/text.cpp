@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "util/code_page.h"
+#include "util/text_case.h"
+#include "util/utf8.h"
+
 namespace flash::avm1 {
 
 TextView::TextView(const std::string& text, bool utf8) : text_(text), utf8_(utf8) {
     if (!utf8_) return;
     for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts_.push_back(i);
+        if (!IsUtf8Continuation(static_cast<unsigned char>(text[i]))) starts_.push_back(i);
     }
 }
 
@@ -24,15 +28,10 @@ size_t TextView::CharIndex(size_t byteOffset) const {
 
 uint32_t TextView::CodeAt(size_t i) const {
     if (i >= Length()) return 0;
-    if (!utf8_) return static_cast<unsigned char>(text_[i]);
-    size_t b = starts_[i];
-    size_t e = ByteOffset(i + 1);
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(text_[k]); };
-    uint32_t c = byte(b);
-    size_t n = e - b;
-    if (c < 0x80 || n == 1) return c;
-    uint32_t code = c & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
-    for (size_t k = b + 1; k < e; ++k) code = (code << 6) | (byte(k) & 0x3F);
+    if (!utf8_) return AnsiCharacter(static_cast<unsigned char>(text_[i]));
+    char32_t code = 0;
+    // A byte that starts no valid sequence stands for itself.
+    if (DecodeUtf8(text_, starts_[i], code) == 0) return static_cast<unsigned char>(text_[starts_[i]]);
     return code;
 }
 
@@ -57,39 +56,36 @@ long TextView::LastIndexOf(const std::string& needle, size_t from) const {
 
 std::string CharFromCode(uint32_t code, bool utf8) {
     std::string out;
-    if (!utf8 || code < 0x80) {
-        out += static_cast<char>(code & 0xFF);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+    if (utf8) {
+        AppendUtf8(out, std::min<uint32_t>(code, 0x10FFFF));
     } else {
-        code = std::min<uint32_t>(code, 0x10FFFF);
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        int byte = AnsiByte(code);
+        out += byte < 0 ? '?' : static_cast<char>(byte);
     }
     return out;
 }
 
-std::string ToUpperText(const std::string& s) {
+namespace {
+
+// Changes the case of code-page text character by character; a character whose other
+// case the code page cannot hold stays as it is.
+std::string MapAnsiCase(const std::string& s, char32_t (*map)(char32_t)) {
     std::string out = s;
     for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        int byte = AnsiByte(map(AnsiCharacter(static_cast<unsigned char>(c))));
+        if (byte >= 0) c = static_cast<char>(byte);
     }
     return out;
 }
 
-std::string ToLowerText(const std::string& s) {
-    std::string out = s;
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
+}  // namespace
+
+std::string ToUpperText(const std::string& s, bool utf8) {
+    return utf8 ? UpperCaseUtf8(s) : MapAnsiCase(s, UpperCase);
+}
+
+std::string ToLowerText(const std::string& s, bool utf8) {
+    return utf8 ? LowerCaseUtf8(s) : MapAnsiCase(s, LowerCase);
 }
 
 }  // namespace flash::avm1

@@ -1,6 +1,6 @@
 #pragma once
 // Character-level string operations. Movies of version 6 and later hold UTF-8 text and
-// count in characters; earlier movies count in bytes of their code page.
+// count in characters; earlier movies count in bytes of their code page, Windows-1252.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,9 +29,14 @@ private:
     std::vector<size_t> starts_;
 };
 
-// The character with a code: UTF-8 from version 6 on, one byte before.
+// Codes are Unicode in both encodings: the code page's characters are found through
+// its table ("€" is 0x20AC, stored as the byte 0x80).
+
+// The character with a code: UTF-8 from version 6 on, one code-page byte before ("?"
+// for a character the code page does not have).
 std::string CharFromCode(uint32_t code, bool utf8);
-std::string ToUpperText(const std::string& s);
-std::string ToLowerText(const std::string& s);
+// Unicode's simple case mapping, in either encoding.
+std::string ToUpperText(const std::string& s, bool utf8);
+std::string ToLowerText(const std::string& s, bool utf8);
 
 }  // namespace flash::avm1

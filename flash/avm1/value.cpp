@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "flash/avm1/number_conversion.h"
+
 namespace flash::avm1 {
 
 std::string NumberToString(double n) {
@@ -154,18 +156,6 @@ double StringToNumber(const std::string& s, int swfVersion) {
     }
     if (k != t.size()) return invalid;
     return std::strtod(t.c_str(), nullptr);
-}
-
-int32_t ToInt32(double n) {
-    return static_cast<int32_t>(ToUint32(n));
-}
-
-uint32_t ToUint32(double n) {
-    if (!std::isfinite(n)) return 0;
-    double t = std::trunc(n);
-    double m = std::fmod(t, 4294967296.0);
-    if (m < 0) m += 4294967296.0;
-    return static_cast<uint32_t>(m);
 }
 
 }  // namespace flash::avm1

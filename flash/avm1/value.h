@@ -60,8 +60,5 @@ double StringToNumber(const std::string& s, int swfVersion);
 // fraction, an exponent), as parseFloat and version 4 conversions read it; nothing
 // when the text does not start with one.
 std::optional<double> LeadingDecimalNumber(const std::string& s);
-// ECMA ToInt32 and ToUint32.
-int32_t ToInt32(double n);
-uint32_t ToUint32(double n);
 
 }  // namespace flash::avm1

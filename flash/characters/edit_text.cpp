@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/text_case.h"
+
 namespace flash {
 namespace {
 
@@ -25,12 +27,6 @@ enum EditTextFlags : uint16_t {
     kHtml = 0x0200,
     kUseOutlines = 0x0100,
 };
-
-std::string LowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // A thing on the display list: a character placed at a depth of a clip, with its
 // matrix, colour transform, ratio, name and clip depth.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,13 @@ enum class DisplayType { Graphic, TextField, Button, MovieClip };
 // Depths from script (duplicateMovieClip, attachMovie, ...) are stored above the
 // timeline's range; scripts see depth - kScriptDepthOffset.
 inline constexpr int kScriptDepthOffset = 16384;
+
+// The stored depth of a script depth. Script depths span the whole int range, so the
+// few at the very top share the highest stored depth instead of overflowing.
+constexpr int StoredDepth(int scriptDepth) {
+    return scriptDepth > std::numeric_limits<int>::max() - kScriptDepthOffset ? std::numeric_limits<int>::max()
+                                                                               : scriptDepth + kScriptDepthOffset;
+}
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 public:

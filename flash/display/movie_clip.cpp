@@ -9,16 +9,13 @@
 #include "flash/display/display_factory.h"
 #include "flash/limits.h"
 #include "flash/movie_definition.h"
+#include "util/text_case.h"
 
 namespace flash {
 namespace {
 
 bool SameName(const std::string& a, const std::string& b, bool caseSensitive) {
-    if (caseSensitive) return a == b;
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
+    return caseSensitive ? a == b : EqualsIgnoringCase(a, b);
 }
 
 const Timeline& EmptyTimeline() {
@@ -402,7 +399,7 @@ std::shared_ptr<MovieClip> MovieClip::NewScriptClip(const Character* character, 
     auto clip = std::make_shared<MovieClip>(Context(), character, timeline);
     clip->name = newName;
     clip->placedFrame = -1;
-    int d = scriptDepth + kScriptDepthOffset;
+    int d = StoredDepth(scriptDepth);
     RemoveChild(d);
     AddChild(clip, d);
     return clip;
@@ -451,7 +448,7 @@ bool MovieClip::CreateEmptyMovieClip(const std::string& newName, int scriptDepth
 void MovieClip::SwapDepths(int scriptDepth) {
     MovieClip* parent = ParentClip();
     if (!parent) return;
-    int target = scriptDepth + kScriptDepthOffset;
+    int target = StoredDepth(scriptDepth);
     if (target == depth) return;
     auto self = parent->children_[depth];
     parent->children_.erase(depth);

@@ -2,46 +2,37 @@
 
 #include <cstdint>
 
+#include "util/code_page.h"
+#include "util/utf8.h"
+
 namespace flash {
 namespace {
 
-// Length of the valid UTF-8 sequence starting at i, or 0.
-std::size_t SequenceLength(const std::string& s, std::size_t i) {
-    auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-    if (n == 2 && c < 0xC2) return 0;
-    return n;
-}
+constexpr char kUndrawable = '?';
+
+bool IsControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 }  // namespace
 
-std::string DrawableUtf8(const std::string& text, bool latin1) {
+std::string DrawableUtf8(const std::string& text, bool codePage) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == 0) {
+        unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte == 0) {
             ++i;
             continue;
         }
-        if (latin1) {
-            if (c < 0x80) {
-                out += char(c);
-            } else if (c >= 0xA0) {
-                out += char(0xC0 | (c >> 6));
-                out += char(0x80 | (c & 0x3F));
-            } else {
-                out += '?';
-            }
+        if (codePage) {
+            char32_t c = AnsiCharacter(byte);
+            if (byte >= 0x80 && IsControlCharacter(c)) c = kUndrawable;
+            AppendUtf8(out, c);
             ++i;
             continue;
         }
-        std::size_t n = SequenceLength(text, i);
+        char32_t c = 0;
+        std::size_t n = DecodeUtf8(text, i, c);
         if (n == 0) {
-            out += '?';
+            out += kUndrawable;
             ++i;
         } else {
             out.append(text, i, n);
@@ -54,17 +45,10 @@ std::string DrawableUtf8(const std::string& text, bool latin1) {
 std::vector<uint32_t> CodePoints(const std::string& utf8) {
     std::vector<uint32_t> points;
     for (std::size_t i = 0; i < utf8.size();) {
-        std::size_t n = SequenceLength(utf8, i);
-        if (n == 0) {
-            points.push_back('?');
-            ++i;
-            continue;
-        }
-        uint32_t cp = static_cast<unsigned char>(utf8[i]);
-        if (n > 1) cp &= 0x7F >> n;
-        for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        points.push_back(cp);
-        i += n;
+        char32_t c = 0;
+        std::size_t n = DecodeUtf8(utf8, i, c);
+        points.push_back(n == 0 ? kUndrawable : c);
+        i += n == 0 ? 1 : n;
     }
     return points;
 }

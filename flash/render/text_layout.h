@@ -6,9 +6,9 @@
 
 namespace flash {
 
-// Valid UTF-8 for drawing: SWF 5 and older text is Windows-1252 (taken here as
-// Latin-1 for the printable range); in later versions broken sequences become '?'.
-std::string DrawableUtf8(const std::string& text, bool latin1);
+// Valid UTF-8 for drawing: SWF 5 and older text is in the code page, Windows-1252 (its
+// unassigned bytes become '?'); in later versions broken sequences become '?'.
+std::string DrawableUtf8(const std::string& text, bool codePage);
 
 // Lines of the text: "\r", "\n" and "\r\n" break lines; with a width measure and
 // wrap on, words that do not fit go to the next line.

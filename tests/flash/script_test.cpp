@@ -2,6 +2,8 @@
 // objects produce the output a movie author expects.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/flash/movie_under_test.h"
 
 using namespace swfbuild;
@@ -132,4 +134,27 @@ TEST(MovieScripts, LoopsRunToTheirEnd) {
     a.Bind(done);
     a.Push({"sum"}).Action(Op::GetVariable).Action(Op::Trace);
     EXPECT_EQ(TracesOf(a), std::vector<std::string>{"4950"});
+}
+
+// Script depths are ECMAScript 32-bit integers: 4294967295 is depth -1, and depths at
+// the very top of the range stay there instead of overflowing.
+TEST(Scripts, DepthsOutsideTheIntRangeWrapLikeScriptIntegers) {
+    SwfBuilder swf(6, 100, 100, 12);
+    ActionAssembler a;
+    auto create = [&](const char* name, double depth) {
+        a.Push({depth, name, 2, "_root"}).Action(Op::GetVariable).Push({"createEmptyMovieClip"}).Action(Op::CallMethod);
+        a.Push({0}).Action(Op::StackSwap).Push({"getDepth"}).Action(Op::CallMethod).Action(Op::Trace);
+    };
+    create("wrapped", 4294967295.0);
+    create("top", 2147483647.0);
+    create("bottom", -2147483648.0);
+    create("huge", 1e300);
+    a.Push({-4294967296.5, 1, "top"}).Action(Op::GetVariable).Push({"swapDepths"}).Action(Op::CallMethod).Action(Op::Pop);
+    a.Push({0, "top"}).Action(Op::GetVariable).Push({"getDepth"}).Action(Op::CallMethod).Action(Op::Trace);
+    swf.DoAction(a.Bytes());
+    swf.ShowFrame();
+    MovieUnderTest t;
+    ASSERT_TRUE(t.Load(swf));
+    const std::string highest = std::to_string(std::numeric_limits<int>::max() - flash::kScriptDepthOffset);
+    EXPECT_EQ(t.Traces(), (std::vector<std::string>{"-1", highest, "-2147483648", "0", "0"}));
 }

@@ -113,6 +113,43 @@ TEST_F(BuiltinsTest, StringMethods) {
     EXPECT_EQ(Eval([](A& a) { a.Push({66, 65, 2, "String"}).Action(Op::GetVariable).Push({"fromCharCode"}).Action(Op::CallMethod); }), "AB");
 }
 
+TEST_F(BuiltinsTest, StringCaseFollowsUnicode) {
+    struct Case { const char* text; const char* method; const char* result; };
+    for (const auto& c : std::vector<Case>{
+             {"Straße ÿ ωμέγα жук", "toUpperCase", "STRAßE Ÿ ΩΜΈΓΑ ЖУК"},
+             {"ÄÖÜ ΣΊΣΥΦΟΣ ЖУК Ŵ", "toLowerCase", "äöü σίσυφοσ жук ŵ"}}) {
+        A a;
+        a.Push({"s", c.text}).Action(Op::SetVariable);
+        CallOn(a, "s", c.method, {});
+        a.Action(Op::Trace);
+        EXPECT_EQ(RunOne(a), c.result) << c.method;
+    }
+}
+
+// Version 5 strings are bytes of Windows-1252: 0x80 is the euro sign.
+TEST_F(BuiltinsTest, Version5StringsUseTheCodePage) {
+    SetVersion(5);
+    A setup;
+    setup.Push({"s", "\x80\xE9\x9A!"}).Action(Op::SetVariable);
+    Run(setup);
+    struct Case { std::string method; std::vector<A::PushValue> args; const char* result; };
+    for (const auto& c : std::vector<Case>{{"charCodeAt", {0}, "8364"},
+                                          {"charCodeAt", {2}, "353"},
+                                          {"toUpperCase", {}, "\x80\xC9\x8A!"},
+                                          {"length", {}, "4"}}) {
+        A a;
+        if (c.method == "length") {
+            a.Push({"s.length"}).Action(Op::GetVariable);
+        } else {
+            CallOn(a, "s", c.method, c.args);
+        }
+        a.Action(Op::Trace);
+        EXPECT_EQ(RunOne(a), c.result) << c.method;
+    }
+    EXPECT_EQ(Eval([](A& a) { a.Push({8364, 0x416, 2, "String"}).Action(Op::GetVariable).Push({"fromCharCode"}).Action(Op::CallMethod); }),
+              "?\x80");
+}
+
 TEST_F(BuiltinsTest, NumberBooleanAndGlobalFunctions) {
     struct Case { std::string fn; std::vector<A::PushValue> args; const char* result; };
     for (const auto& c : std::vector<Case>{

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/text_case.h"
+
 using flash::avm1::PropertyIndex;
 
 FakeClip::FakeClip(std::string name, FakeClip* parent, int level)
@@ -28,14 +30,9 @@ std::string FakeClip::TargetPath() const {
     return (base == "/" ? "" : base) + "/" + name_;
 }
 
-static std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 flash::avm1::DisplayHandle* FakeClip::ChildByName(const std::string& name, bool caseSensitive) {
     for (auto& c : children_) {
-        if (caseSensitive ? c->name_ == name : Lower(c->name_) == Lower(name)) return c.get();
+        if (caseSensitive ? c->name_ == name : EqualsIgnoringCase(c->name_, name)) return c.get();
     }
     return nullptr;
 }

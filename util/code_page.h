@@ -2,9 +2,9 @@
 #include <string>
 #include <string_view>
 
-// The 8-bit texts of payloads and project files are in the authoring machine's code
-// page, Windows-1252. The program works in UTF-8 inside: texts are converted once when
-// read and converted back when written.
+// The 8-bit texts of payloads, project files and movies of version 5 and earlier are
+// in the authoring machine's code page, Windows-1252. The program works in UTF-8
+// inside: texts are converted once when read and converted back when written.
 
 // Windows-1252 bytes to UTF-8. Every byte has a character: the five bytes 1252 leaves
 // unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of the same
@@ -19,5 +19,7 @@ std::string Utf8ToAnsi(std::string_view utf8);
 // U+FFFD.
 std::string Utf16LeToUtf8(std::string_view bytes);
 
-// Appends the UTF-8 form of one code point.
-void AppendUtf8(std::string& out, char32_t codePoint);
+// The character of one Windows-1252 byte (the unassigned bytes keep their number).
+char32_t AnsiCharacter(unsigned char byte);
+// The Windows-1252 byte of a character, or -1 when 1252 has no such character.
+int AnsiByte(char32_t character);
