@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "tests/support/swf_builder.h"
-#include "tests/support/swf_writer.h"
+#include "builders/swf_builder.h"
+#include "builders/swf_writer.h"
 #include "util/swf_header.h"
 
 namespace {
