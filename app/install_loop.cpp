@@ -8,19 +8,19 @@ enum class Page { Agreement, Installation, Done };
 
 Page AfterAgreement(int result) {
     switch (static_cast<AgreementResult>(result)) {
-        case AgreementResult::Accepted: return Page::Installation;
-        case AgreementResult::Declined:
-        case AgreementResult::Closed: return Page::Done;
+    case AgreementResult::Accepted: return Page::Installation;
+    case AgreementResult::Declined:
+    case AgreementResult::Closed: return Page::Done;
     }
     return Page::Agreement;
 }
 
 Page AfterInstallation(int result, bool hasAgreement) {
     switch (static_cast<InstallPageResult>(result)) {
-        case InstallPageResult::Back: return hasAgreement ? Page::Agreement : Page::Done;
-        case InstallPageResult::Closed:
-        case InstallPageResult::Installed:
-        case InstallPageResult::Cancelled: return Page::Done;
+    case InstallPageResult::Back: return hasAgreement ? Page::Agreement : Page::Done;
+    case InstallPageResult::Closed:
+    case InstallPageResult::Installed:
+    case InstallPageResult::Cancelled: return Page::Done;
     }
     return Page::Installation;
 }

@@ -3,17 +3,17 @@
 
 // The dialog templates of the player window; they differ only in the window frame.
 enum class PlayerTemplate : int {
-    Fixed = 102,                   // caption, system menu, fixed frame
-    Sizing = 1916,                 // caption, system menu, sizing border
-    Borderless = 1917,             // pop-up without caption or border; own buttons
-    FixedMinMax = 1918,            // fixed frame, minimise and maximise boxes
-    FixedMax = 1919,               // fixed frame, maximise box
-    FixedMin = 1920,               // fixed frame, minimise box
-    FixedNoSystemMenu = 1921,      // caption, fixed frame, no system menu
-    SizingNoSystemMenu = 1922,     // caption, sizing border, no system menu
-    SizingMax = 1923,              // sizing border, maximise box
-    SizingMin = 1924,              // sizing border, minimise box
-    SizingMinMax = 1925,           // sizing border, minimise and maximise boxes
+    Fixed = 102,                // caption, system menu, fixed frame
+    Sizing = 1916,              // caption, system menu, sizing border
+    Borderless = 1917,          // pop-up without caption or border; own buttons
+    FixedMinMax = 1918,         // fixed frame, minimise and maximise boxes
+    FixedMax = 1919,            // fixed frame, maximise box
+    FixedMin = 1920,            // fixed frame, minimise box
+    FixedNoSystemMenu = 1921,   // caption, fixed frame, no system menu
+    SizingNoSystemMenu = 1922,  // caption, sizing border, no system menu
+    SizingMax = 1923,           // sizing border, maximise box
+    SizingMin = 1924,           // sizing border, minimise box
+    SizingMinMax = 1925,        // sizing border, minimise and maximise boxes
 };
 
 // The settings that decide the frame (fields of the project settings).

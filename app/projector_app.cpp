@@ -48,17 +48,16 @@ bool CProjectorApp::InitInstance() {
     projectLoaded_ = ExtractAndLoad(*settings_, runType_);
 
     const CProjectSettings& settings = *settings_;
-    StartupPlan plan = PlanStartup(commandLine_, projectLoaded_, runType_, settings.Options().checkFlashPlayer,
-                                   settings.Options().checkFlashScreenSaver);
+    StartupPlan plan =
+        PlanStartup(commandLine_, projectLoaded_, runType_, settings.Options().checkFlashPlayer,
+                    settings.Options().checkFlashScreenSaver);
     switch (plan.action) {
-        case RunAction::AssociateFileType:
-            if (services_.associateFileType) services_.associateFileType();
-            return false;
-        case RunAction::End:
-            return false;
-        case RunAction::PlayerWindow:
-        case RunAction::InstallationLoop:
-            break;
+    case RunAction::AssociateFileType:
+        if (services_.associateFileType) services_.associateFileType();
+        return false;
+    case RunAction::End: return false;
+    case RunAction::PlayerWindow:
+    case RunAction::InstallationLoop: break;
     }
     if (plan.flashPlayerCheck && services_.checkFlashPlayer) services_.checkFlashPlayer();
     if (plan.action == RunAction::PlayerWindow)

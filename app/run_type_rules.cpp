@@ -6,9 +6,9 @@ bool ShowsPlayerWindow(RunType runType) {
 
 bool WantsFlashPlayerCheck(RunType runType, bool checkFlashPlayer, bool checkFlashScreenSaver) {
     switch (runType) {
-        case RunType::Player: return checkFlashPlayer;
-        case RunType::ScreenSaver: return checkFlashScreenSaver;
-        default: return false;
+    case RunType::Player: return checkFlashPlayer;
+    case RunType::ScreenSaver: return checkFlashScreenSaver;
+    default: return false;
     }
 }
 

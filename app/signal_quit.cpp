@@ -19,7 +19,8 @@ SignalQuit::SignalQuit()
     : signals_(
           [this](int) {
               requested_ = true;
-              QMetaObject::invokeMethod(qApp, [this] { EndEventLoops(); }, Qt::QueuedConnection);
+              QMetaObject::invokeMethod(
+                  qApp, [this] { EndEventLoops(); }, Qt::QueuedConnection);
           },
           [this](int signalNumber) { Force(signalNumber); }, kGraceMs) {}
 

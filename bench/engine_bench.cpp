@@ -45,28 +45,28 @@ std::string BusyMovie() {
     for (int i = 0; i < kShapes; ++i) {
         ShapeBuilder shape;
         switch (i % 4) {
-            case 0: {
-                int line = shape.AddLine({2, Colour(i + 1)});
-                shape.Rect(-20, -20, 40, 40, shape.AddFill(FillStyle::Solid(Colour(i, 200))), line);
-                break;
-            }
-            case 1: {
-                Gradient g;
-                g.stops = {{0, Colour(i)}, {128, Colour(i + 7, 180)}, {255, Colour(i + 13)}};
-                g.matrix = Gradient::Horizontal(-40, 40);
-                shape.Rect(-40, -10, 80, 20, shape.AddFill(FillStyle::Linear(g)));
-                break;
-            }
-            case 2: {
-                Gradient g;
-                g.stops = {{0, Colour(i)}, {255, Colour(i + 3, 60)}};
-                g.matrix = Gradient::Circle(0, 0, 30);
-                shape.Ellipse(0, 0, 30, 20, shape.AddFill(FillStyle::Radial(g)));
-                break;
-            }
-            default:
-                shape.Rect(-32, -32, 64, 64, shape.AddFill(FillStyle::Bitmap(bitmap, -64, -64, true)));
-                break;
+        case 0: {
+            int line = shape.AddLine({2, Colour(i + 1)});
+            shape.Rect(-20, -20, 40, 40, shape.AddFill(FillStyle::Solid(Colour(i, 200))), line);
+            break;
+        }
+        case 1: {
+            Gradient g;
+            g.stops = {{0, Colour(i)}, {128, Colour(i + 7, 180)}, {255, Colour(i + 13)}};
+            g.matrix = Gradient::Horizontal(-40, 40);
+            shape.Rect(-40, -10, 80, 20, shape.AddFill(FillStyle::Linear(g)));
+            break;
+        }
+        case 2: {
+            Gradient g;
+            g.stops = {{0, Colour(i)}, {255, Colour(i + 3, 60)}};
+            g.matrix = Gradient::Circle(0, 0, 30);
+            shape.Ellipse(0, 0, 30, 20, shape.AddFill(FillStyle::Radial(g)));
+            break;
+        }
+        default:
+            shape.Rect(-32, -32, 64, 64, shape.AddFill(FillStyle::Bitmap(bitmap, -64, -64, true)));
+            break;
         }
         ids.push_back(swf.DefineShape(shape));
     }
@@ -104,7 +104,8 @@ void RenderBusyMovie(benchmark::State& state) {
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    state.counters["x_realtime"] = benchmark::Counter(frames / player.FrameRate(), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(frames / player.FrameRate(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(RenderBusyMovie)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
@@ -119,7 +120,11 @@ std::string LoopMovie() {
     a.Push({"i", 0}).Action(Op::SetVariable).Push({"sum", 0}).Action(Op::SetVariable);
     a.Bind(top);
     a.Push({"i"}).Action(Op::GetVariable).Push({kLoopCount}).Action(Op::Less2).Action(Op::Not).If(done);
-    a.Push({"sum", "sum"}).Action(Op::GetVariable).Push({"i"}).Action(Op::GetVariable).Action(Op::Add2)
+    a.Push({"sum", "sum"})
+        .Action(Op::GetVariable)
+        .Push({"i"})
+        .Action(Op::GetVariable)
+        .Action(Op::Add2)
         .Action(Op::SetVariable);
     a.Push({"i", "i"}).Action(Op::GetVariable).Action(Op::Increment).Action(Op::SetVariable);
     a.Jump(top);
@@ -146,7 +151,8 @@ void ActionLoop(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["actions_per_s"] =
         benchmark::Counter(frames * kLoopCount * kActionsPerPass, benchmark::Counter::kIsRate);
-    state.counters["x_realtime"] = benchmark::Counter(frames / player.FrameRate(), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(frames / player.FrameRate(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(ActionLoop)->Unit(benchmark::kMillisecond);
 

@@ -48,8 +48,8 @@ std::uint8_t NextRandom() {
 // sounds (does not compress).
 std::vector<std::uint8_t> TypicalFile(std::size_t size, int kind) {
     std::vector<std::uint8_t> bytes(size);
-    static const std::string words[] = {"<item name=\"", "movie", "\" duration=\"", "12.5", "\"/>\n",
-                                        "picture", "support", "the ", "player ", "window "};
+    static const std::string words[] = {"<item name=\"", "movie",   "\" duration=\"", "12.5",    "\"/>\n",
+                                        "picture",       "support", "the ",           "player ", "window "};
     std::size_t i = 0;
     while (i < size) {
         if (kind == 0) {
@@ -59,7 +59,8 @@ std::vector<std::uint8_t> TypicalFile(std::size_t size, int kind) {
         } else if (kind == 1) {
             std::uint8_t run = NextRandom() % 24;
             std::uint8_t value = NextRandom();
-            for (std::uint8_t k = 0; k < run && i < size; ++k) bytes[i++] = (k % 3 == 0) ? NextRandom() : value;
+            for (std::uint8_t k = 0; k < run && i < size; ++k)
+                bytes[i++] = (k % 3 == 0) ? NextRandom() : value;
         } else {
             bytes[i++] = NextRandom();
         }
@@ -183,7 +184,8 @@ long OwnPeakKiB() {
 
 // Runs this program again as a fresh process in the mode `mode` and returns the peak
 // resident memory it reports (0 when it failed).
-long PeakOfChild(const char* self, const std::string& mode, const std::string& program, const std::string& folder) {
+long PeakOfChild(const char* self, const std::string& mode, const std::string& program,
+                 const std::string& folder) {
     std::string command = std::string("'") + self + "' " + mode + " '" + program + "' '" + folder + "'";
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return 0;
@@ -227,9 +229,10 @@ int main(int argc, char** argv) {
     double baseline = reporter.TimeOf("BM_ExtractBaselineUncompress");
     double extract = reporter.TimeOf("BM_ExtractPayload");
     if (baseline > 0 && extract > 0)
-        std::printf("\nExtraction of 64 MiB: %.1f ms, baseline %.1f ms, ratio extractor/baseline %.2f "
-                    "(below 1 is faster)\n",
-                    extract, baseline, extract / baseline);
+        std::printf(
+            "\nExtraction of 64 MiB: %.1f ms, baseline %.1f ms, ratio extractor/baseline %.2f "
+            "(below 1 is faster)\n",
+            extract, baseline, extract / baseline);
     ReportPeakMemory(argv[0]);
     fs::remove_all(BenchFolder());
     benchmark::Shutdown();

@@ -33,7 +33,8 @@ CPicture TestPicture(int width, int height) {
 
 // The same pixels as a QImage in Qt's own fastest layout for smooth scaling.
 QImage ToQImage(const CPicture& picture) {
-    QImage rgb(picture.Pixels(), picture.Width(), picture.Height(), picture.Width() * 3, QImage::Format_RGB888);
+    QImage rgb(picture.Pixels(), picture.Width(), picture.Height(), picture.Width() * 3,
+               QImage::Format_RGB888);
     return rgb.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -88,8 +89,13 @@ void QtSmoothScaled(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ResizeAgainstQt)->Args({4000, 3000, 1920, 1080})->Args({640, 480, 1920, 1440})
-    ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(QtSmoothScaled)->Args({4000, 3000, 1920, 1080})->Args({640, 480, 1920, 1440})
+BENCHMARK(ResizeAgainstQt)
+    ->Args({4000, 3000, 1920, 1080})
+    ->Args({640, 480, 1920, 1440})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(QtSmoothScaled)
+    ->Args({4000, 3000, 1920, 1080})
+    ->Args({640, 480, 1920, 1440})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -139,8 +139,7 @@ ActionAssembler& ActionAssembler::DefineFunction(const std::string& name,
 }
 
 ActionAssembler& ActionAssembler::DefineFunction2(const std::string& name, uint8_t registerCount,
-                                                  uint16_t flags,
-                                                  const std::vector<Parameter>& params,
+                                                  uint16_t flags, const std::vector<Parameter>& params,
                                                   const ActionAssembler& body) {
     std::vector<uint8_t> code = body.Bytes();
     ActionAssembler payload;
@@ -160,8 +159,7 @@ ActionAssembler& ActionAssembler::DefineFunction2(const std::string& name, uint8
 
 ActionAssembler& ActionAssembler::Try(const ActionAssembler& tryBody,
                                       std::optional<std::variant<std::string, uint8_t>> catchTarget,
-                                      const ActionAssembler* catchBody,
-                                      const ActionAssembler* finallyBody) {
+                                      const ActionAssembler* catchBody, const ActionAssembler* finallyBody) {
     std::vector<uint8_t> tryCode = tryBody.Bytes();
     std::vector<uint8_t> catchCode = catchBody ? catchBody->Bytes() : std::vector<uint8_t>{};
     std::vector<uint8_t> finallyCode = finallyBody ? finallyBody->Bytes() : std::vector<uint8_t>{};

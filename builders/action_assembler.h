@@ -22,15 +22,23 @@ public:
     using Op = swfbuild::ActionCode;
 
     // One value of an ActionPush record.
-    struct Register { uint8_t index; };
-    struct Constant { uint16_t index; };
-    struct Float { float value; };
+    struct Register {
+        uint8_t index;
+    };
+    struct Constant {
+        uint16_t index;
+    };
+    struct Float {
+        float value;
+    };
     struct Null {};
     struct Undefined {};
-    using PushValue = std::variant<std::string, const char*, double, int32_t, bool, Float, Null,
-                                   Undefined, Register, Constant>;
+    using PushValue = std::variant<std::string, const char*, double, int32_t, bool, Float, Null, Undefined,
+                                   Register, Constant>;
 
-    struct Label { int id = -1; };
+    struct Label {
+        int id = -1;
+    };
 
     struct Parameter {  // DefineFunction2 parameter: register 0 means "a local variable"
         uint8_t reg;
@@ -58,8 +66,7 @@ public:
     ActionAssembler& DefineFunction(const std::string& name, const std::vector<std::string>& params,
                                     const ActionAssembler& body);
     ActionAssembler& DefineFunction2(const std::string& name, uint8_t registerCount, uint16_t flags,
-                                     const std::vector<Parameter>& params,
-                                     const ActionAssembler& body);
+                                     const std::vector<Parameter>& params, const ActionAssembler& body);
     // catchTarget: a variable name, or a register; nothing when there is no catch block.
     ActionAssembler& Try(const ActionAssembler& tryBody,
                          std::optional<std::variant<std::string, uint8_t>> catchTarget,

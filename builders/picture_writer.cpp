@@ -79,10 +79,10 @@ RgbImage RgbImage::Solid(int width, int height, uint8_t r, uint8_t g, uint8_t b)
 }
 
 RgbImage RgbImage::Pattern(int width, int height, int colours) {
-    static const uint8_t kColours[16][3] = {
-        {255, 0, 0},   {0, 255, 0},   {0, 0, 255},    {255, 255, 0}, {0, 255, 255}, {255, 0, 255},
-        {0, 0, 0},     {255, 255, 255}, {128, 0, 0},  {0, 128, 0},   {0, 0, 128},   {128, 128, 0},
-        {0, 128, 128}, {128, 0, 128}, {192, 192, 192}, {64, 64, 64}};
+    static const uint8_t kColours[16][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},     {255, 255, 0},
+                                            {0, 255, 255}, {255, 0, 255}, {0, 0, 0},       {255, 255, 255},
+                                            {128, 0, 0},   {0, 128, 0},   {0, 0, 128},     {128, 128, 0},
+                                            {0, 128, 128}, {128, 0, 128}, {192, 192, 192}, {64, 64, 64}};
     RgbImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -119,8 +119,9 @@ std::string WritePng(const RgbImage& image, const std::vector<uint8_t>& alpha) {
     }
     png_set_write_fn(png, &out, PngWriteToString, nullptr);
     bool withAlpha = !alpha.empty();
-    png_set_IHDR(png, info, image.width, image.height, 8, withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, image.width, image.height, 8,
+                 withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<uint8_t> row(static_cast<size_t>(image.width) * 4);
     for (int y = 0; y < image.height; ++y) {
@@ -277,20 +278,20 @@ std::string PackRows(const RgbImage& image, const std::vector<uint8_t>& indices,
             size_t at = static_cast<size_t>(y) * image.width + x;
             const uint8_t* p = image.At(x, y);
             switch (bits) {
-                case 1: row[x / 8] = static_cast<char>(row[x / 8] | (indices[at] << (7 - x % 8))); break;
-                case 4: row[x / 2] = static_cast<char>(row[x / 2] | (indices[at] << ((x % 2) ? 0 : 4))); break;
-                case 8: row[x] = static_cast<char>(indices[at]); break;
-                case 24:
-                    row[x * 3] = static_cast<char>(p[2]);
-                    row[x * 3 + 1] = static_cast<char>(p[1]);
-                    row[x * 3 + 2] = static_cast<char>(p[0]);
-                    break;
-                case 32:
-                    row[x * 4] = static_cast<char>(p[2]);
-                    row[x * 4 + 1] = static_cast<char>(p[1]);
-                    row[x * 4 + 2] = static_cast<char>(p[0]);
-                    row[x * 4 + 3] = static_cast<char>(0xFF);
-                    break;
+            case 1: row[x / 8] = static_cast<char>(row[x / 8] | (indices[at] << (7 - x % 8))); break;
+            case 4: row[x / 2] = static_cast<char>(row[x / 2] | (indices[at] << ((x % 2) ? 0 : 4))); break;
+            case 8: row[x] = static_cast<char>(indices[at]); break;
+            case 24:
+                row[x * 3] = static_cast<char>(p[2]);
+                row[x * 3 + 1] = static_cast<char>(p[1]);
+                row[x * 3 + 2] = static_cast<char>(p[0]);
+                break;
+            case 32:
+                row[x * 4] = static_cast<char>(p[2]);
+                row[x * 4 + 1] = static_cast<char>(p[1]);
+                row[x * 4 + 2] = static_cast<char>(p[0]);
+                row[x * 4 + 3] = static_cast<char>(0xFF);
+                break;
             }
         }
         out += row;
@@ -324,8 +325,10 @@ std::string RleRows(const RgbImage& image, const std::vector<uint8_t>& indices, 
                 put(single);
                 size_t start = out.size();
                 for (int i = 0; i < single; i += four ? 2 : 1) {
-                    if (four) put((row[x + i] << 4) | (i + 1 < single ? row[x + i + 1] : 0));
-                    else put(row[x + i]);
+                    if (four)
+                        put((row[x + i] << 4) | (i + 1 < single ? row[x + i + 1] : 0));
+                    else
+                        put(row[x + i]);
                 }
                 if ((out.size() - start) & 1) put(0);
                 x += single;
@@ -446,7 +449,8 @@ std::string WritePcx(const RgbImage& image, PcxKind kind, bool rle) {
     int bits = kind == PcxKind::Mono || kind == PcxKind::Ega16 ? 1 : 8;
     int planes = kind == PcxKind::Rgb24 ? 3 : kind == PcxKind::Ega16 ? 4 : 1;
     Indexed indexed;
-    if (kind != PcxKind::Rgb24) indexed = IndexColours(image, kind == PcxKind::Mono ? 2 : kind == PcxKind::Ega16 ? 16 : 256);
+    if (kind != PcxKind::Rgb24)
+        indexed = IndexColours(image, kind == PcxKind::Mono ? 2 : kind == PcxKind::Ega16 ? 16 : 256);
     int bytesPerLine = (image.width * bits + 7) / 8;
     bytesPerLine += bytesPerLine & 1;
     ByteSink out;
@@ -461,7 +465,9 @@ std::string WritePcx(const RgbImage& image, PcxKind kind, bool rle) {
     out.U16(72);
     out.U16(72);
     for (int i = 0; i < 16; ++i) {  // header palette
-        uint32_t c = kind == PcxKind::Ega16 && static_cast<size_t>(i) < indexed.colours.size() ? indexed.colours[i] : 0;
+        uint32_t c = kind == PcxKind::Ega16 && static_cast<size_t>(i) < indexed.colours.size()
+                         ? indexed.colours[i]
+                         : 0;
         out.U8(c >> 16);
         out.U8(c >> 8);
         out.U8(c);
@@ -484,7 +490,8 @@ std::string WritePcx(const RgbImage& image, PcxKind kind, bool rle) {
                     plane[x] = static_cast<char>(indexed.indices[at]);
                 } else {
                     // Mono: palette index 0 black, 1 white.
-                    unsigned index = kind == PcxKind::Mono ? (image.At(x, y)[0] ? 1 : 0) : indexed.indices[at];
+                    unsigned index =
+                        kind == PcxKind::Mono ? (image.At(x, y)[0] ? 1 : 0) : indexed.indices[at];
                     if ((index >> p) & 1) plane[x / 8] = static_cast<char>(plane[x / 8] | (0x80 >> (x % 8)));
                 }
             }
@@ -574,7 +581,8 @@ std::string WriteTga(const RgbImage& image, const TgaOptions& o) {
             continue;
         }
         size_t raw = 1;
-        while (i + raw < pixels.size() && raw < 128 && (i + raw + 1 >= pixels.size() || pixels[i + raw] != pixels[i + raw + 1]))
+        while (i + raw < pixels.size() && raw < 128 &&
+               (i + raw + 1 >= pixels.size() || pixels[i + raw] != pixels[i + raw + 1]))
             ++raw;
         out.U8(raw - 1);
         for (size_t k = 0; k < raw; ++k) out.Bytes(pixels[i + k]);

@@ -29,9 +29,9 @@ std::string WriteJpeg(const RgbImage& image, int quality = 95);
 struct GifFrame {
     int left = 0, top = 0, width = 0, height = 0;
     std::vector<uint8_t> indices;
-    int delay = 0;               // hundredths of a second
-    int transparentIndex = -1;   // -1: none
-    int disposal = 0;            // 0 unspecified, 1 keep, 2 background, 3 previous
+    int delay = 0;              // hundredths of a second
+    int transparentIndex = -1;  // -1: none
+    int disposal = 0;           // 0 unspecified, 1 keep, 2 background, 3 previous
     bool interlaced = false;
 };
 // palette: up to 256 colours as red, green, blue triples (padded to a power of two).
@@ -45,8 +45,8 @@ struct BmpOptions {
     int bitsPerPixel = 24;  // 1, 4, 8 (palette from the picture's colours), 16 (5-5-5), 24, 32
     bool rle = false;       // RLE8 for 8 bits, RLE4 for 4 bits
     bool topDown = false;
-    bool bitFields = false; // 16 and 32 bits: explicit masks (5-6-5 for 16 bits)
-    bool coreHeader = false;// 12-byte header (1, 4, 8, 24 bits)
+    bool bitFields = false;   // 16 and 32 bits: explicit masks (5-6-5 for 16 bits)
+    bool coreHeader = false;  // 12-byte header (1, 4, 8, 24 bits)
 };
 std::string WriteBmp(const RgbImage& image, const BmpOptions& options = {});
 // The device-independent bitmap of an icon: header with doubled height, pixels, mask.

@@ -231,50 +231,51 @@ uint16_t SwfBuilder::DefineBitsLossless(const Picture& picture, bool withAlpha, 
     w.UI16(static_cast<uint32_t>(picture.height));
     SwfWriter data;
     switch (format) {
-        case LosslessFormat::Colormapped8: {
-            std::vector<Rgba> table;
-            std::vector<uint8_t> indices;
-            for (const Rgba& p : picture.pixels) {
-                Rgba c = colour(p);
-                auto same = [&](const Rgba& t) { return t.r == c.r && t.g == c.g && t.b == c.b && t.a == c.a; };
-                auto it = std::find_if(table.begin(), table.end(), same);
-                if (it == table.end()) {
-                    if (table.size() == 256) throw std::invalid_argument("more than 256 colours for a colour table");
-                    table.push_back(c);
-                    it = table.end() - 1;
-                }
-                indices.push_back(static_cast<uint8_t>(it - table.begin()));
+    case LosslessFormat::Colormapped8: {
+        std::vector<Rgba> table;
+        std::vector<uint8_t> indices;
+        for (const Rgba& p : picture.pixels) {
+            Rgba c = colour(p);
+            auto same = [&](const Rgba& t) { return t.r == c.r && t.g == c.g && t.b == c.b && t.a == c.a; };
+            auto it = std::find_if(table.begin(), table.end(), same);
+            if (it == table.end()) {
+                if (table.size() == 256)
+                    throw std::invalid_argument("more than 256 colours for a colour table");
+                table.push_back(c);
+                it = table.end() - 1;
             }
-            w.UI8(static_cast<uint32_t>(table.size() - 1));
-            for (const Rgba& c : table) withAlpha ? data.RgbaRecord(c) : data.Rgb(c);
-            size_t rowBytes = (static_cast<size_t>(picture.width) + 3) / 4 * 4;  // rows padded to 32 bits
-            for (int y = 0; y < picture.height; ++y)
-                for (size_t x = 0; x < rowBytes; ++x)
-                    data.UI8(x < static_cast<size_t>(picture.width) ? indices[y * picture.width + x] : 0);
-            break;
+            indices.push_back(static_cast<uint8_t>(it - table.begin()));
         }
-        case LosslessFormat::Rgb15: {
-            if (withAlpha) throw std::invalid_argument("15-bit pixels have no alpha");
-            size_t rowBytes = (static_cast<size_t>(picture.width) * 2 + 3) / 4 * 4;
-            for (int y = 0; y < picture.height; ++y) {
-                for (int x = 0; x < picture.width; ++x) {
-                    const Rgba& p = picture.At(x, y);
-                    data.UB(1, 0);
-                    data.UB(5, p.r >> 3);
-                    data.UB(5, p.g >> 3);
-                    data.UB(5, p.b >> 3);
-                }
-                for (size_t pad = picture.width * 2; pad < rowBytes; ++pad) data.UI8(0);
+        w.UI8(static_cast<uint32_t>(table.size() - 1));
+        for (const Rgba& c : table) withAlpha ? data.RgbaRecord(c) : data.Rgb(c);
+        size_t rowBytes = (static_cast<size_t>(picture.width) + 3) / 4 * 4;  // rows padded to 32 bits
+        for (int y = 0; y < picture.height; ++y)
+            for (size_t x = 0; x < rowBytes; ++x)
+                data.UI8(x < static_cast<size_t>(picture.width) ? indices[y * picture.width + x] : 0);
+        break;
+    }
+    case LosslessFormat::Rgb15: {
+        if (withAlpha) throw std::invalid_argument("15-bit pixels have no alpha");
+        size_t rowBytes = (static_cast<size_t>(picture.width) * 2 + 3) / 4 * 4;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const Rgba& p = picture.At(x, y);
+                data.UB(1, 0);
+                data.UB(5, p.r >> 3);
+                data.UB(5, p.g >> 3);
+                data.UB(5, p.b >> 3);
             }
-            break;
+            for (size_t pad = picture.width * 2; pad < rowBytes; ++pad) data.UI8(0);
         }
-        case LosslessFormat::Argb32:
-            for (const Rgba& p : picture.pixels) {
-                Rgba c = colour(p);
-                data.UI8(c.a);
-                data.Rgb(c);
-            }
-            break;
+        break;
+    }
+    case LosslessFormat::Argb32:
+        for (const Rgba& p : picture.pixels) {
+            Rgba c = colour(p);
+            data.UI8(c.a);
+            data.Rgb(c);
+        }
+        break;
     }
     w.Bytes(ZlibCompress(data.Data()));
     Tag(withAlpha ? TagCode::DefineBitsLossless2 : TagCode::DefineBitsLossless, w.Data(), true);
@@ -382,8 +383,8 @@ uint16_t SwfBuilder::DefineFont(const Font& font, int fontVersion) {
         if (g.outline.Empty())
             w.Rect(0, 0, 0, 0);
         else
-            w.Rect(g.outline.XMin() / 20 * scale, g.outline.XMax() / 20 * scale, g.outline.YMin() / 20 * scale,
-                   g.outline.YMax() / 20 * scale);
+            w.Rect(g.outline.XMin() / 20 * scale, g.outline.XMax() / 20 * scale,
+                   g.outline.YMin() / 20 * scale, g.outline.YMax() / 20 * scale);
     }
     w.UI16(0);  // no kerning
     Tag(fontVersion == 3 ? TagCode::DefineFont3 : TagCode::DefineFont2, w.Data(), true);
@@ -403,7 +404,8 @@ uint16_t SwfBuilder::DefineText(const std::vector<TextRun>& runs, int textVersio
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
     bool first = true;
     for (const TextRun& run : runs) {
-        auto it = std::find_if(fonts_.begin(), fonts_.end(), [&](const FontInfo& f) { return f.id == run.font; });
+        auto it =
+            std::find_if(fonts_.begin(), fonts_.end(), [&](const FontInfo& f) { return f.id == run.font; });
         if (it == fonts_.end()) throw std::invalid_argument("DefineText: unknown font");
         const Font& font = it->font;
         std::vector<Entry> list;
@@ -491,8 +493,8 @@ uint16_t SwfBuilder::DefineButton(const std::vector<ButtonRecord>& records, cons
     return id;
 }
 
-uint16_t SwfBuilder::DefineButton2(const std::vector<ButtonRecord>& records, const std::vector<ButtonAction>& actions,
-                                   bool trackAsMenu) {
+uint16_t SwfBuilder::DefineButton2(const std::vector<ButtonRecord>& records,
+                                   const std::vector<ButtonAction>& actions, bool trackAsMenu) {
     uint16_t id = nextId_++;
     SwfWriter w;
     w.UI16(id);
@@ -581,20 +583,20 @@ std::string SwfBuilder::Bytes(Compression compression) const {
 
     uint32_t fileLength = static_cast<uint32_t>(8 + body.Size());
     SwfWriter head;
-    const char* signature = compression == Compression::Zlib ? "CWS" : compression == Compression::Lzma ? "ZWS" : "FWS";
+    const char* signature = compression == Compression::Zlib   ? "CWS"
+                            : compression == Compression::Lzma ? "ZWS"
+                                                               : "FWS";
     head.Bytes(signature);
     head.UI8(static_cast<uint32_t>(version_));
     head.UI32(fileLength);
     switch (compression) {
-        case Compression::None:
-            return head.Data() + body.Data();
-        case Compression::Zlib:
-            return head.Data() + ZlibCompress(body.Data());
-        case Compression::Lzma: {
-            std::string packed = LzmaCompress(body.Data());
-            head.UI32(static_cast<uint32_t>(packed.size() - 5));
-            return head.Data() + packed;
-        }
+    case Compression::None: return head.Data() + body.Data();
+    case Compression::Zlib: return head.Data() + ZlibCompress(body.Data());
+    case Compression::Lzma: {
+        std::string packed = LzmaCompress(body.Data());
+        head.UI32(static_cast<uint32_t>(packed.size() - 5));
+        return head.Data() + packed;
+    }
     }
     return {};
 }

@@ -201,24 +201,22 @@ static void WriteCount(SwfWriter& out, size_t count, int version) {
     }
 }
 
-static void WriteStyles(SwfWriter& out, const std::vector<FillStyle>& fills, const std::vector<LineStyle>& lines,
-                        int version) {
+static void WriteStyles(SwfWriter& out, const std::vector<FillStyle>& fills,
+                        const std::vector<LineStyle>& lines, int version) {
     WriteCount(out, fills.size(), version);
     for (const auto& f : fills) {
         out.UI8(static_cast<uint32_t>(f.kind));
         switch (f.kind) {
-            case FillStyle::Kind::Solid:
-                WriteColour(out, f.colour, version);
-                break;
-            case FillStyle::Kind::Linear:
-            case FillStyle::Kind::Radial:
-            case FillStyle::Kind::Focal:
-                WriteGradient(out, f.gradient, f.kind == FillStyle::Kind::Focal, version);
-                break;
-            default:
-                out.UI16(f.bitmapId);
-                out.MatrixRecord(f.bitmapMatrix);
-                break;
+        case FillStyle::Kind::Solid: WriteColour(out, f.colour, version); break;
+        case FillStyle::Kind::Linear:
+        case FillStyle::Kind::Radial:
+        case FillStyle::Kind::Focal:
+            WriteGradient(out, f.gradient, f.kind == FillStyle::Kind::Focal, version);
+            break;
+        default:
+            out.UI16(f.bitmapId);
+            out.MatrixRecord(f.bitmapMatrix);
+            break;
         }
     }
     WriteCount(out, lines.size(), version);
@@ -259,69 +257,71 @@ void ShapeBuilder::WriteRecords(SwfWriter& out, int version, int divisor) const 
     out.Align();
     out.UB(4, fillBits);
     out.UB(4, lineBits);
-    auto scaled = [divisor](int v) { return static_cast<int>(std::lround(static_cast<double>(v) / divisor)); };
+    auto scaled = [divisor](int v) {
+        return static_cast<int>(std::lround(static_cast<double>(v) / divisor));
+    };
     for (Record r : records_) {
         r.x = scaled(r.x);
         r.y = scaled(r.y);
         r.cx = scaled(r.cx);
         r.cy = scaled(r.cy);
         switch (r.type) {
-            case Record::Type::Style: {
-                bool f0 = r.fill0 >= 0, f1 = r.fill1 >= 0, ln = r.line >= 0 && lineBits > 0;
-                bool newStyles = r.newStyles > 0 && version >= 2;
-                if (!r.moveTo && !f0 && !f1 && !ln && !newStyles) break;
-                out.UB(1, 0);
-                out.UB(1, newStyles);
-                out.UB(1, ln);
-                out.UB(1, f1);
-                out.UB(1, f0);
-                out.UB(1, r.moveTo);
-                if (r.moveTo) {
-                    int bits = std::max(SignedBits(r.x), SignedBits(r.y));
-                    out.UB(5, bits);
-                    out.SB(bits, r.x);
-                    out.SB(bits, r.y);
-                }
-                if (f0) out.UB(fillBits, r.fill0);
-                if (f1) out.UB(fillBits, r.fill1);
-                if (ln) out.UB(lineBits, r.line);
-                if (newStyles) {
-                    const StyleGroup& group = groups_[r.newStyles];
-                    WriteStyles(out, group.fills, group.lines, version);
-                    fillBits = bitsOf(group.fills.size());
-                    lineBits = bitsOf(group.lines.size());
-                    out.UB(4, fillBits);
-                    out.UB(4, lineBits);
-                }
-                break;
-            }
-            case Record::Type::Straight: {
-                int bits = std::max({SignedBits(r.x), SignedBits(r.y), 2});
-                out.UB(1, 1);
-                out.UB(1, 1);
-                out.UB(4, bits - 2);
-                if (r.x != 0 && r.y != 0) {
-                    out.UB(1, 1);
-                    out.SB(bits, r.x);
-                    out.SB(bits, r.y);
-                } else {
-                    out.UB(1, 0);
-                    out.UB(1, r.x == 0);  // vertical
-                    out.SB(bits, r.x == 0 ? r.y : r.x);
-                }
-                break;
-            }
-            case Record::Type::Curve: {
-                int bits = std::max({SignedBits(r.cx), SignedBits(r.cy), SignedBits(r.x), SignedBits(r.y), 2});
-                out.UB(1, 1);
-                out.UB(1, 0);
-                out.UB(4, bits - 2);
-                out.SB(bits, r.cx);
-                out.SB(bits, r.cy);
+        case Record::Type::Style: {
+            bool f0 = r.fill0 >= 0, f1 = r.fill1 >= 0, ln = r.line >= 0 && lineBits > 0;
+            bool newStyles = r.newStyles > 0 && version >= 2;
+            if (!r.moveTo && !f0 && !f1 && !ln && !newStyles) break;
+            out.UB(1, 0);
+            out.UB(1, newStyles);
+            out.UB(1, ln);
+            out.UB(1, f1);
+            out.UB(1, f0);
+            out.UB(1, r.moveTo);
+            if (r.moveTo) {
+                int bits = std::max(SignedBits(r.x), SignedBits(r.y));
+                out.UB(5, bits);
                 out.SB(bits, r.x);
                 out.SB(bits, r.y);
-                break;
             }
+            if (f0) out.UB(fillBits, r.fill0);
+            if (f1) out.UB(fillBits, r.fill1);
+            if (ln) out.UB(lineBits, r.line);
+            if (newStyles) {
+                const StyleGroup& group = groups_[r.newStyles];
+                WriteStyles(out, group.fills, group.lines, version);
+                fillBits = bitsOf(group.fills.size());
+                lineBits = bitsOf(group.lines.size());
+                out.UB(4, fillBits);
+                out.UB(4, lineBits);
+            }
+            break;
+        }
+        case Record::Type::Straight: {
+            int bits = std::max({SignedBits(r.x), SignedBits(r.y), 2});
+            out.UB(1, 1);
+            out.UB(1, 1);
+            out.UB(4, bits - 2);
+            if (r.x != 0 && r.y != 0) {
+                out.UB(1, 1);
+                out.SB(bits, r.x);
+                out.SB(bits, r.y);
+            } else {
+                out.UB(1, 0);
+                out.UB(1, r.x == 0);  // vertical
+                out.SB(bits, r.x == 0 ? r.y : r.x);
+            }
+            break;
+        }
+        case Record::Type::Curve: {
+            int bits = std::max({SignedBits(r.cx), SignedBits(r.cy), SignedBits(r.x), SignedBits(r.y), 2});
+            out.UB(1, 1);
+            out.UB(1, 0);
+            out.UB(4, bits - 2);
+            out.SB(bits, r.cx);
+            out.SB(bits, r.cy);
+            out.SB(bits, r.x);
+            out.SB(bits, r.y);
+            break;
+        }
         }
     }
     out.UB(6, 0);  // end of shape

@@ -108,8 +108,8 @@ private:
     struct Record {
         enum class Type { Style, Straight, Curve } type;
         bool moveTo = false;
-        int x = 0, y = 0;          // moveTo target (absolute) or edge delta
-        int cx = 0, cy = 0;        // curve control delta
+        int x = 0, y = 0;                       // moveTo target (absolute) or edge delta
+        int cx = 0, cy = 0;                     // curve control delta
         int fill0 = -1, fill1 = -1, line = -1;  // -1 = unchanged
         int newStyles = -1;                     // index of a style group that starts here
     };

@@ -27,7 +27,8 @@ void DrawPixels(QPainter& painter, const QImage& image, const QRect& destination
 
 QImage PictureToImage(const CPicture& picture) {
     if (picture.IsEmpty()) return {};
-    QImage view(picture.Pixels(), picture.Width(), picture.Height(), picture.Width() * 3, QImage::Format_RGB888);
+    QImage view(picture.Pixels(), picture.Width(), picture.Height(), picture.Width() * 3,
+                QImage::Format_RGB888);
     return view.copy();
 }
 

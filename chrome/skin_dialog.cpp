@@ -59,8 +59,9 @@ void CSkinDialog::setVisible(bool visible) {
 void CSkinDialog::CreateFromTemplate() {
     const resources::DialogTemplate* dialogTemplate = resources::FindDialogTemplate(templateId_);
     if (!dialogTemplate) return;
-    resources::BuildFromTemplate(this, *dialogTemplate,
-                                 [this](const resources::ControlTemplate& c, QWidget*) { return CreateControl(c); });
+    resources::BuildFromTemplate(
+        this, *dialogTemplate,
+        [this](const resources::ControlTemplate& c, QWidget*) { return CreateControl(c); });
 }
 
 QWidget* CSkinDialog::CreateControl(const resources::ControlTemplate& control) {
@@ -121,9 +122,7 @@ void CSkinDialog::PaintStaticsBackground() {
 
 void CSkinDialog::OnChromeCommand(int id) {
     switch (static_cast<ChromeButtonId>(id)) {
-    case ChromeButtonId::Minimize:
-        showMinimized();
-        break;
+    case ChromeButtonId::Minimize: showMinimized(); break;
     case ChromeButtonId::Maximize:
         if (maximised_)
             Restore();
@@ -214,7 +213,8 @@ void CSkinDialog::ChooseCursor(const QPoint& point) {
     if (resizing_)
         shape = Qt::SizeFDiagCursor;
     else if (dragEnabled)
-        shape = chromeEnabled && GripRect(width(), height()).contains(point) ? Qt::SizeFDiagCursor : Qt::ArrowCursor;
+        shape = chromeEnabled && GripRect(width(), height()).contains(point) ? Qt::SizeFDiagCursor
+                                                                             : Qt::ArrowCursor;
     if (shape == currentCursor_) return;
     currentCursor_ = shape;
     setCursor(shape);

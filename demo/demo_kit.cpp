@@ -69,8 +69,8 @@ ActionBytes FsCommand(const std::string& command, const std::string& arguments) 
     return a.Bytes();
 }
 
-void PlaceButton(SwfBuilder& swf, uint16_t depth, const std::string& caption, double x, double y, double width,
-                 Rgba colour, const ActionBytes& onRelease) {
+void PlaceButton(SwfBuilder& swf, uint16_t depth, const std::string& caption, double x, double y,
+                 double width, Rgba colour, const ActionBytes& onRelease) {
     uint16_t up = ButtonFace(swf, width, colour);
     uint16_t over = ButtonFace(swf, width, Shade(colour, 1.2));
     uint16_t down = ButtonFace(swf, width, Shade(colour, 0.75));
@@ -93,7 +93,8 @@ void PlaceNavigation(SwfBuilder& swf, uint16_t firstDepth, bool previous, bool n
     const double y = kStageHeight - kButtonHeight - 16;
     if (previous) PlaceButton(swf, firstDepth, "< Previous", 20, y, 130, navy, FsCommand("PlayPreviousItem"));
     if (next)
-        PlaceButton(swf, firstDepth + 1, "Next >", kStageWidth - 130 - 20, y, 130, navy, FsCommand("PlayNextItem"));
+        PlaceButton(swf, firstDepth + 1, "Next >", kStageWidth - 130 - 20, y, 130, navy,
+                    FsCommand("PlayNextItem"));
 }
 
 void FinishStill(SwfBuilder& swf) {

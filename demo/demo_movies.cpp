@@ -123,8 +123,8 @@ std::string WelcomeMovie() {
 
     uint16_t star = PolygonShape(swf, 5, 7, 0.45, FillStyle::Solid({255, 250, 210, 255}),
                                  LineStyle{0.5, {255, 255, 255, 255}});
-    const double stars[][2] = {{50, 40},  {130, 95},  {210, 30},  {300, 70},  {395, 25},  {470, 90},
-                               {560, 45}, {610, 120}, {40, 200},  {520, 180}, {350, 140}, {20, 250}};
+    const double stars[][2] = {{50, 40},  {130, 95},  {210, 30}, {300, 70},  {395, 25},  {470, 90},
+                               {560, 45}, {610, 120}, {40, 200}, {520, 180}, {350, 140}, {20, 250}};
     uint16_t depth = 10;
     int phase = 0;
     for (const auto& p : stars) {
@@ -134,7 +134,8 @@ std::string WelcomeMovie() {
     }
 
     PlaceLabel(swf, 40, "Welcome to the demo show", 70, 150, 2.4, kWhite);
-    PlaceLabel(swf, 41, "Movies and pictures, played one after another.", 120, 215, 1.2, {220, 220, 255, 255});
+    PlaceLabel(swf, 41, "Movies and pictures, played one after another.", 120, 215, 1.2,
+               {220, 220, 255, 255});
     PlaceLabel(swf, 42, "Press Next to move on; the show also knows Previous.", 120, 240, 1.2,
                {220, 220, 255, 255});
 
@@ -177,7 +178,8 @@ std::string ShapesMovie() {
     Gradient hexFill;
     hexFill.stops = {{0, {120, 220, 255, 255}}, {255, {20, 80, 160, 255}}};
     hexFill.matrix = Gradient::Horizontal(-70, 70);
-    uint16_t hexagon = PolygonShape(swf, 6, 70, 1, FillStyle::Linear(hexFill), LineStyle{3, {10, 40, 90, 255}});
+    uint16_t hexagon =
+        PolygonShape(swf, 6, 70, 1, FillStyle::Linear(hexFill), LineStyle{3, {10, 40, 90, 255}});
     swf.Place(Spinner(swf, hexagon, 72), 30, Matrix::Translate(470, 170));
 
     uint16_t star = PolygonShape(swf, 5, 55, 0.45, FillStyle::Solid({250, 200, 30, 255}),
@@ -221,7 +223,8 @@ std::string PluginMovie() {
     SwfBuilder swf = NewMovie({235, 245, 235, 255});
     PlaceBackdrop(swf, 1, {240, 250, 240, 255}, {180, 215, 190, 255});
     PlaceLabel(swf, 2, "Talking to a plug-in", 30, 20, 2.0, kInk);
-    PlaceLabel(swf, 3, "The buttons send fscommands that the player does not know itself;", 30, 75, 1.0, kInk);
+    PlaceLabel(swf, 3, "The buttons send fscommands that the player does not know itself;", 30, 75, 1.0,
+               kInk);
     PlaceLabel(swf, 4, "the example plug-in shipped with the show answers them.", 30, 95, 1.0, kInk);
 
     const Rgba green{30, 120, 70, 255};

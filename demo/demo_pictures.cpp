@@ -17,7 +17,8 @@ uint8_t Channel(double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0
 
 Rgba Mix(Rgba a, Rgba b, double t) {
     t = std::clamp(t, 0.0, 1.0);
-    return {Channel(a.r + (b.r - a.r) * t), Channel(a.g + (b.g - a.g) * t), Channel(a.b + (b.b - a.b) * t), 255};
+    return {Channel(a.r + (b.r - a.r) * t), Channel(a.g + (b.g - a.g) * t), Channel(a.b + (b.b - a.b) * t),
+            255};
 }
 
 Picture Blank(int width, int height) { return Picture::Filled(width, height, {0, 0, 0, 255}); }
@@ -42,7 +43,8 @@ Picture PlasmaPicture(int width, int height) {
             double u = static_cast<double>(x) / width, v = static_cast<double>(y) / height;
             double w = std::sin(u * 7 * pi) + std::sin(v * 5 * pi) + std::sin((u + v) * 4 * pi) +
                        std::sin(std::hypot(u - 0.5, v - 0.5) * 12 * pi);
-            p.At(x, y) = {Channel(128 + 127 * std::sin(w * pi / 2)), Channel(128 + 127 * std::sin(w * pi / 2 + 2.1)),
+            p.At(x, y) = {Channel(128 + 127 * std::sin(w * pi / 2)),
+                          Channel(128 + 127 * std::sin(w * pi / 2 + 2.1)),
                           Channel(128 + 127 * std::sin(w * pi / 2 + 4.2)), 255};
         }
     return p;

@@ -26,7 +26,7 @@ enum class KeyCode : int {
     Down = 40,
     Insert = 45,
     Delete = 46,
-    Digit0 = 48,  // '0' to '9' follow in order
+    Digit0 = 48,   // '0' to '9' follow in order
     LetterA = 65,  // 'A' to 'Z' follow in order
     F1 = 112,      // F1 to F15 follow in order
     Semicolon = 186,

@@ -35,23 +35,23 @@ public:
             case swf::TagCode::PlaceObject:
             case swf::TagCode::PlaceObject2:
             case swf::TagCode::PlaceObject3: {
-                int version = tag->Code() == swf::TagCode::PlaceObject ? 1
-                              : tag->Code() == swf::TagCode::PlaceObject2 ? 2 : 3;
+                int version = tag->Code() == swf::TagCode::PlaceObject    ? 1
+                              : tag->Code() == swf::TagCode::PlaceObject2 ? 2
+                                                                          : 3;
                 if (auto place = swf::ReadPlaceObject(tag->body, version, movie_.Version()))
                     frame.ops.push_back({FrameOp::Kind::Place, std::move(*place)});
                 break;
             }
             case swf::TagCode::RemoveObject:
             case swf::TagCode::RemoveObject2:
-                if (auto depth = swf::ReadRemoveObject(tag->body, tag->Code() == swf::TagCode::RemoveObject ? 1 : 2)) {
+                if (auto depth =
+                        swf::ReadRemoveObject(tag->body, tag->Code() == swf::TagCode::RemoveObject ? 1 : 2)) {
                     FrameOp op{FrameOp::Kind::Remove, {}};
                     op.place.depth = *depth;
                     frame.ops.push_back(std::move(op));
                 }
                 break;
-            case swf::TagCode::DoAction:
-                frame.actions.push_back(tag->body);
-                break;
+            case swf::TagCode::DoAction: frame.actions.push_back(tag->body); break;
             case swf::TagCode::DoInitAction: {
                 swf::SwfReader in(tag->body);
                 uint16_t sprite = in.U16();
@@ -137,8 +137,7 @@ private:
             }
             break;
         }
-        default:
-            break;  // tags the engine does not use are skipped
+        default: break;  // tags the engine does not use are skipped
         }
     }
 
@@ -168,7 +167,8 @@ std::unique_ptr<MovieDefinition> MovieDefinition::FromPicture(std::span<const ui
 }
 
 std::unique_ptr<MovieDefinition> MovieDefinition::FromRgbPixels(int width, int height, const uint8_t* rgb) {
-    if (!rgb || width <= 0 || height <= 0 || std::size_t(width) * height > limits::kMaxBitmapPixels) return nullptr;
+    if (!rgb || width <= 0 || height <= 0 || std::size_t(width) * height > limits::kMaxBitmapPixels)
+        return nullptr;
     auto bitmap = std::make_unique<BitmapDefinition>(kBitmapId, width, height);
     for (auto& px : bitmap->Pixels()) {
         px = 0xFF000000u | (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2];
@@ -197,8 +197,11 @@ std::unique_ptr<MovieDefinition> MovieDefinition::FromBitmap(std::unique_ptr<Bit
     shape->geometry.fills.push_back(fill);
     ShapeLayer layer;
     using Op = PathCommand::Op;
-    layer.path.commands = {{Op::MoveTo, 0, 0}, {Op::LineTo, width, 0}, {Op::LineTo, width, height},
-                           {Op::LineTo, 0, height}, {Op::Close}};
+    layer.path.commands = {{Op::MoveTo, 0, 0},
+                           {Op::LineTo, width, 0},
+                           {Op::LineTo, width, height},
+                           {Op::LineTo, 0, height},
+                           {Op::Close}};
     shape->geometry.layers.push_back(std::move(layer));
 
     movie->dictionary_.emplace(kBitmapId, std::move(bitmap));

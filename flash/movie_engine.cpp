@@ -181,8 +181,10 @@ void MovieEngine::RunQueue() {
         auto target = script.target.lock();
         if (!target || target->removed || target->Type() != DisplayType::MovieClip) continue;
         auto& clip = static_cast<MovieClip&>(*target);
-        if (script.event) RunClipEvent(clip, script.event);
-        else vm_->RunActions(script.code, clip);
+        if (script.event)
+            RunClipEvent(clip, script.event);
+        else
+            vm_->RunActions(script.code, clip);
     }
     queue_.clear();  // past the budget: the rest is dropped
     if (root_) RefreshTextFields(*root_, 0);
@@ -249,15 +251,15 @@ swf::Matrix MovieEngine::StageToViewport() const {
         fit = std::min(viewportWidth_ / stageW, viewportHeight_ / stageH);
     double scale = fit / zoom_ / swf::kTwipsPerPixel;
     double centreX = (stage.xMin + stage.xMax) / 2, centreY = (stage.yMin + stage.yMax) / 2;
-    return swf::Matrix::Translate(viewportWidth_ / 2.0, viewportHeight_ / 2.0) * swf::Matrix::Scale(scale, scale) *
-           swf::Matrix::Translate(-centreX, -centreY);
+    return swf::Matrix::Translate(viewportWidth_ / 2.0, viewportHeight_ / 2.0) *
+           swf::Matrix::Scale(scale, scale) * swf::Matrix::Translate(-centreX, -centreY);
 }
 
 void MovieEngine::Render(const RenderTarget& target) {
     if (!target.pixels || target.width <= 0 || target.height <= 0 || target.stride < target.width * 4) return;
     SetViewportSize(target.width, target.height);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(target.pixels, CAIRO_FORMAT_ARGB32, target.width,
-                                                                   target.height, target.stride);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        target.pixels, CAIRO_FORMAT_ARGB32, target.width, target.height, target.stride);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return;
@@ -286,13 +288,14 @@ bool MovieEngine::IsInteractiveClip(MovieClip& clip) const {
     for (const auto& record : clip.clipActions)
         if (record.events & kMouseClipEvents) return true;
     bool caseSensitive = movie_->Version() >= 7;
-    for (const char* name : {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut", "onDragOver",
-                             "onDragOut"})
+    for (const char* name :
+         {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut", "onDragOver", "onDragOut"})
         if (ClipHasHandler(clip, name, caseSensitive)) return true;
     return false;
 }
 
-std::shared_ptr<DisplayObject> MovieEngine::FindInteractive(MovieClip& clip, double x, double y, int nesting) {
+std::shared_ptr<DisplayObject> MovieEngine::FindInteractive(MovieClip& clip, double x, double y,
+                                                            int nesting) {
     if (nesting > limits::kMaxDisplayDepth) return nullptr;
     const auto& list = clip.DisplayList();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
@@ -365,7 +368,8 @@ void MovieEngine::BroadcastClipEvent(MovieClip& clip, uint32_t event, uint8_t ke
     if (nesting > limits::kMaxDisplayDepth) return;
     if (event == swf::kClipKeyPress) {
         for (const auto& record : clip.clipActions)
-            if ((record.events & swf::kClipKeyPress) && record.keyCode == keyCode) QueueActions(clip, record.code);
+            if ((record.events & swf::kClipKeyPress) && record.keyCode == keyCode)
+                QueueActions(clip, record.code);
     } else {
         QueueClipEvent(clip, event);
     }

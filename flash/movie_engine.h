@@ -107,7 +107,8 @@ private:
     void RefreshTextFields(MovieClip& clip, int nesting);
     void RunClipEvent(MovieClip& clip, uint32_t event);
     void BroadcastClipEvent(MovieClip& clip, uint32_t event, uint8_t keyCode, int nesting);
-    void Transition(const std::shared_ptr<DisplayObject>& object, uint16_t buttonCondition, uint32_t clipEvent);
+    void Transition(const std::shared_ptr<DisplayObject>& object, uint16_t buttonCondition,
+                    uint32_t clipEvent);
     void UpdateButtonStates();
     void QueueKeyActions(MovieClip& clip, int buttonKey, int nesting);
     std::shared_ptr<DisplayObject> FindInteractive(MovieClip& clip, double x, double y, int nesting);

@@ -52,14 +52,15 @@ bool MoviePlayer::LoadMovie(const std::string& pathWithQuery) {
     if (swf::LooksLikeSwf(AsBytes(bytes))) return LoadMovieBytes(bytes, query);
     CPicture picture;
     if (!picture.Load(path) || picture.IsEmpty()) return false;
-    return StartEngine(MovieDefinition::FromRgbPixels(picture.Width(), picture.Height(), picture.Pixels()), query);
+    return StartEngine(MovieDefinition::FromRgbPixels(picture.Width(), picture.Height(), picture.Pixels()),
+                       query);
 }
 
 bool MoviePlayer::LoadMovieBytes(const std::string& bytes, const std::string& query) {
     Unload();
     auto data = AsBytes(bytes);
-    return StartEngine(swf::LooksLikeSwf(data) ? MovieDefinition::FromSwf(data) : MovieDefinition::FromPicture(data),
-                       query);
+    return StartEngine(
+        swf::LooksLikeSwf(data) ? MovieDefinition::FromSwf(data) : MovieDefinition::FromPicture(data), query);
 }
 
 bool MoviePlayer::StartEngine(std::unique_ptr<MovieDefinition> movie, const std::string& query) {
@@ -115,12 +116,16 @@ void MoviePlayer::SetBGColor(const std::string& htmlColour) {
     unsigned value = 0;
     for (std::size_t i = 1; i < 7; ++i) {
         char c = htmlColour[i];
-        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int digit = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
         if (digit < 0) return;
         value = value * 16 + unsigned(digit);
     }
     bgColour_ = htmlColour;
-    if (engine_) engine_->SetBackground(swf::Rgba{uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value), 255});
+    if (engine_)
+        engine_->SetBackground(swf::Rgba{uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value), 255});
 }
 
 void MoviePlayer::SetVariable(const std::string& name, const std::string& value) {
@@ -140,9 +145,15 @@ double MoviePlayer::FrameRate() const {
 }
 
 int MoviePlayer::FrameCount() const { return engine_ ? engine_->Definition().Root().FrameCount() : 0; }
-static int StagePixels(double twips) { return int(std::clamp(twips / swf::kTwipsPerPixel, 0.0, double(limits::kMaxStagePixels))); }
-int MoviePlayer::StageWidth() const { return engine_ ? StagePixels(engine_->Definition().FrameRect().Width()) : 0; }
-int MoviePlayer::StageHeight() const { return engine_ ? StagePixels(engine_->Definition().FrameRect().Height()) : 0; }
+static int StagePixels(double twips) {
+    return int(std::clamp(twips / swf::kTwipsPerPixel, 0.0, double(limits::kMaxStagePixels)));
+}
+int MoviePlayer::StageWidth() const {
+    return engine_ ? StagePixels(engine_->Definition().FrameRect().Width()) : 0;
+}
+int MoviePlayer::StageHeight() const {
+    return engine_ ? StagePixels(engine_->Definition().FrameRect().Height()) : 0;
+}
 int MoviePlayer::SwfVersion() const { return engine_ ? engine_->Definition().Version() : 0; }
 MovieClip* MoviePlayer::Root() { return engine_ ? &engine_->Root() : nullptr; }
 

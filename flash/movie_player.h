@@ -75,9 +75,9 @@ public:
 
     // --- time and pictures ----------------------------------------------------
     bool IsLoaded() const;
-    double FrameRate() const;     // frames per second (a 0 rate counts as 12)
-    int FrameCount() const;       // frames of the root timeline
-    int StageWidth() const;       // pixels
+    double FrameRate() const;  // frames per second (a 0 rate counts as 12)
+    int FrameCount() const;    // frames of the root timeline
+    int StageWidth() const;    // pixels
     int StageHeight() const;
     int SwfVersion() const;
     // The root timeline's clip and through it the display list, for tests and tools

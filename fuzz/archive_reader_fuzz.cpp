@@ -18,15 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int round = 0; round < 64 && in; ++round) {
         std::uint8_t op = script.empty() ? static_cast<std::uint8_t>(round) : script[round % script.size()];
         switch (op % 9) {
-            case 0: checksum += static_cast<std::size_t>(in.Int32()); break;
-            case 1: checksum += static_cast<std::size_t>(in.Real32() == 0.0f); break;
-            case 2: checksum += static_cast<std::size_t>(in.TimeStamp()); break;
-            case 3: checksum += in.Word(); break;
-            case 4: checksum += in.Byte(); break;
-            case 5: checksum += in.String().size(); break;
-            case 6: checksum += in.RawString().size(); break;
-            case 7: checksum += in.Block().size(); break;
-            case 8: checksum += static_cast<std::size_t>(in.Skip(in.BlockCount())); break;
+        case 0: checksum += static_cast<std::size_t>(in.Int32()); break;
+        case 1: checksum += static_cast<std::size_t>(in.Real32() == 0.0f); break;
+        case 2: checksum += static_cast<std::size_t>(in.TimeStamp()); break;
+        case 3: checksum += in.Word(); break;
+        case 4: checksum += in.Byte(); break;
+        case 5: checksum += in.String().size(); break;
+        case 6: checksum += in.RawString().size(); break;
+        case 7: checksum += in.Block().size(); break;
+        case 8: checksum += static_cast<std::size_t>(in.Skip(in.BlockCount())); break;
         }
     }
     return static_cast<int>(checksum & 0);

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     callbacks.fsCommand = [](const std::string&, const std::string&) {};
     callbacks.timer = [&clock]() { return clock; };
     player.SetCallbacks(callbacks);
-    if (!player.LoadMovieBytes(std::string(reinterpret_cast<const char*>(data), size), "a=1&b=text")) return 0;
+    if (!player.LoadMovieBytes(std::string(reinterpret_cast<const char*>(data), size), "a=1&b=text"))
+        return 0;
 
     std::vector<uint32_t> pixels(kWidth * kHeight);
     flash::RenderTarget target{reinterpret_cast<uint8_t*>(pixels.data()), kWidth, kHeight, kWidth * 4};

@@ -51,7 +51,8 @@ public:
     const Float4* Pixels() const { return pixels_.data(); }
     void Load(const uint8_t* source, int width, int index) {
         const uint8_t* p = source + static_cast<size_t>(index) * width * 3;
-        for (int x = 0; x < width; ++x, p += 3) pixels_[x] = Float4{float(p[0]), float(p[1]), float(p[2]), 1.0f};
+        for (int x = 0; x < width; ++x, p += 3)
+            pixels_[x] = Float4{float(p[0]), float(p[1]), float(p[2]), 1.0f};
         index_ = index;
     }
 
@@ -90,7 +91,8 @@ inline void Store(uint8_t* to, Float4 sum) {
 }
 
 // Any of the four neighbours may be missing (edges, or points beside the picture).
-inline Float4 SampleEdge(const Float4* top, const Float4* bottom, const SamplePoint& col, float gy, float fy) {
+inline Float4 SampleEdge(const Float4* top, const Float4* bottom, const SamplePoint& col, float gy,
+                         float fy) {
     const float fx = col.fraction, gx = 1.0f - fx;
     const int x = col.index;
     Float4 sum{0, 0, 0, 0};
@@ -119,8 +121,10 @@ void ResampleRows(const Job& job, size_t firstRow, size_t endRow) {
         const float fy = row.fraction, gy = 1.0f - fy;
         // Fetch the two source rows, reusing what the previous target row converted.
         if (row.first && upper.Index() != row.index) {
-            if (lower.Index() == row.index) std::swap(upper, lower);
-            else upper.Load(job.source, job.width, row.index);
+            if (lower.Index() == row.index)
+                std::swap(upper, lower);
+            else
+                upper.Load(job.source, job.width, row.index);
         }
         if (row.second && lower.Index() != row.index + 1) lower.Load(job.source, job.width, row.index + 1);
         const Float4* top = row.first ? upper.Pixels() : nullptr;
@@ -159,9 +163,9 @@ void ResampleBilinear(const uint8_t* source, int width, int height, uint8_t* tar
     const std::vector<SamplePoint> rows = SamplePoints(height, targetHeight);
     const Job job{source, width, &columns, &rows, target};
     size_t pixels = static_cast<size_t>(targetWidth) * targetHeight;
-    unsigned threads = std::min({std::max(1u, std::thread::hardware_concurrency()), kMaxThreads,
-                                 static_cast<unsigned>(pixels / kPixelsPerThread + 1),
-                                 static_cast<unsigned>(targetHeight)});
+    unsigned threads =
+        std::min({std::max(1u, std::thread::hardware_concurrency()), kMaxThreads,
+                  static_cast<unsigned>(pixels / kPixelsPerThread + 1), static_cast<unsigned>(targetHeight)});
     size_t band = (rows.size() + threads - 1) / threads;
     std::vector<std::thread> helpers;
     std::vector<std::pair<size_t, size_t>> ownBands{{0, std::min(rows.size(), band)}};

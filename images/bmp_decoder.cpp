@@ -96,19 +96,22 @@ bool ReadHeader(ByteView data, size_t at, DibHeader& h, size_t& afterPalette) {
     h.height = rawHeight < 0 ? -rawHeight : rawHeight;
     afterPalette = in.Position();
     switch (h.bitsPerPixel) {
-        case 1: case 4: case 8:
-            if (h.compression == kRle8 && h.bitsPerPixel != 8) return false;
-            if (h.compression == kRle4 && h.bitsPerPixel != 4) return false;
-            if (h.compression != kRgb && h.compression != kRle8 && h.compression != kRle4) return false;
-            break;
-        case 16: case 32:
-            if (h.compression != kRgb && h.compression != kBitFields && h.compression != kAlphaBitFields) return false;
-            break;
-        case 24:
-            if (h.compression != kRgb) return false;
-            break;
-        default:
+    case 1:
+    case 4:
+    case 8:
+        if (h.compression == kRle8 && h.bitsPerPixel != 8) return false;
+        if (h.compression == kRle4 && h.bitsPerPixel != 4) return false;
+        if (h.compression != kRgb && h.compression != kRle8 && h.compression != kRle4) return false;
+        break;
+    case 16:
+    case 32:
+        if (h.compression != kRgb && h.compression != kBitFields && h.compression != kAlphaBitFields)
             return false;
+        break;
+    case 24:
+        if (h.compression != kRgb) return false;
+        break;
+    default: return false;
     }
     if ((h.compression == kRle8 || h.compression == kRle4) && h.topDown) return false;
     return h.width > 0 && h.height > 0;
@@ -137,21 +140,21 @@ bool DecodeUncompressed(ByteView pixels, const DibHeader& h, DecodedImage& out) 
         for (int64_t x = 0; x < h.width; ++x, to += 3) {
             Rgb c;
             switch (h.bitsPerPixel) {
-                case 1: c = PaletteColor(h, (row[x >> 3] >> (7 - (x & 7))) & 1); break;
-                case 4: c = PaletteColor(h, (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15); break;
-                case 8: c = PaletteColor(h, row[x]); break;
-                case 24: c = {row[x * 3 + 2], row[x * 3 + 1], row[x * 3]}; break;
-                case 16: {
-                    uint32_t p = row[x * 2] | (row[x * 2 + 1] << 8);
-                    c = {red.Get(p), green.Get(p), blue.Get(p)};
-                    break;
-                }
-                default: {
-                    const uint8_t* q = row + x * 4;
-                    uint32_t p = q[0] | (q[1] << 8) | (q[2] << 16) | (uint32_t{q[3]} << 24);
-                    c = {red.Get(p), green.Get(p), blue.Get(p)};
-                    break;
-                }
+            case 1: c = PaletteColor(h, (row[x >> 3] >> (7 - (x & 7))) & 1); break;
+            case 4: c = PaletteColor(h, (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15); break;
+            case 8: c = PaletteColor(h, row[x]); break;
+            case 24: c = {row[x * 3 + 2], row[x * 3 + 1], row[x * 3]}; break;
+            case 16: {
+                uint32_t p = row[x * 2] | (row[x * 2 + 1] << 8);
+                c = {red.Get(p), green.Get(p), blue.Get(p)};
+                break;
+            }
+            default: {
+                const uint8_t* q = row + x * 4;
+                uint32_t p = q[0] | (q[1] << 8) | (q[2] << 16) | (uint32_t{q[3]} << 24);
+                c = {red.Get(p), green.Get(p), blue.Get(p)};
+                break;
+            }
             }
             to[0] = c.r;
             to[1] = c.g;
@@ -197,7 +200,8 @@ bool DecodeRle(ByteView pixels, const DibHeader& h, DecodedImage& out) {
             size_t bytes = four ? (value + 1u) / 2 : value;
             ByteView run = in.Take(bytes + (bytes & 1));
             if (!in) return false;
-            for (int i = 0; i < value; ++i) put(four ? ((i & 1) ? run[i / 2] & 15 : run[i / 2] >> 4) : run[i]);
+            for (int i = 0; i < value; ++i)
+                put(four ? ((i & 1) ? run[i / 2] & 15 : run[i / 2] >> 4) : run[i]);
         }
         if (s >= h.height) return true;
     }

@@ -42,8 +42,10 @@ public:
         return v;
     }
     void Seek(size_t position) {
-        if (position > data_.size()) ok_ = false;
-        else pos_ = position;
+        if (position > data_.size())
+            ok_ = false;
+        else
+            pos_ = position;
     }
 
     size_t Position() const { return pos_; }

@@ -172,7 +172,8 @@ private:
         if (desc.Width <= 0 || desc.Height <= 0 || !PictureSizeAllowed(desc.Width, desc.Height)) return false;
         if (frameCount_ == 0 && !StartCanvas(desc)) return false;
         if (frameCount_ + 1 > kMaxPictureFrames ||
-            static_cast<int64_t>(frameCount_ + 1) * canvas_.Width() * canvas_.Height() * 3 > kMaxAllFramesBytes)
+            static_cast<int64_t>(frameCount_ + 1) * canvas_.Width() * canvas_.Height() * 3 >
+                kMaxAllFramesBytes)
             return false;
         const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : file_->SColorMap;
         if (!map) return false;

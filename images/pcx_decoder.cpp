@@ -81,7 +81,8 @@ bool DecodePcx(ByteView data, DecodedImage& out) {
     if (!ReadHeader(data, h) || !PictureSizeAllowed(h.width, h.height)) return false;
     // Lines carry at most a little padding beyond their pixels, which keeps the line
     // data in proportion to the checked picture size.
-    if (h.bytesPerLine > (static_cast<size_t>(h.width) * h.bitsPerPixel + 7) / 8 + kMaxPcxLinePadding) return false;
+    if (h.bytesPerLine > (static_cast<size_t>(h.width) * h.bitsPerPixel + 7) / 8 + kMaxPcxLinePadding)
+        return false;
     ByteCursor in(data, kPcxHeaderSize);
     std::vector<uint8_t> lines;
     if (!ReadScanLines(in, h, lines)) return false;

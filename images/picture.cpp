@@ -53,7 +53,8 @@ bool CPicture::Load(const std::string& path) {
     if (!ReadPictureFile(path, bytes)) return false;
     DecodedImage image;
     if (!DecodeByExtension(PictureExtension(path), bytes, image)) return false;
-    return Assign(image.width, image.height, std::move(image.frames), image.frameCount, std::move(image.delays));
+    return Assign(image.width, image.height, std::move(image.frames), image.frameCount,
+                  std::move(image.delays));
 }
 
 bool CPicture::QueryImageSize(const std::string& path, int& width, int& height) {
@@ -147,8 +148,8 @@ void CPicture::CropFrom(const CPicture& source, int left, int top, int right, in
     crop.CreateBlank(right - left + 1, bottom - top + 1);
     size_t rowBytes = static_cast<size_t>(crop.width_) * 3;
     for (int y = 0; y < crop.height_; ++y)
-        std::copy_n(source.pixels_.data() + (static_cast<size_t>(top + y) * source.width_ + left) * 3, rowBytes,
-                    crop.pixels_.data() + rowBytes * y);
+        std::copy_n(source.pixels_.data() + (static_cast<size_t>(top + y) * source.width_ + left) * 3,
+                    rowBytes, crop.pixels_.data() + rowBytes * y);
     *this = std::move(crop);
 }
 
@@ -197,7 +198,8 @@ bool CPicture::Resize(int width, int height, bool keepAspect, bool allowEnlarge)
     if (!allowEnlarge && (targetWidth > width_ || targetHeight > height_)) return false;
     if (!PictureSizeAllowed(targetWidth, targetHeight)) return false;
     int tw = static_cast<int>(targetWidth), th = static_cast<int>(targetHeight);
-    if (!frames_.empty() && static_cast<int64_t>(FrameBytes(tw, th)) * frameCount_ > kMaxAllFramesBytes) return false;
+    if (!frames_.empty() && static_cast<int64_t>(FrameBytes(tw, th)) * frameCount_ > kMaxAllFramesBytes)
+        return false;
     std::vector<uint8_t> resized(FrameBytes(tw, th));
     ResampleBilinear(pixels_.data(), width_, height_, resized.data(), tw, th);
     if (!frames_.empty()) {

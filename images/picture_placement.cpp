@@ -3,7 +3,8 @@
 #include <algorithm>
 
 PicturePlacement CentredPlacement(int left, int top, int right, int bottom, int width, int height) {
-    return {std::max(left, (right - left - width) / 2), std::max(top, (bottom - top - height) / 2), width, height};
+    return {std::max(left, (right - left - width) / 2), std::max(top, (bottom - top - height) / 2), width,
+            height};
 }
 
 PicturePlacement FittedPlacement(int left, int top, int right, int bottom, int width, int height, bool fit) {

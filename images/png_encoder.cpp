@@ -15,7 +15,8 @@ struct FileCloser {
 [[noreturn]] void FailPngWrite(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 // One writer for both layouts: `channels` is 3 (RGB) or 4 (RGBA).
-bool WritePng(const std::string& path, int width, int height, const uint8_t* pixels, int channels, int colourType) {
+bool WritePng(const std::string& path, int width, int height, const uint8_t* pixels, int channels,
+              int colourType) {
     if (width < 1 || height < 1 || !pixels) return false;
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) return false;
@@ -32,8 +33,7 @@ bool WritePng(const std::string& path, int width, int height, const uint8_t* pix
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colourType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, pixels + static_cast<size_t>(y) * width * channels);
+    for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<size_t>(y) * width * channels);
     png_write_end(png, nullptr);
     return std::fflush(file.get()) == 0;
 }

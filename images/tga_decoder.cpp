@@ -18,14 +18,14 @@ struct Rgb {
 // A colour of 15/16, 24 or 32 bits, stored blue first; 8 bits is grey.
 Rgb ReadColor(ByteView bytes, int bits) {
     switch (bits) {
-        case 8: return {bytes[0], bytes[0], bytes[0]};
-        case 15:
-        case 16: {
-            unsigned p = bytes[0] | (bytes[1] << 8);
-            auto scale = [](unsigned v) { return static_cast<uint8_t>(v * 255 / 31); };
-            return {scale((p >> 10) & 31), scale((p >> 5) & 31), scale(p & 31)};
-        }
-        default: return {bytes[2], bytes[1], bytes[0]};
+    case 8: return {bytes[0], bytes[0], bytes[0]};
+    case 15:
+    case 16: {
+        unsigned p = bytes[0] | (bytes[1] << 8);
+        auto scale = [](unsigned v) { return static_cast<uint8_t>(v * 255 / 31); };
+        return {scale((p >> 10) & 31), scale((p >> 5) & 31), scale(p & 31)};
+    }
+    default: return {bytes[2], bytes[1], bytes[0]};
     }
 }
 
@@ -65,7 +65,8 @@ bool DecodeTga(ByteView data, DecodedImage& out) {
     // The data that follows must be able to hold every pixel: raw, or at best 128
     // pixels per run packet.
     size_t needed = static_cast<size_t>(width) * height;
-    if (rle ? in.Remaining() / (1 + pixelBytes) * 128 < needed : in.Remaining() / pixelBytes < needed) return false;
+    if (rle ? in.Remaining() / (1 + pixelBytes) * 128 < needed : in.Remaining() / pixelBytes < needed)
+        return false;
     if (!out.StartSingleFrame(width, height)) return false;
 
     auto toRgb = [&](ByteView p) -> Rgb {

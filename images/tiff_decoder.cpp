@@ -58,8 +58,8 @@ TiffHandle OpenTiff(MemoryFile& file) {
 }
 
 bool PageSize(TIFF* tif, uint32_t& width, uint32_t& height) {
-    return TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) == 1 && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) == 1 &&
-           width > 0 && height > 0;
+    return TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) == 1 &&
+           TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) == 1 && width > 0 && height > 0;
 }
 
 // Decodes the current page into frame (frameWidth wide) at the top left.
@@ -110,7 +110,8 @@ bool DecodeAllPages(TIFF* tif, DecodedImage& out, AlphaRule alpha) {
         if (TIFFLastDirectory(tif)) break;
         if (!TIFFReadDirectory(tif)) return false;
     }
-    if (OverPageLimit(firstWidth, firstHeight, pages) || OverPageLimit(maxWidth, maxHeight, pages)) return false;
+    if (OverPageLimit(firstWidth, firstHeight, pages) || OverPageLimit(maxWidth, maxHeight, pages))
+        return false;
     if (!PictureSizeAllowed(maxWidth, maxHeight)) return false;
 
     size_t frameBytes = static_cast<size_t>(maxWidth) * maxHeight * 3;
@@ -139,7 +140,8 @@ bool DecodeTiff(ByteView data, DecodedImage& out, TiffPages pages, AlphaRule alp
     MemoryFile file{data, 0};
     TiffHandle tif = OpenTiff(file);
     if (!tif) return false;
-    bool ok = pages == TiffPages::All ? DecodeAllPages(tif.get(), out, alpha) : DecodeFirstPage(tif.get(), out, alpha);
+    bool ok = pages == TiffPages::All ? DecodeAllPages(tif.get(), out, alpha)
+                                      : DecodeFirstPage(tif.get(), out, alpha);
     if (!ok) out = DecodedImage{};
     return ok;
 }

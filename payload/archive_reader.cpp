@@ -30,14 +30,11 @@ struct ArchiveReader::FileSource {
     }
 };
 
-ArchiveReader::ArchiveReader(std::span<const std::uint8_t> bytes)
-    : memory_(bytes), end_(bytes.size()) {}
+ArchiveReader::ArchiveReader(std::span<const std::uint8_t> bytes) : memory_(bytes), end_(bytes.size()) {}
 
-ArchiveReader::ArchiveReader(const std::string& path)
-    : ArchiveReader(path, 0, UINT64_MAX) {}
+ArchiveReader::ArchiveReader(const std::string& path) : ArchiveReader(path, 0, UINT64_MAX) {}
 
-ArchiveReader::ArchiveReader(const std::string& path, std::uint64_t offset,
-                             std::uint64_t length)
+ArchiveReader::ArchiveReader(const std::string& path, std::uint64_t offset, std::uint64_t length)
     : file_(std::make_unique<FileSource>()) {
     file_->file = std::fopen(path.c_str(), "rb");
     struct stat info {};
@@ -160,9 +157,7 @@ std::int32_t ArchiveReader::Int32() {
     return static_cast<std::int32_t>(v);
 }
 
-float ArchiveReader::Real32() {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(Int32()));
-}
+float ArchiveReader::Real32() { return std::bit_cast<float>(static_cast<std::uint32_t>(Int32())); }
 
 std::int64_t ArchiveReader::TimeStamp() { return Int32(); }
 

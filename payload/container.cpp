@@ -78,14 +78,10 @@ BlobOutcome InflateIntoFile(ArchiveReader& in, std::uint64_t streamBytes, std::u
     };
     auto write = [&](std::span<const std::uint8_t> bytes) { return file.Write(bytes.data(), bytes.size()); };
     switch (InflateToSink(streamBytes, read, write, size)) {
-        case InflateStatus::Complete:
-            return file.Commit() ? BlobOutcome::Written : BlobOutcome::NotWritable;
-        case InflateStatus::ReadFailed:
-            return BlobOutcome::Damaged;
-        case InflateStatus::WriteFailed:
-            return in.Skip(left) ? BlobOutcome::NotWritable : BlobOutcome::Damaged;
-        default:
-            return in.Skip(left) ? BlobOutcome::NotDecompressed : BlobOutcome::Damaged;
+    case InflateStatus::Complete: return file.Commit() ? BlobOutcome::Written : BlobOutcome::NotWritable;
+    case InflateStatus::ReadFailed: return BlobOutcome::Damaged;
+    case InflateStatus::WriteFailed: return in.Skip(left) ? BlobOutcome::NotWritable : BlobOutcome::Damaged;
+    default: return in.Skip(left) ? BlobOutcome::NotDecompressed : BlobOutcome::Damaged;
     }
 }
 
@@ -153,7 +149,8 @@ bool DecompressBlob(std::vector<std::uint8_t>& block) {
     std::uint32_t size = LittleEndian32(block.data());
     std::vector<std::uint8_t> output;
     // The block is in memory already; its announced size is the only bound it has.
-    if (InflateBounded(std::span(block).subspan(kBlobSizeBytes), size, size, output) != InflateStatus::Complete)
+    if (InflateBounded(std::span(block).subspan(kBlobSizeBytes), size, size, output) !=
+        InflateStatus::Complete)
         return false;
     block = std::move(output);
     return true;

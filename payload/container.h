@@ -25,8 +25,8 @@ inline constexpr const char* kProjectFileName = "tempArc.arc";
 // Where the container lies inside a program file.
 struct PayloadLocation {
     std::uint64_t fileSize = 0;
-    std::uint64_t containerStart = 0;  // B = fileSize - L - 8
-    std::uint64_t containerLength = 0; // L
+    std::uint64_t containerStart = 0;   // B = fileSize - L - 8
+    std::uint64_t containerLength = 0;  // L
 };
 
 // Reads the trailer of `programPath`. False when the file is absent, does not end in
@@ -84,8 +84,8 @@ bool ExtractContainer(ArchiveReader& in, const std::string& folder, RunType& run
 // One entry as listed without extracting it.
 struct ContainerEntry {
     std::string name;
-    std::uint32_t size = 0;         // announced uncompressed size
-    std::uint64_t storedSize = 0;   // bytes of the blob
+    std::uint32_t size = 0;        // announced uncompressed size
+    std::uint64_t storedSize = 0;  // bytes of the blob
 };
 
 // Reads the header and the entry list; false when the container is damaged.

@@ -37,9 +37,10 @@ bool CopyBlocks(std::FILE* from, std::FILE* to, std::uint64_t count = UINT64_MAX
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat first {}, second {};
-    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    struct stat first {
+    }, second{};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 }  // namespace
@@ -68,8 +69,7 @@ bool CPayloadExtractor::Extract(const std::string& programPath, const std::strin
     return ExtractContainer(container, folder, runType);
 }
 
-bool CPayloadExtractor::WriteWithRunType(const std::string& sourcePath,
-                                         const std::string& destinationPath,
+bool CPayloadExtractor::WriteWithRunType(const std::string& sourcePath, const std::string& destinationPath,
                                          RunType runType) const {
     PayloadLocation location;
     if (!LocatePayload(sourcePath, location)) return false;
@@ -91,7 +91,8 @@ bool CPayloadExtractor::WriteWithRunType(const std::string& sourcePath,
               fseeko(source.get(), static_cast<off_t>(runTypeAt + kRunTypeBytes), SEEK_SET) == 0 &&
               CopyBlocks(source.get(), destination.get(), location.fileSize - runTypeAt - kRunTypeBytes);
     struct stat info {};
-    if (ok && fstat(fileno(source.get()), &info) == 0) fchmod(fileno(destination.get()), info.st_mode & 07777);
+    if (ok && fstat(fileno(source.get()), &info) == 0)
+        fchmod(fileno(destination.get()), info.st_mode & 07777);
     if (std::fclose(destination.release()) != 0) ok = false;
     if (!ok) std::remove(destinationPath.c_str());
     return ok;

@@ -32,8 +32,7 @@ int RemoveAbandonedWorkFolders(const std::string& baseFolder, const std::string&
         FolderLock lock;
         if (!lock.TryLock(folder.string())) continue;  // a live run holds it
         std::error_code removeError;
-        if (fs::remove_all(folder, removeError) != static_cast<std::uintmax_t>(-1) && !removeError)
-            ++removed;
+        if (fs::remove_all(folder, removeError) != static_cast<std::uintmax_t>(-1) && !removeError) ++removed;
     }
     return removed;
 }

@@ -6,12 +6,8 @@ namespace player {
 // change only on request.
 void RunEndAction(const EndActionSettings& settings, EndActionTarget& target) {
     switch (static_cast<EndAction>(settings.endAction)) {
-    case EndAction::Restart:
-        target.RestartPlayOrder();
-        break;
-    case EndAction::Stop:
-        target.StopWatchTimer();
-        break;
+    case EndAction::Restart: target.RestartPlayOrder(); break;
+    case EndAction::Stop: target.StopWatchTimer(); break;
     case EndAction::OpenDocument:
         target.StopWatchTimer();
         target.OpenFile(settings.endDocument, "");

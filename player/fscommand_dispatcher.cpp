@@ -16,17 +16,54 @@ struct BuiltInCommand {
 };
 
 const std::array<BuiltInCommand, 11> kBuiltInCommands{{
-    {"PlayNextItem", [](const std::string&, FSCommandTarget& t) { t.PlayNext(); return 1; }},
-    {"PlayPreviousItem", [](const std::string&, FSCommandTarget& t) { t.PlayPrevious(); return 1; }},
-    {"PlayFirstItem", [](const std::string&, FSCommandTarget& t) { t.PlayFirst(); return 1; }},
+    {"PlayNextItem",
+     [](const std::string&, FSCommandTarget& t) {
+         t.PlayNext();
+         return 1;
+     }},
+    {"PlayPreviousItem",
+     [](const std::string&, FSCommandTarget& t) {
+         t.PlayPrevious();
+         return 1;
+     }},
+    {"PlayFirstItem",
+     [](const std::string&, FSCommandTarget& t) {
+         t.PlayFirst();
+         return 1;
+     }},
     {"PlayItem", [](const std::string& a, FSCommandTarget& t) { return t.PlayByName(a) ? 1 : 0; }},
-    {"StopMusic", [](const std::string&, FSCommandTarget& t) { t.StopMusic(); return 1; }},
-    {"PlayMusic", [](const std::string&, FSCommandTarget& t) { t.PlayMusic(); return 1; }},
-    {"Exit", [](const std::string&, FSCommandTarget& t) { t.Exit(); return 1; }},
-    {"MinimizeWindow", [](const std::string&, FSCommandTarget& t) { t.MinimizeWindow(); return 1; }},
-    {"MaximizeWindow", [](const std::string&, FSCommandTarget& t) { t.MaximizeWindow(); return 1; }},
-    {"RestoreWindow", [](const std::string&, FSCommandTarget& t) { t.RestoreWindow(); return 1; }},
-    {"ExecuteSupportFile", [](const std::string& a, FSCommandTarget& t) { return t.ExecuteSupportFile(a) ? 1 : 0; }},
+    {"StopMusic",
+     [](const std::string&, FSCommandTarget& t) {
+         t.StopMusic();
+         return 1;
+     }},
+    {"PlayMusic",
+     [](const std::string&, FSCommandTarget& t) {
+         t.PlayMusic();
+         return 1;
+     }},
+    {"Exit",
+     [](const std::string&, FSCommandTarget& t) {
+         t.Exit();
+         return 1;
+     }},
+    {"MinimizeWindow",
+     [](const std::string&, FSCommandTarget& t) {
+         t.MinimizeWindow();
+         return 1;
+     }},
+    {"MaximizeWindow",
+     [](const std::string&, FSCommandTarget& t) {
+         t.MaximizeWindow();
+         return 1;
+     }},
+    {"RestoreWindow",
+     [](const std::string&, FSCommandTarget& t) {
+         t.RestoreWindow();
+         return 1;
+     }},
+    {"ExecuteSupportFile",
+     [](const std::string& a, FSCommandTarget& t) { return t.ExecuteSupportFile(a) ? 1 : 0; }},
 }};
 
 }  // namespace

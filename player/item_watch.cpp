@@ -10,7 +10,8 @@ constexpr int kAfterDuration = 1;
 constexpr float kShortestWatchedDuration = 0.5f;
 }  // namespace
 
-bool ItemIsDone(const WatchedItem& item, WatchState& state, int64_t nowMs, const std::function<int()>& frameNum) {
+bool ItemIsDone(const WatchedItem& item, WatchState& state, int64_t nowMs,
+                const std::function<int()>& frameNum) {
     if (item.advanceMode == kAfterDuration) {
         float elapsed = static_cast<float>(nowMs - state.loadTimeMs) * 0.001f;
         return item.duration < elapsed;
@@ -20,7 +21,8 @@ bool ItemIsDone(const WatchedItem& item, WatchState& state, int64_t nowMs, const
         int frame = frameNum();
         // Finished when it started over or stands on its last frame; without a frame
         // count from the header only starting over counts.
-        bool finished = state.lastFrame > frame || (state.frameCount > 0 && state.lastFrame == state.frameCount);
+        bool finished =
+            state.lastFrame > frame || (state.frameCount > 0 && state.lastFrame == state.frameCount);
         state.lastFrame = frame;
         return finished;
     }

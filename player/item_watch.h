@@ -20,6 +20,7 @@ struct WatchState {
 
 // True when the player should move on. Reads the frame number only for a movie that
 // is watched for its end (and then remembers it in state.lastFrame).
-bool ItemIsDone(const WatchedItem& item, WatchState& state, int64_t nowMs, const std::function<int()>& frameNum);
+bool ItemIsDone(const WatchedItem& item, WatchState& state, int64_t nowMs,
+                const std::function<int()>& frameNum);
 
 }  // namespace player

@@ -32,8 +32,9 @@ QWidget* CPlayerDialog::CreateControl(const resources::ControlTemplate& control)
     switch (static_cast<PlayerControlId>(control.id)) {
     case PlayerControlId::Flash:
         flash_ = new CShockwaveFlash(this);
-        flash_->SetFSCommandHandler(
-            [this](const std::string& command, const std::string& arguments) { DispatchFSCommand(command, arguments); });
+        flash_->SetFSCommandHandler([this](const std::string& command, const std::string& arguments) {
+            DispatchFSCommand(command, arguments);
+        });
         return flash_;
     case PlayerControlId::PictureItem:
         pictureItem_ = new CPictureWnd(true, kPictureBackground, this);
@@ -41,11 +42,8 @@ QWidget* CPlayerDialog::CreateControl(const resources::ControlTemplate& control)
     case PlayerControlId::OverlayPicture:
         overlayPicture_ = new CPictureWnd(false, kPictureBackground, this);
         return overlayPicture_;
-    case PlayerControlId::Music:
-        music_ = new CMediaWnd(this);
-        return music_;
-    case PlayerControlId::Caption:
-        break;
+    case PlayerControlId::Music: music_ = new CMediaWnd(this); return music_;
+    case PlayerControlId::Caption: break;
     }
     return CApplyUpdateDialog::CreateControl(control);
 }
@@ -122,17 +120,10 @@ void CPlayerDialog::reject() { QDialog::reject(); }
 
 void CPlayerDialog::OnTimer(player::TimerId id) {
     switch (id) {
-    case player::TimerId::Watch:
-        WatchTick();
-        break;
-    case player::TimerId::SaverArm:
-        saverArmed_ = true;
-        break;
-    case player::TimerId::Replace:
-        MoveToPlacement();
-        break;
-    default:
-        break;
+    case player::TimerId::Watch: WatchTick(); break;
+    case player::TimerId::SaverArm: saverArmed_ = true; break;
+    case player::TimerId::Replace: MoveToPlacement(); break;
+    default: break;
     }
 }
 

@@ -22,8 +22,9 @@ void CPlayerDialog::SetVariable(const std::string& name, const std::string& valu
 std::optional<int> CPlayerDialog::AskPlugins(const std::string& command, const std::string& arguments) {
     std::optional<player::CPluginHost::Answer> answer = plugins_.Offer(command, arguments);
     if (!answer) return std::nullopt;
-    player::ApplyResultString(answer->resultText,
-                              [this](const std::string& name, const std::string& value) { SetVariable(name, value); });
+    player::ApplyResultString(answer->resultText, [this](const std::string& name, const std::string& value) {
+        SetVariable(name, value);
+    });
     return answer->code;
 }
 
@@ -57,7 +58,9 @@ bool CPlayerDialog::OpenSupportFileByName(const std::string& name) {
     return false;
 }
 
-void CPlayerDialog::OpenFile(const std::string& file, const std::string& arguments) { ShellOpen(file, arguments); }
+void CPlayerDialog::OpenFile(const std::string& file, const std::string& arguments) {
+    ShellOpen(file, arguments);
+}
 
 void CPlayerDialog::Exit() { Quit(); }
 void CPlayerDialog::MinimizeWindow() { showMinimized(); }

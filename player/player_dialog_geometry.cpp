@@ -8,7 +8,9 @@
 namespace {
 constexpr int kReplaceDelayMs = 100;
 
-player::Rect ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+player::Rect ToRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 }  // namespace
 
 // Computes the window's size and place from the settings and applies it.
@@ -68,8 +70,7 @@ void CPlayerDialog::ApplyGeometry() {
         MoveToPlacement();
         timers_.Start(player::TimerId::Replace, kReplaceDelayMs);
         break;
-    case player::Placement::Kind::Keep:
-        break;
+    case player::Placement::Kind::Keep: break;
     }
 }
 

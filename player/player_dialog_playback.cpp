@@ -50,16 +50,12 @@ void CPlayerDialog::ShowMovie(const CMovieItem& item) {
     if (!flash_) return;
     double frameRate = 0;
     int frameCount = 0, width = 0, height = 0;
-    if (!ReadFlashMovieHeader(item.FilePath(), ScratchFolder(), frameRate, frameCount, width, height)) frameCount = 0;
+    if (!ReadFlashMovieHeader(item.FilePath(), ScratchFolder(), frameRate, frameCount, width, height))
+        frameCount = 0;
     switch (static_cast<BackgroundMode>(settings_.Options().backgroundMode)) {
-    case BackgroundMode::Color:
-        flash_->SetBGColor(ColorToHtml(settings_.Options().backgroundColor));
-        break;
-    case BackgroundMode::Skin:
-        flash_->SetBGColor(ColorToHtml(SkinBackground(settings_.SkinLayout())));
-        break;
-    case BackgroundMode::Movie:
-        break;
+    case BackgroundMode::Color: flash_->SetBGColor(ColorToHtml(settings_.Options().backgroundColor)); break;
+    case BackgroundMode::Skin: flash_->SetBGColor(ColorToHtml(SkinBackground(settings_.SkinLayout()))); break;
+    case BackgroundMode::Movie: break;
     }
     watch_.lastFrame = 0;
     watch_.frameCount = frameCount;
@@ -89,8 +85,10 @@ void CPlayerDialog::ShowPicture(const CMovieItem& item) {
 
 void CPlayerDialog::WatchTick() {
     if (!currentItem_) return;
-    const player::WatchedItem item{currentItem_->AdvanceMode(), currentItem_->Duration(), currentItem_->IsPicture()};
-    if (player::ItemIsDone(item, watch_, NowMs(), [this] { return flash_ ? flash_->FrameNum() : 0; })) PlayNext();
+    const player::WatchedItem item{currentItem_->AdvanceMode(), currentItem_->Duration(),
+                                   currentItem_->IsPicture()};
+    if (player::ItemIsDone(item, watch_, NowMs(), [this] { return flash_ ? flash_->FrameNum() : 0; }))
+        PlayNext();
 }
 
 void CPlayerDialog::PlayNext() {

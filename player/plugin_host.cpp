@@ -45,7 +45,7 @@ void CPluginHost::LoadPlugins(const std::vector<std::string>& paths, const std::
 }
 
 std::optional<CPluginHost::Answer> CPluginHost::Offer(const std::string& command,
-                                                     const std::string& arguments) {
+                                                      const std::string& arguments) {
     // One result buffer for the whole search, empty for the first plug-in.
     std::vector<char> result(FSCOMMAND_RESULT_SIZE, '\0');
     for (int i = 0; i < pluginCount_; ++i) {

@@ -22,7 +22,8 @@ public:
     // Loads every path that is a library exporting both entry points and calls its
     // InitFSCommand once. Files that are not loadable libraries, or lack an export, are
     // released and skipped. Libraries past the table's 1000 entries are not loaded.
-    void LoadPlugins(const std::vector<std::string>& paths, const std::string& workspace, unsigned long window);
+    void LoadPlugins(const std::vector<std::string>& paths, const std::string& workspace,
+                     unsigned long window);
 
     // Offers the command to the plug-ins in loading order. The first one that handles
     // it (returns other than -1) ends the search with its code and result text; none

@@ -183,7 +183,8 @@ void CShockwaveFlash::OnMovieCommand(const std::string& command, const std::stri
     pendingCommands_.emplace_back(command, arguments);
     if (deliveryScheduled_) return;
     deliveryScheduled_ = true;
-    QMetaObject::invokeMethod(this, [this] { DeliverCommands(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { DeliverCommands(); }, Qt::QueuedConnection);
 }
 
 void CShockwaveFlash::DeliverCommands() {

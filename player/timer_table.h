@@ -18,7 +18,7 @@ enum class TimerId : int {
     TrayMenu = 411,     // shows the tray menu
     OverlayShow = 500,
     OverlayHide = 501,
-    Replace = 567,      // moves the window to its computed placement again
+    Replace = 567,  // moves the window to its computed placement again
 };
 
 bool IsOneShot(TimerId id);

@@ -26,8 +26,7 @@ Size SizeBySizeMode(const GeometryInput& in, Size frame, Placement& out) {
         return {in.desktop.Width(), in.desktop.Height()};
     case SizeMode::PercentOfWorkArea:
         return {in.sizePercent * in.workArea.Width() / 100, in.sizePercent * in.workArea.Height() / 100};
-    case SizeMode::Fixed:
-        return {in.fixedWidth, in.fixedHeight};
+    case SizeMode::Fixed: return {in.fixedWidth, in.fixedHeight};
     }
     return {200, 100};
 }
@@ -78,7 +77,7 @@ Placement ComputeWindowPlacement(const GeometryInput& in) {
     } else {
         if (in.titleBar) {
             Size frame = static_cast<WindowMode>(in.windowMode) == WindowMode::Skinned ? in.skinFrame
-                                                                                      : in.platformFrame;
+                                                                                       : in.platformFrame;
             out.frameWidth = frame.width;
             out.frameHeight = frame.height;
         }

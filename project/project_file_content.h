@@ -66,7 +66,7 @@ struct ProjectFileContent {
     std::string legalTrademarks;
     std::string comments;
     std::string productVersion;
-    int outputOption = 0;         // stored twice; the later copy is the one that counts
+    int outputOption = 0;  // stored twice; the later copy is the one that counts
     int earlierOutputOption = 0;
     std::string outputName1;
     std::string outputName2;

@@ -30,20 +30,23 @@ void ReadEmbeddedFile(ArchiveReader& in, const ProjectRow& row, ProjectOptions& 
 
 void ReadOption(ArchiveReader& in, const ProjectRow& row, ProjectOptions& o) {
     switch (row.option) {
-        case OptionKind::Integer:
-        case OptionKind::Flag:
-        case OptionKind::Colour: o.*row.integer = in.Int32(); break;
-        case OptionKind::Real: o.*row.real = in.Real32(); break;
-        case OptionKind::Text: o.*row.text = in.String(); break;
-        case OptionKind::File: ReadEmbeddedFile(in, row, o); break;
+    case OptionKind::Integer:
+    case OptionKind::Flag:
+    case OptionKind::Colour: o.*row.integer = in.Int32(); break;
+    case OptionKind::Real: o.*row.real = in.Real32(); break;
+    case OptionKind::Text: o.*row.text = in.String(); break;
+    case OptionKind::File: ReadEmbeddedFile(in, row, o); break;
     }
 }
 
 void SkipStored(ArchiveReader& in, const ProjectRow& row) {
     for (int i = 0; i < row.count; ++i) {
-        if (row.kind == RowKind::StoredInteger) in.Int32();
-        else if (row.kind == RowKind::StoredText) in.String();
-        else in.TimeStamp();
+        if (row.kind == RowKind::StoredInteger)
+            in.Int32();
+        else if (row.kind == RowKind::StoredText)
+            in.String();
+        else
+            in.TimeStamp();
     }
 }
 
@@ -75,8 +78,7 @@ void ReadSkinBitmaps(ArchiveReader& in, std::string& skinName) {
     std::string main = ExtractEmbeddedFile(in, FileNameOf(skinName) + ".bmp");
     skinName = main;
     std::string base = FileNameOf(WithoutExtension(main));
-    for (const char* suffix : kSkinSiblingSuffixes)
-        ExtractBlockAs(in, WorkspaceFolder(), base + suffix);
+    for (const char* suffix : kSkinSiblingSuffixes) ExtractBlockAs(in, WorkspaceFolder(), base + suffix);
 }
 
 void ReadSkinValues(ArchiveReader& in, const ProjectRow& row, SkinDescription& skin) {
@@ -113,23 +115,23 @@ bool CProjectSettings::ReadProjectStream(ArchiveReader& in) {
         // A row that came with a later format is not there; its values keep their defaults.
         if (!StoredIn(row, formatVersion)) continue;
         switch (row.kind) {
-            case RowKind::Option: ReadOption(in, row, options_); break;
-            case RowKind::StoredInteger:
-            case RowKind::StoredText:
-            case RowKind::StoredTime: SkipStored(in, row); break;
-            case RowKind::FormatVersion: formatVersion = in.Int32(); break;
-            case RowKind::Plugins: ReadPlugins(in); break;
-            case RowKind::Icon: ReadIcon(in); break;
-            case RowKind::SkinBitmaps:
-                if (row.when.Holds(options_) && in) ReadSkinBitmaps(in, options_.skinName);
-                break;
-            case RowKind::SkinValues: ReadSkinValues(in, row, skin_); break;
-            case RowKind::MovieItems:
-                if (!ReadRecords(in, this, movieItems_)) return false;
-                break;
-            case RowKind::SupportFiles:
-                if (!ReadRecords(in, this, supportFiles_)) return false;
-                break;
+        case RowKind::Option: ReadOption(in, row, options_); break;
+        case RowKind::StoredInteger:
+        case RowKind::StoredText:
+        case RowKind::StoredTime: SkipStored(in, row); break;
+        case RowKind::FormatVersion: formatVersion = in.Int32(); break;
+        case RowKind::Plugins: ReadPlugins(in); break;
+        case RowKind::Icon: ReadIcon(in); break;
+        case RowKind::SkinBitmaps:
+            if (row.when.Holds(options_) && in) ReadSkinBitmaps(in, options_.skinName);
+            break;
+        case RowKind::SkinValues: ReadSkinValues(in, row, skin_); break;
+        case RowKind::MovieItems:
+            if (!ReadRecords(in, this, movieItems_)) return false;
+            break;
+        case RowKind::SupportFiles:
+            if (!ReadRecords(in, this, supportFiles_)) return false;
+            break;
         }
     }
     return static_cast<bool>(in);

@@ -44,37 +44,37 @@ private:
 
 void ProjectFileWriter::Row(const ProjectRow& row) {
     switch (row.kind) {
-        case RowKind::Option: Option(row); break;
-        case RowKind::StoredInteger:
-        case RowKind::StoredText:
-        case RowKind::StoredTime: Stored(row); break;
-        case RowKind::FormatVersion: out_.Int32(c_.formatVersion); break;
-        case RowKind::Plugins: Plugins(); break;
-        case RowKind::Icon: Icon(); break;
-        case RowKind::SkinBitmaps: SkinBitmaps(row); break;
-        case RowKind::SkinValues: SkinValues(row); break;
-        case RowKind::MovieItems:
-            out_.Int32(static_cast<int>(c_.items.size()));
-            for (const auto& item : c_.items) Item(item);
-            break;
-        case RowKind::SupportFiles:
-            out_.Int32(static_cast<int>(c_.supportFiles.size()));
-            for (const auto& support : c_.supportFiles) Support(support);
-            break;
+    case RowKind::Option: Option(row); break;
+    case RowKind::StoredInteger:
+    case RowKind::StoredText:
+    case RowKind::StoredTime: Stored(row); break;
+    case RowKind::FormatVersion: out_.Int32(c_.formatVersion); break;
+    case RowKind::Plugins: Plugins(); break;
+    case RowKind::Icon: Icon(); break;
+    case RowKind::SkinBitmaps: SkinBitmaps(row); break;
+    case RowKind::SkinValues: SkinValues(row); break;
+    case RowKind::MovieItems:
+        out_.Int32(static_cast<int>(c_.items.size()));
+        for (const auto& item : c_.items) Item(item);
+        break;
+    case RowKind::SupportFiles:
+        out_.Int32(static_cast<int>(c_.supportFiles.size()));
+        for (const auto& support : c_.supportFiles) Support(support);
+        break;
     }
 }
 
 void ProjectFileWriter::Option(const ProjectRow& row) {
     switch (row.option) {
-        case OptionKind::Integer:
-        case OptionKind::Flag:
-        case OptionKind::Colour: out_.Int32(o_.*row.integer); break;
-        case OptionKind::Real: out_.Real32(o_.*row.real); break;
-        case OptionKind::Text: out_.String(o_.*row.text); break;
-        case OptionKind::File:
-            out_.String(o_.*row.text);
-            if (row.when.Holds(o_)) out_.Block(AsBytes(EmbeddedBytes(row.name)));
-            break;
+    case OptionKind::Integer:
+    case OptionKind::Flag:
+    case OptionKind::Colour: out_.Int32(o_.*row.integer); break;
+    case OptionKind::Real: out_.Real32(o_.*row.real); break;
+    case OptionKind::Text: out_.String(o_.*row.text); break;
+    case OptionKind::File:
+        out_.String(o_.*row.text);
+        if (row.when.Holds(o_)) out_.Block(AsBytes(EmbeddedBytes(row.name)));
+        break;
     }
 }
 

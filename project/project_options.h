@@ -6,9 +6,22 @@ enum class WindowMode : int { Standard = 0, DrawnFrame = 1, Transparent = 2, Sha
 // Outline of a `DrawnFrame` window (`frameStyle`).
 enum class FrameStyle : int { Diamond = 0, Ellipse = 1, Triangle = 2, Hexagon = 3 };
 // How the window size is chosen (`sizeMode`).
-enum class SizeMode : int { FirstMovie = 0, LargestMovie = 1, FullScreen = 2, PercentOfWorkArea = 3, Fixed = 4 };
+enum class SizeMode : int {
+    FirstMovie = 0,
+    LargestMovie = 1,
+    FullScreen = 2,
+    PercentOfWorkArea = 3,
+    Fixed = 4
+};
 // What happens after the last playlist item (`endAction`).
-enum class EndAction : int { Restart = 0, Stop = 1, OpenDocument = 2, RunSupportFile = 3, RunProgram = 4, Quit = 5 };
+enum class EndAction : int {
+    Restart = 0,
+    Stop = 1,
+    OpenDocument = 2,
+    RunSupportFile = 3,
+    RunProgram = 4,
+    Quit = 5
+};
 // Background behind the movie (`backgroundMode`).
 enum class BackgroundMode : int { Movie = 0, Color = 1, Skin = 2 };
 // Where a mouse button on the movie goes (`leftMouseMode`, `rightMouseMode`).

@@ -17,8 +17,8 @@ constexpr const char* kInstallerMessage =
     "Please specify the application folder and press OK to install this application";
 
 constexpr ProjectRow Integral(const char* name, OptionKind kind, int P::*member, int value) {
-    return {.name = name, .kind = RowKind::Option, .option = kind, .integer = member,
-            .defaultInteger = value};
+    return {
+        .name = name, .kind = RowKind::Option, .option = kind, .integer = member, .defaultInteger = value};
 }
 constexpr ProjectRow Int(const char* name, int P::*member, int value) {
     return Integral(name, OptionKind::Integer, member, value);
@@ -30,16 +30,26 @@ constexpr ProjectRow Colour(const char* name, int P::*member, int value) {
     return Integral(name, OptionKind::Colour, member, value);
 }
 constexpr ProjectRow Real(const char* name, float P::*member, float value) {
-    return {.name = name, .kind = RowKind::Option, .option = OptionKind::Real, .real = member,
+    return {.name = name,
+            .kind = RowKind::Option,
+            .option = OptionKind::Real,
+            .real = member,
             .defaultReal = value};
 }
 constexpr ProjectRow Text(const char* name, std::string P::*member, const char* value = "") {
-    return {.name = name, .kind = RowKind::Option, .option = OptionKind::Text, .text = member,
+    return {.name = name,
+            .kind = RowKind::Option,
+            .option = OptionKind::Text,
+            .text = member,
             .defaultText = value};
 }
 // An embedded file: its path, and its bytes when `when` holds.
 constexpr ProjectRow File(const char* name, std::string P::*member, RowCondition when, int cleared = 0) {
-    return {.name = name, .kind = RowKind::Option, .option = OptionKind::File, .text = member, .when = when,
+    return {.name = name,
+            .kind = RowKind::Option,
+            .option = OptionKind::File,
+            .text = member,
+            .when = when,
             .cleared = cleared};
 }
 
@@ -70,8 +80,8 @@ constexpr ProjectRow Special(RowKind kind, const char* name, RowCondition when =
     return {.name = name, .kind = kind, .when = when};
 }
 constexpr ProjectRow SkinValues(int first, int count, int since) {
-    return {.name = "skinLayout", .kind = RowKind::SkinValues, .since = since, .count = count,
-            .first = first};
+    return {
+        .name = "skinLayout", .kind = RowKind::SkinValues, .since = since, .count = count, .first = first};
 }
 
 constexpr std::array kRows = {
@@ -250,12 +260,12 @@ bool StoredIn(const ProjectRow& row, int formatVersion) {
 ProjectOptions::ProjectOptions() {
     for (const ProjectRow& row : OptionRows()) {
         switch (row.option) {
-            case OptionKind::Integer:
-            case OptionKind::Flag:
-            case OptionKind::Colour: this->*row.integer = row.defaultInteger; break;
-            case OptionKind::Real: this->*row.real = row.defaultReal; break;
-            case OptionKind::Text:
-            case OptionKind::File: this->*row.text = row.defaultText; break;
+        case OptionKind::Integer:
+        case OptionKind::Flag:
+        case OptionKind::Colour: this->*row.integer = row.defaultInteger; break;
+        case OptionKind::Real: this->*row.real = row.defaultReal; break;
+        case OptionKind::Text:
+        case OptionKind::File: this->*row.text = row.defaultText; break;
         }
     }
 }

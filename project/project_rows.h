@@ -24,7 +24,7 @@ enum class OptionKind { Integer, Flag, Colour, Real, Text, File };
 // ProjectFileContent, except reserved rows, which are a run of `count` values
 // written as their default.
 enum class RowKind {
-    Option,         // a field of ProjectOptions
+    Option,  // a field of ProjectOptions
     StoredInteger,
     StoredText,
     StoredTime,
@@ -53,14 +53,14 @@ struct ProjectRow {
     const char* name = "";  // as code, manifests and reports name it; "" for reserved rows
     RowKind kind = RowKind::StoredInteger;
     int since = kFirstProjectFormatVersion;  // the first format version that stores the row
-    int count = 1;          // a run of reserved values, or of skin values
+    int count = 1;                           // a run of reserved values, or of skin values
 
     // Option rows: the field, by the type of its value, and its default.
     OptionKind option = OptionKind::Integer;
     int ProjectOptions::*integer = nullptr;       // Integer, Flag, Colour
     float ProjectOptions::*real = nullptr;        // Real
     std::string ProjectOptions::*text = nullptr;  // Text, File
-    int defaultInteger = 0;                        // also what a reserved integer is written as
+    int defaultInteger = 0;                       // also what a reserved integer is written as
     float defaultReal = 0.0f;
     const char* defaultText = "";
 

@@ -60,7 +60,7 @@ private:
     SkinDescription skin_;
     std::vector<std::unique_ptr<CMovieItem>> movieItems_;
     std::vector<std::unique_ptr<CSupportFile>> supportFiles_;
-    std::size_t movieCursor_ = 0;    // == size(): on the end marker
+    std::size_t movieCursor_ = 0;  // == size(): on the end marker
     std::size_t supportCursor_ = 0;
 };
 

@@ -8,21 +8,47 @@
 #include "util/text_case.h"
 
 std::array<int*, kSkinValueCount> SkinValuesInStoredOrder(SkinDescription& s) {
-    return {&s.border.left,         &s.border.top,           &s.border.right,
-            &s.border.bottom,       &s.minButton.left,       &s.minButton.top,
-            &s.minButton.right,     &s.minButton.bottom,     &s.minButton.horizontalAnchor,
-            &s.minButton.verticalAnchor, &s.maxButton.left,  &s.maxButton.top,
-            &s.maxButton.right,     &s.maxButton.bottom,     &s.maxButton.horizontalAnchor,
-            &s.maxButton.verticalAnchor, &s.exitButton.left, &s.exitButton.top,
-            &s.exitButton.right,    &s.exitButton.bottom,    &s.exitButton.horizontalAnchor,
-            &s.exitButton.verticalAnchor, &s.view.left,      &s.view.top,
-            &s.view.right,          &s.view.bottom,
-            &s.text.left,           &s.text.top,             &s.text.right,
-            &s.text.bottom,         &s.text.horizontalAnchor, &s.text.verticalAnchor,
-            &s.text.alignment,      &s.textColor.red,        &s.textColor.green,
+    return {&s.border.left,
+            &s.border.top,
+            &s.border.right,
+            &s.border.bottom,
+            &s.minButton.left,
+            &s.minButton.top,
+            &s.minButton.right,
+            &s.minButton.bottom,
+            &s.minButton.horizontalAnchor,
+            &s.minButton.verticalAnchor,
+            &s.maxButton.left,
+            &s.maxButton.top,
+            &s.maxButton.right,
+            &s.maxButton.bottom,
+            &s.maxButton.horizontalAnchor,
+            &s.maxButton.verticalAnchor,
+            &s.exitButton.left,
+            &s.exitButton.top,
+            &s.exitButton.right,
+            &s.exitButton.bottom,
+            &s.exitButton.horizontalAnchor,
+            &s.exitButton.verticalAnchor,
+            &s.view.left,
+            &s.view.top,
+            &s.view.right,
+            &s.view.bottom,
+            &s.text.left,
+            &s.text.top,
+            &s.text.right,
+            &s.text.bottom,
+            &s.text.horizontalAnchor,
+            &s.text.verticalAnchor,
+            &s.text.alignment,
+            &s.textColor.red,
+            &s.textColor.green,
             &s.textColor.blue,
-            &s.size.width,          &s.size.height,          &s.bgrColor.red,
-            &s.bgrColor.green,      &s.bgrColor.blue};
+            &s.size.width,
+            &s.size.height,
+            &s.bgrColor.red,
+            &s.bgrColor.green,
+            &s.bgrColor.blue};
 }
 
 std::array<int, kSkinValueCount> SkinValuesInStoredOrder(const SkinDescription& skin) {
@@ -35,7 +61,7 @@ std::array<int, kSkinValueCount> SkinValuesInStoredOrder(const SkinDescription& 
 
 std::vector<SkinGroup> SkinGroups(SkinDescription& s) {
     auto button = [](SkinButton& b) {
-        return std::vector<int*>{&b.left, &b.top, &b.right, &b.bottom, &b.horizontalAnchor,
+        return std::vector<int*>{&b.left,          &b.top, &b.right, &b.bottom, &b.horizontalAnchor,
                                  &b.verticalAnchor};
     };
     return {
@@ -110,9 +136,8 @@ void ReadSkinTextFrom(const std::string& text, SkinDescription& skin) {
     // The text form lists the title alignment fifth, before the two anchors.
     for (auto& group : groups)
         if (group.name == "Text")
-            group.values = {&skin.text.left,      &skin.text.top,
-                            &skin.text.right,     &skin.text.bottom,
-                            &skin.text.alignment, &skin.text.horizontalAnchor,
+            group.values = {&skin.text.left,          &skin.text.top,       &skin.text.right,
+                            &skin.text.bottom,        &skin.text.alignment, &skin.text.horizontalAnchor,
                             &skin.text.verticalAnchor};
 
     SkinTextScanner scanner(text);

@@ -26,7 +26,7 @@ std::vector<ControlTemplate> PlayerControls(bool withChromeButtons) {
 
 DialogTemplate PlayerTemplate(TemplateId id, unsigned style) {
     const bool borderless = id == TemplateId::PlayerBorderless;
-    return DialogTemplate{static_cast<int>(id), kPopup | kVisible | kAppWindow | style, 320, 240, "",
+    return DialogTemplate{static_cast<int>(id),      kPopup | kVisible | kAppWindow | style, 320, 240, "",
                           PlayerControls(borderless)};
 }
 
@@ -37,12 +37,16 @@ const std::vector<DialogTemplate>& AllTemplates() {
         PlayerTemplate(TemplateId::PlayerBorderless, 0),
         PlayerTemplate(TemplateId::PlayerFixedBothBoxes,
                        kCaption | kSystemMenu | kModalFrame | kMinimizeBox | kMaximizeBox),
-        PlayerTemplate(TemplateId::PlayerFixedMaximizeBox, kCaption | kSystemMenu | kModalFrame | kMaximizeBox),
-        PlayerTemplate(TemplateId::PlayerFixedMinimizeBox, kCaption | kSystemMenu | kModalFrame | kMinimizeBox),
+        PlayerTemplate(TemplateId::PlayerFixedMaximizeBox,
+                       kCaption | kSystemMenu | kModalFrame | kMaximizeBox),
+        PlayerTemplate(TemplateId::PlayerFixedMinimizeBox,
+                       kCaption | kSystemMenu | kModalFrame | kMinimizeBox),
         PlayerTemplate(TemplateId::PlayerFixedNoSystemMenu, kCaption | kModalFrame),
         PlayerTemplate(TemplateId::PlayerSizingNoSystemMenu, kCaption | kSizingBorder),
-        PlayerTemplate(TemplateId::PlayerSizingMaximizeBox, kCaption | kSystemMenu | kSizingBorder | kMaximizeBox),
-        PlayerTemplate(TemplateId::PlayerSizingMinimizeBox, kCaption | kSystemMenu | kSizingBorder | kMinimizeBox),
+        PlayerTemplate(TemplateId::PlayerSizingMaximizeBox,
+                       kCaption | kSystemMenu | kSizingBorder | kMaximizeBox),
+        PlayerTemplate(TemplateId::PlayerSizingMinimizeBox,
+                       kCaption | kSystemMenu | kSizingBorder | kMinimizeBox),
         PlayerTemplate(TemplateId::PlayerSizingBothBoxes,
                        kCaption | kSystemMenu | kSizingBorder | kMinimizeBox | kMaximizeBox),
     };

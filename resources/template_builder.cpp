@@ -11,12 +11,9 @@ constexpr const char* kControlIdProperty = "controlId";
 
 QWidget* DefaultControl(const ControlTemplate& control, QWidget* dialog) {
     switch (control.kind) {
-    case ControlKind::OwnerDrawButton:
-        return new QPushButton(QString::fromStdString(control.text), dialog);
-    case ControlKind::Static:
-        return new QLabel(QString::fromStdString(control.text), dialog);
-    case ControlKind::FlashControl:
-        return new QWidget(dialog);
+    case ControlKind::OwnerDrawButton: return new QPushButton(QString::fromStdString(control.text), dialog);
+    case ControlKind::Static: return new QLabel(QString::fromStdString(control.text), dialog);
+    case ControlKind::FlashControl: return new QWidget(dialog);
     }
     return new QWidget(dialog);
 }
@@ -41,7 +38,8 @@ Qt::WindowFlags WindowFlagsFor(unsigned style) {
 
 void BuildFromTemplate(QWidget* dialog, const DialogTemplate& dialogTemplate, const ControlFactory& factory) {
     dialog->setWindowFlags(WindowFlagsFor(dialogTemplate.style));
-    if (!dialogTemplate.caption.empty()) dialog->setWindowTitle(QString::fromStdString(dialogTemplate.caption));
+    if (!dialogTemplate.caption.empty())
+        dialog->setWindowTitle(QString::fromStdString(dialogTemplate.caption));
     QRect size = DialogUnitsToPixels(0, 0, dialogTemplate.width, dialogTemplate.height);
     dialog->resize(size.size());
     for (const ControlTemplate& control : dialogTemplate.controls) {

@@ -23,10 +23,10 @@ void PrintHelp() {
 
 const char* OutcomeText(BlobOutcome outcome) {
     switch (outcome) {
-        case BlobOutcome::Written: return "written";
-        case BlobOutcome::NotDecompressed: return "its data does not decompress";
-        case BlobOutcome::NotWritable: return "the file cannot be written";
-        case BlobOutcome::Damaged: return "the container ends inside it";
+    case BlobOutcome::Written: return "written";
+    case BlobOutcome::NotDecompressed: return "its data does not decompress";
+    case BlobOutcome::NotWritable: return "the file cannot be written";
+    case BlobOutcome::Damaged: return "the container ends inside it";
     }
     return "";
 }
@@ -65,7 +65,8 @@ int RunExtract(const std::vector<std::string>& args) {
     for (std::int32_t i = 0; i < header.entryCount; ++i) {
         std::string name = in.String();
         if (!in) {
-            std::fprintf(stderr, "extract: the container ends before entry %d of %d\n", i + 1, header.entryCount);
+            std::fprintf(stderr, "extract: the container ends before entry %d of %d\n", i + 1,
+                         header.entryCount);
             return 1;
         }
         if (!IsPlainFileName(name)) {

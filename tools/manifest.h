@@ -22,13 +22,13 @@
 #include "payload/run_type.h"
 
 struct ManifestEntry {
-    std::string name;                 // the entry's file name in the container
-    std::filesystem::path file;       // resolved against the manifest's folder
+    std::string name;            // the entry's file name in the container
+    std::filesystem::path file;  // resolved against the manifest's folder
 };
 
 struct PackManifest {
-    nlohmann::json json;              // the whole document, for the project parts
-    std::filesystem::path folder;     // the manifest's folder
+    nlohmann::json json;           // the whole document, for the project parts
+    std::filesystem::path folder;  // the manifest's folder
     RunType runType = RunType::Player;
     std::optional<int> formatVersion;
     std::vector<ManifestEntry> extraEntries;
@@ -72,11 +72,14 @@ inline bool ReadPackManifest(const std::string& path, PackManifest& manifest, st
     if (json.contains("runType")) {
         const auto& value = json["runType"];
         std::optional<RunType> type;
-        if (value.is_string()) type = ParseRunType(value.get<std::string>());
-        else if (value.is_number_integer()) type = ParseRunType(std::to_string(value.get<long long>()));
+        if (value.is_string())
+            type = ParseRunType(value.get<std::string>());
+        else if (value.is_number_integer())
+            type = ParseRunType(std::to_string(value.get<long long>()));
         if (!type) {
-            error = "runType must be Player, InstallApplication, ScreenSaver, InstallScreenSaver or 0..3, not " +
-                    value.dump();
+            error =
+                "runType must be Player, InstallApplication, ScreenSaver, InstallScreenSaver or 0..3, not " +
+                value.dump();
             return false;
         }
         manifest.runType = *type;

@@ -30,8 +30,7 @@ public:
 
     bool Read(const json& manifest) {
         if (manifest.contains("formatVersion")) {
-            if (!Integer(manifest["formatVersion"], "formatVersion", content_.formatVersion))
-                return false;
+            if (!Integer(manifest["formatVersion"], "formatVersion", content_.formatVersion)) return false;
         }
         return Settings(manifest.value("settings", json::object())) &&
                Playlist(manifest.value("playlist", json::array())) &&
@@ -79,8 +78,7 @@ private:
     bool FileBytes(const std::string& path, const std::string& what, std::string& into) {
         fs::path resolved = Resolve(path);
         std::ifstream in(resolved, std::ios::binary);
-        if (!in || !fs::is_regular_file(resolved))
-            return Fail(what + ": cannot read " + resolved.string());
+        if (!in || !fs::is_regular_file(resolved)) return Fail(what + ": cannot read " + resolved.string());
         into.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return true;
     }
@@ -99,16 +97,16 @@ private:
         const std::string what = std::string("settings.") + row.name;
         ProjectOptions& o = content_.options;
         switch (row.option) {
-            case OptionKind::Integer:
-            case OptionKind::Flag:
-            case OptionKind::Colour: return Integer(value, what, o.*row.integer);
-            case OptionKind::Real: return Real(value, what, o.*row.real);
-            case OptionKind::Text: return Text(value, what, o.*row.text);
-            case OptionKind::File: {
-                std::string& path = o.*row.text;
-                return Text(value, what, path) &&
-                       (path.empty() || FileBytes(path, what, content_.embeddedBytes[row.name]));
-            }
+        case OptionKind::Integer:
+        case OptionKind::Flag:
+        case OptionKind::Colour: return Integer(value, what, o.*row.integer);
+        case OptionKind::Real: return Real(value, what, o.*row.real);
+        case OptionKind::Text: return Text(value, what, o.*row.text);
+        case OptionKind::File: {
+            std::string& path = o.*row.text;
+            return Text(value, what, path) &&
+                   (path.empty() || FileBytes(path, what, content_.embeddedBytes[row.name]));
+        }
         }
         return true;
     }
@@ -179,7 +177,8 @@ private:
     }
 
     bool Playlist(const json& playlist) {
-        return FileEntries(playlist, "playlist", "playlist must be a list of items", &ManifestReader::PlaylistItem);
+        return FileEntries(playlist, "playlist", "playlist must be a list of items",
+                           &ManifestReader::PlaylistItem);
     }
 
     bool PlaylistItem(const json& entry, const std::string& what, const std::string& path) {
@@ -230,7 +229,8 @@ private:
     }
 
     bool Skin(const json& skin) {
-        if (!skin.is_object()) return Fail("skin must be an object with main, alpha, min, max, exit and layout");
+        if (!skin.is_object())
+            return Fail("skin must be an object with main, alpha, min, max, exit and layout");
         for (const auto& [key, value] : skin.items()) {
             if (key == "layout") {
                 if (!SkinLayout(value)) return false;
@@ -241,7 +241,8 @@ private:
             if (index == kSkinBitmapKeys.size())
                 return Fail("skin: unknown key \"" + key + "\" (main, alpha, min, max, exit, layout)");
             std::string path;
-            if (!Text(value, "skin." + key, path) || !FileBytes(path, "skin." + key, content_.skinBitmaps[index]))
+            if (!Text(value, "skin." + key, path) ||
+                !FileBytes(path, "skin." + key, content_.skinBitmaps[index]))
                 return false;
         }
         return true;

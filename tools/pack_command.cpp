@@ -166,7 +166,8 @@ int RunPack(const std::vector<std::string>& args) {
         } else if (!args[i].empty() && args[i][0] != '-' && manifestPath.empty()) {
             manifestPath = args[i];
         } else {
-            std::fprintf(stderr, "pack: unexpected argument '%s'\nusage: projector-tool %s\n", args[i].c_str(), kUsage);
+            std::fprintf(stderr, "pack: unexpected argument '%s'\nusage: projector-tool %s\n",
+                         args[i].c_str(), kUsage);
             return 2;
         }
     }
@@ -186,7 +187,8 @@ int RunPack(const std::vector<std::string>& args) {
 
     if (player.empty()) player = DefaultPlayer();
     if (player.empty()) {
-        std::fprintf(stderr, "pack: no projector program found next to projector-tool; give one with --player PATH\n");
+        std::fprintf(
+            stderr, "pack: no projector program found next to projector-tool; give one with --player PATH\n");
         return 1;
     }
     if (!fs::is_regular_file(player)) {
@@ -210,8 +212,8 @@ int RunPack(const std::vector<std::string>& args) {
         std::fprintf(stderr, "pack: %s\n", error.c_str());
         return 1;
     }
-    std::printf("packed %zu entr%s (run type %s) into %s\n", entries.size(), entries.size() == 1 ? "y" : "ies",
-                RunTypeName(manifest.runType).c_str(), output.c_str());
+    std::printf("packed %zu entr%s (run type %s) into %s\n", entries.size(),
+                entries.size() == 1 ? "y" : "ies", RunTypeName(manifest.runType).c_str(), output.c_str());
     return 0;
 }
 

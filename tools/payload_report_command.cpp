@@ -50,7 +50,8 @@ int RunInspect(const std::vector<std::string>& args) {
     ContainerHeader header;
     std::vector<ContainerEntry> entries;
     if (!ListContainer(in, header, entries)) {
-        std::fprintf(stderr, "inspect: the container of %s is damaged (it ends before its entries)\n", file.c_str());
+        std::fprintf(stderr, "inspect: the container of %s is damaged (it ends before its entries)\n",
+                     file.c_str());
         return 1;
     }
 
@@ -61,7 +62,8 @@ int RunInspect(const std::vector<std::string>& args) {
     report["containerLength"] = location.containerLength;
     report["entries"] = nlohmann::json::array();
     for (const auto& entry : entries)
-        report["entries"].push_back({{"name", entry.name}, {"size", entry.size}, {"storedSize", entry.storedSize}});
+        report["entries"].push_back(
+            {{"name", entry.name}, {"size", entry.size}, {"storedSize", entry.storedSize}});
     report.update(PackedProjectReport(file));
     std::printf("%s\n", report.dump(2).c_str());
     return 0;

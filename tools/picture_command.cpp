@@ -75,11 +75,13 @@ int RunPicture(const std::vector<std::string>& args) {
     std::printf("size: %d x %d\nframes: %d\n", picture.Width(), picture.Height(), picture.FrameCount());
     if (picture.FrameCount() >= 2) {
         std::printf("delays:");
-        for (int i = 0; i < picture.FrameCount(); ++i) std::printf(" %d", static_cast<int>(picture.FrameDelay(i)));
+        for (int i = 0; i < picture.FrameCount(); ++i)
+            std::printf(" %d", static_cast<int>(picture.FrameDelay(i)));
         std::printf("\n");
     }
     if (!picture.SelectFrame(a.frame)) {
-        std::fprintf(stderr, "picture: frame %d does not exist (the picture has %d)\n", a.frame, picture.FrameCount());
+        std::fprintf(stderr, "picture: frame %d does not exist (the picture has %d)\n", a.frame,
+                     picture.FrameCount());
         return 1;
     }
     if (!WriteRgbPng(a.output, picture.Width(), picture.Height(), picture.Pixels())) {

@@ -35,12 +35,12 @@ json Settings(const ProjectOptions& options) {
     json settings = json::object();
     for (const ProjectRow& row : OptionRows()) {
         switch (row.option) {
-            case OptionKind::Integer:
-            case OptionKind::Flag:
-            case OptionKind::Colour: settings[row.name] = options.*row.integer; break;
-            case OptionKind::Real: settings[row.name] = ShortestDouble(options.*row.real); break;
-            case OptionKind::Text:
-            case OptionKind::File: settings[row.name] = WorkspaceRelative(options.*row.text); break;
+        case OptionKind::Integer:
+        case OptionKind::Flag:
+        case OptionKind::Colour: settings[row.name] = options.*row.integer; break;
+        case OptionKind::Real: settings[row.name] = ShortestDouble(options.*row.real); break;
+        case OptionKind::Text:
+        case OptionKind::File: settings[row.name] = WorkspaceRelative(options.*row.text); break;
         }
     }
     return settings;
@@ -81,8 +81,10 @@ public:
     ~PrivateDataHome() {
         RemoveWorkFolder();
         ForgetWorkFolder();
-        if (previous_) setenv("XDG_DATA_HOME", previous_->c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
+        if (previous_)
+            setenv("XDG_DATA_HOME", previous_->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
         std::error_code ignored;
         if (!folder_.empty()) fs::remove_all(folder_, ignored);
     }
@@ -120,8 +122,9 @@ json ProjectReport(const CProjectSettings& settings, bool loaded) {
     json supportFiles = json::array();
     for (int i = 0; i < settings.SupportFileCount(); ++i) {
         const CSupportFile* support = settings.SupportFileAt(i);
-        supportFiles.push_back(
-            {{"name", support->Name()}, {"file", FileNameOf(support->FilePath())}, {"state", support->State()}});
+        supportFiles.push_back({{"name", support->Name()},
+                                {"file", FileNameOf(support->FilePath())},
+                                {"state", support->State()}});
     }
     report["supportFiles"] = supportFiles;
     return report;

@@ -27,7 +27,8 @@ struct RenderOptions {
 };
 
 bool ParseCount(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     out = std::stoi(text);
     return true;
 }

@@ -28,11 +28,14 @@ int RunRetype(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     std::string output;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" && i + 1 < args.size()) output = args[++i];
-        else positional.push_back(args[i]);
+        if (args[i] == "-o" && i + 1 < args.size())
+            output = args[++i];
+        else
+            positional.push_back(args[i]);
     }
     if (positional.size() != 2 || output.empty()) {
-        std::fprintf(stderr, "retype: FILE, RUNTYPE and -o OUT are needed\nusage: projector-tool %s\n", kUsage);
+        std::fprintf(stderr, "retype: FILE, RUNTYPE and -o OUT are needed\nusage: projector-tool %s\n",
+                     kUsage);
         return 2;
     }
     std::optional<RunType> runType = ParseRunType(positional[1]);

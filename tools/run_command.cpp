@@ -25,7 +25,8 @@ struct RunOptions {
 };
 
 bool ParseCount(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     out = std::stoi(text);
     return true;
 }

@@ -161,8 +161,8 @@ InflateStatus InflateStreamed(const InflateSource& read, const InflateSink& writ
 
 }  // namespace
 
-InflateStatus InflateBounded(std::span<const std::uint8_t> stream, std::uint64_t announced,
-                             std::uint64_t cap, std::vector<std::uint8_t>& output) {
+InflateStatus InflateBounded(std::span<const std::uint8_t> stream, std::uint64_t announced, std::uint64_t cap,
+                             std::vector<std::uint8_t>& output) {
     std::uint64_t room = std::min({announced, cap, ExpansionBound(stream.size())});
     if (InflateWithLibdeflate(stream, room, output)) return InflateStatus::Complete;
     // libdeflate gives all or nothing; zlib tells how far the data got and keeps that part.

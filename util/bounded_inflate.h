@@ -31,8 +31,8 @@ inline constexpr std::size_t kInflateOutputChunk = 256 * 1024;
 // every byte decoded: the whole stream when Complete, otherwise the part before the
 // limit, the end of the input or the damage. Bytes after the end of the stream are
 // ignored.
-InflateStatus InflateBounded(std::span<const std::uint8_t> stream, std::uint64_t announced,
-                             std::uint64_t cap, std::vector<std::uint8_t>& output);
+InflateStatus InflateBounded(std::span<const std::uint8_t> stream, std::uint64_t announced, std::uint64_t cap,
+                             std::vector<std::uint8_t>& output);
 
 // Fills the front of `buffer` with compressed bytes and gives how many it put there,
 // 0 at the end of the input; nothing when reading failed.

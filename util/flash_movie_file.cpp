@@ -81,7 +81,8 @@ bool DecompressFlashMovie(const std::string& source, const std::string& destinat
     if (compressed) {
         std::uint32_t total = signature.fileLength;
         header[0] = 'F';
-        ok = total >= kSwfSignatureBytes && std::fwrite(header, 1, sizeof header, out.get()) == sizeof header &&
+        ok = total >= kSwfSignatureBytes &&
+             std::fwrite(header, 1, sizeof header, out.get()) == sizeof header &&
              InflateInto(in.get(), out.get(), total - kSwfSignatureBytes);
         if (!ok) {
             // Data that does not decompress is copied as it is.
@@ -96,8 +97,8 @@ bool DecompressFlashMovie(const std::string& source, const std::string& destinat
     return ok;
 }
 
-void ParseFlashMovieHeader(const unsigned char* bytes, std::size_t count, double& frameRate,
-                           int& frameCount, int& width, int& height) {
+void ParseFlashMovieHeader(const unsigned char* bytes, std::size_t count, double& frameRate, int& frameCount,
+                           int& width, int& height) {
     unsigned char header[kHeaderBytes] = {};
     if (count > 0) std::memcpy(header, bytes, std::min(count, kHeaderBytes));
     // The zeros after a short header read as a header too, so reading cannot fail here.

@@ -16,5 +16,5 @@ bool ReadFlashMovieHeader(const std::string& movie, const std::string& folder, d
 
 // The same, from the first bytes of an uncompressed movie (at most 100 are used;
 // missing bytes count as zero).
-void ParseFlashMovieHeader(const unsigned char* bytes, std::size_t count, double& frameRate,
-                           int& frameCount, int& width, int& height);
+void ParseFlashMovieHeader(const unsigned char* bytes, std::size_t count, double& frameRate, int& frameCount,
+                           int& width, int& height);

@@ -25,8 +25,8 @@ bool LooksLikeAddress(const std::string& file) {
     if (colon == std::string::npos || colon == 0) return false;
     for (std::size_t i = 0; i < colon; ++i) {
         char c = file[i];
-        bool schemeCharacter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                               (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        bool schemeCharacter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                               c == '+' || c == '-' || c == '.';
         if (!schemeCharacter) return false;
     }
     return true;
@@ -109,13 +109,11 @@ bool ShellOpenAndWait(const std::string& file, const std::string& arguments) {
     return ShellOpenAndWait(file, arguments, InstalledPump());
 }
 
-bool ShellOpenAndWait(const std::string& file, const std::string& arguments,
-                      const EventPump& pump) {
+bool ShellOpenAndWait(const std::string& file, const std::string& arguments, const EventPump& pump) {
     pid_t pid = Start(file, arguments);
     if (pid < 0) return false;
     if (!pump) {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
         return true;
     }
     for (;;) {

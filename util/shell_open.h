@@ -31,5 +31,4 @@ void SetShellWaitEventPump(EventPump pump);
 // pump meanwhile so that the program's windows stay alive. Stops waiting early when
 // the pump reports a quit request. False when the process could not be started.
 bool ShellOpenAndWait(const std::string& file, const std::string& arguments);
-bool ShellOpenAndWait(const std::string& file, const std::string& arguments,
-                      const EventPump& pump);
+bool ShellOpenAndWait(const std::string& file, const std::string& arguments, const EventPump& pump);

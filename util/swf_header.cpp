@@ -28,10 +28,10 @@ SwfRect ReadSwfRect(BitReader& in) {
 bool ReadSwfSignature(std::span<const std::uint8_t> bytes, SwfHeader& header) {
     if (bytes.size() < kSwfSignatureBytes || bytes[1] != 'W' || bytes[2] != 'S') return false;
     switch (bytes[0]) {
-        case 'F': header.compression = SwfCompression::None; break;
-        case 'C': header.compression = SwfCompression::Zlib; break;
-        case 'Z': header.compression = SwfCompression::Lzma; break;
-        default: return false;
+    case 'F': header.compression = SwfCompression::None; break;
+    case 'C': header.compression = SwfCompression::Zlib; break;
+    case 'Z': header.compression = SwfCompression::Lzma; break;
+    default: return false;
     }
     header.version = bytes[3];
     header.fileLength = LittleEndian32(bytes.data() + 4);

@@ -22,9 +22,9 @@ struct SwfHeader {
     int version = 0;
     std::uint32_t fileLength = 0;  // as announced, header included
     SwfRect frameSize;
-    double frameRate = 0;          // frames per second, stored as 8.8
+    double frameRate = 0;  // frames per second, stored as 8.8
     int frameCount = 0;
-    std::size_t tagsOffset = 0;    // where the first tag starts, counted from the signature
+    std::size_t tagsOffset = 0;  // where the first tag starts, counted from the signature
 };
 
 // A RECT record: a 5-bit field width, then four signed fields of that width, padded to

@@ -27,42 +27,63 @@ struct CaseRange {
 constexpr CaseRange Offset(char32_t first, char32_t last, std::int32_t delta) {
     return {first, last, delta, Partner::Offset, Way::Both};
 }
-constexpr CaseRange Pairs(char32_t first, char32_t last) { return {first, last, 1, Partner::Pairs, Way::Both}; }
+constexpr CaseRange Pairs(char32_t first, char32_t last) {
+    return {first, last, 1, Partner::Pairs, Way::Both};
+}
 constexpr CaseRange Single(char32_t upper, char32_t lower, Way way = Way::Both) {
-    return {upper, upper, static_cast<std::int32_t>(lower) - static_cast<std::int32_t>(upper), Partner::Offset, way};
+    return {upper, upper, static_cast<std::int32_t>(lower) - static_cast<std::int32_t>(upper),
+            Partner::Offset, way};
 }
 
 // Unicode's simple case mappings of the scripts named in the header.
 constexpr CaseRange kCaseRanges[] = {
     // Latin-1 Supplement
-    Offset(0x00C0, 0x00D6, 32), Offset(0x00D8, 0x00DE, 32),
+    Offset(0x00C0, 0x00D6, 32),
+    Offset(0x00D8, 0x00DE, 32),
     Single(0x039C, 0x00B5, Way::ToUpperOnly),  // micro sign
     // Latin Extended-A
     Pairs(0x0100, 0x012F),
     Single(0x0130, 0x0069, Way::ToLowerOnly),  // capital I with dot
     Single(0x0049, 0x0131, Way::ToUpperOnly),  // dotless i
-    Pairs(0x0132, 0x0137), Pairs(0x0139, 0x0148), Pairs(0x014A, 0x0177),
+    Pairs(0x0132, 0x0137),
+    Pairs(0x0139, 0x0148),
+    Pairs(0x014A, 0x0177),
     Single(0x0178, 0x00FF),
     Pairs(0x0179, 0x017E),
     Single(0x0053, 0x017F, Way::ToUpperOnly),  // long s
     // Greek
-    Pairs(0x0370, 0x0373), Pairs(0x0376, 0x0377),
+    Pairs(0x0370, 0x0373),
+    Pairs(0x0376, 0x0377),
     Single(0x037F, 0x03F3),
-    Single(0x0386, 0x03AC), Offset(0x0388, 0x038A, 37), Single(0x038C, 0x03CC), Offset(0x038E, 0x038F, 63),
-    Offset(0x0391, 0x03A1, 32), Offset(0x03A3, 0x03AB, 32),
+    Single(0x0386, 0x03AC),
+    Offset(0x0388, 0x038A, 37),
+    Single(0x038C, 0x03CC),
+    Offset(0x038E, 0x038F, 63),
+    Offset(0x0391, 0x03A1, 32),
+    Offset(0x03A3, 0x03AB, 32),
     Single(0x03A3, 0x03C2, Way::ToUpperOnly),  // final sigma
     Single(0x03CF, 0x03D7),
-    Single(0x0392, 0x03D0, Way::ToUpperOnly), Single(0x0398, 0x03D1, Way::ToUpperOnly),
-    Single(0x03A6, 0x03D5, Way::ToUpperOnly), Single(0x03A0, 0x03D6, Way::ToUpperOnly),
+    Single(0x0392, 0x03D0, Way::ToUpperOnly),
+    Single(0x0398, 0x03D1, Way::ToUpperOnly),
+    Single(0x03A6, 0x03D5, Way::ToUpperOnly),
+    Single(0x03A0, 0x03D6, Way::ToUpperOnly),
     Pairs(0x03D8, 0x03EF),
-    Single(0x039A, 0x03F0, Way::ToUpperOnly), Single(0x03A1, 0x03F1, Way::ToUpperOnly),
-    Single(0x03F4, 0x03B8, Way::ToLowerOnly), Single(0x0395, 0x03F5, Way::ToUpperOnly),
-    Pairs(0x03F7, 0x03F8), Single(0x03F9, 0x03F2), Pairs(0x03FA, 0x03FB),
+    Single(0x039A, 0x03F0, Way::ToUpperOnly),
+    Single(0x03A1, 0x03F1, Way::ToUpperOnly),
+    Single(0x03F4, 0x03B8, Way::ToLowerOnly),
+    Single(0x0395, 0x03F5, Way::ToUpperOnly),
+    Pairs(0x03F7, 0x03F8),
+    Single(0x03F9, 0x03F2),
+    Pairs(0x03FA, 0x03FB),
     Offset(0x03FD, 0x03FF, -130),
     // Cyrillic and Cyrillic Supplement
-    Offset(0x0400, 0x040F, 80), Offset(0x0410, 0x042F, 32),
-    Pairs(0x0460, 0x0481), Pairs(0x048A, 0x04BF),
-    Single(0x04C0, 0x04CF), Pairs(0x04C1, 0x04CE), Pairs(0x04D0, 0x052F),
+    Offset(0x0400, 0x040F, 80),
+    Offset(0x0410, 0x042F, 32),
+    Pairs(0x0460, 0x0481),
+    Pairs(0x048A, 0x04BF),
+    Single(0x04C0, 0x04CF),
+    Pairs(0x04C1, 0x04CE),
+    Pairs(0x04D0, 0x052F),
     // Armenian
     Offset(0x0531, 0x0556, 48),
     // Latin Extended Additional
@@ -118,8 +139,8 @@ std::string UpperAscii(std::string_view text) {
 }
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
@@ -127,7 +148,8 @@ bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix)
 }
 
 bool EndsWithIgnoringAsciiCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && EqualsIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
+    return text.size() >= suffix.size() &&
+           EqualsIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 char32_t LowerCase(char32_t c) {

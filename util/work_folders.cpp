@@ -33,8 +33,7 @@ void CreateFolder(const std::string& path) {
 
 // Creates `path` and the folders above it that are missing.
 void CreateFolderPath(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1))
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
         CreateFolder(path.substr(0, slash));
     CreateFolder(path);
 }
@@ -102,8 +101,10 @@ std::string SubFolder(const std::string& parent, const char* name) {
 }  // namespace
 
 std::string WorkFolder() {
-    if (chosenWorkFolder.empty()) chosenWorkFolder = ChooseWorkFolder();
-    else CreateFolderPath(chosenWorkFolder);
+    if (chosenWorkFolder.empty())
+        chosenWorkFolder = ChooseWorkFolder();
+    else
+        CreateFolderPath(chosenWorkFolder);
     return chosenWorkFolder;
 }
 
@@ -144,9 +145,7 @@ std::string ProgramFilesFolder() {
     return home.empty() ? std::string() : home + "/.local/opt";
 }
 
-std::string NextPreviewPath() {
-    return WorkFolder() + "/prev" + std::to_string(previewCounter++) + ".swf";
-}
+std::string NextPreviewPath() { return WorkFolder() + "/prev" + std::to_string(previewCounter++) + ".swf"; }
 
 void RemoveFolderContents(const std::string& path) {
     if (path.size() < 4) return;

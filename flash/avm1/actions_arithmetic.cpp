@@ -25,14 +25,14 @@ Value BitOp(Machine& m, Op op, const Value& left, const Value& right) {
     int32_t l = ToInt32(m.ToNumber(left));
     uint32_t r = ToUint32(m.ToNumber(right));
     switch (op) {
-        case Op::BitAnd: return Value(static_cast<double>(l & static_cast<int32_t>(r)));
-        case Op::BitOr: return Value(static_cast<double>(l | static_cast<int32_t>(r)));
-        case Op::BitXor: return Value(static_cast<double>(l ^ static_cast<int32_t>(r)));
-        case Op::BitLShift:
-            return Value(static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(l) << (r & 31))));
-        case Op::BitRShift: return Value(static_cast<double>(l >> (r & 31)));
-        case Op::BitURShift: return Value(static_cast<double>(static_cast<uint32_t>(l) >> (r & 31)));
-        default: return {};
+    case Op::BitAnd: return Value(static_cast<double>(l & static_cast<int32_t>(r)));
+    case Op::BitOr: return Value(static_cast<double>(l | static_cast<int32_t>(r)));
+    case Op::BitXor: return Value(static_cast<double>(l ^ static_cast<int32_t>(r)));
+    case Op::BitLShift:
+        return Value(static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(l) << (r & 31))));
+    case Op::BitRShift: return Value(static_cast<double>(l >> (r & 31)));
+    case Op::BitURShift: return Value(static_cast<double>(static_cast<uint32_t>(l) >> (r & 31)));
+    default: return {};
     }
 }
 
@@ -41,40 +41,42 @@ Value BitOp(Machine& m, Op op, const Value& left, const Value& right) {
 void ArithmeticAction(Activation& a, Op op) {
     Machine& m = a.m;
     switch (op) {
-        case Op::Increment: a.Push(Value(m.ToNumber(a.Pop()) + 1)); return;
-        case Op::Decrement: a.Push(Value(m.ToNumber(a.Pop()) - 1)); return;
-        case Op::ToInteger: a.Push(Value(m.ToInteger(a.Pop()))); return;
-        case Op::ToNumber: a.Push(Value(m.ToNumber(a.Pop()))); return;
-        case Op::ToString: a.Push(Value(m.ToString(a.Pop()))); return;
-        default: break;
+    case Op::Increment: a.Push(Value(m.ToNumber(a.Pop()) + 1)); return;
+    case Op::Decrement: a.Push(Value(m.ToNumber(a.Pop()) - 1)); return;
+    case Op::ToInteger: a.Push(Value(m.ToInteger(a.Pop()))); return;
+    case Op::ToNumber: a.Push(Value(m.ToNumber(a.Pop()))); return;
+    case Op::ToString: a.Push(Value(m.ToString(a.Pop()))); return;
+    default: break;
     }
     Value right = a.Pop();
     Value left = a.Pop();
     switch (op) {
-        case Op::Add2: a.Push(Add2(m, left, right)); return;
-        case Op::BitAnd: case Op::BitOr: case Op::BitXor: case Op::BitLShift:
-        case Op::BitRShift: case Op::BitURShift:
-            a.Push(BitOp(m, op, left, right));
-            return;
-        default: break;
+    case Op::Add2: a.Push(Add2(m, left, right)); return;
+    case Op::BitAnd:
+    case Op::BitOr:
+    case Op::BitXor:
+    case Op::BitLShift:
+    case Op::BitRShift:
+    case Op::BitURShift: a.Push(BitOp(m, op, left, right)); return;
+    default: break;
     }
     // The numeric actions convert the right operand first (it shows in valueOf calls).
     double r = m.ToNumber(right);
     double l = m.ToNumber(left);
     switch (op) {
-        case Op::Add: a.Push(Value(l + r)); break;
-        case Op::Subtract: a.Push(Value(l - r)); break;
-        case Op::Multiply: a.Push(Value(l * r)); break;
-        case Op::Divide:
-            // Version 4 players answered a division by zero with an error text.
-            if (r == 0 && m.version < 5) {
-                a.Push(Value("#ERROR#"));
-            } else {
-                a.Push(Value(l / r));
-            }
-            break;
-        case Op::Modulo: a.Push(Value(std::fmod(l, r))); break;
-        default: break;
+    case Op::Add: a.Push(Value(l + r)); break;
+    case Op::Subtract: a.Push(Value(l - r)); break;
+    case Op::Multiply: a.Push(Value(l * r)); break;
+    case Op::Divide:
+        // Version 4 players answered a division by zero with an error text.
+        if (r == 0 && m.version < 5) {
+            a.Push(Value("#ERROR#"));
+        } else {
+            a.Push(Value(l / r));
+        }
+        break;
+    case Op::Modulo: a.Push(Value(std::fmod(l, r))); break;
+    default: break;
     }
 }
 

@@ -9,19 +9,17 @@ namespace flash::avm1 {
 namespace {
 
 // Version 4 movies push numbers 1 and 0 where later ones push booleans.
-Value Truth(Machine& m, bool b) {
-    return m.version < 5 ? Value(b ? 1 : 0) : Value::Bool(b);
-}
+Value Truth(Machine& m, bool b) { return m.version < 5 ? Value(b ? 1 : 0) : Value::Bool(b); }
 
 bool StrictEquals(const Value& l, const Value& r) {
     if (l.Type() != r.Type()) return false;
     switch (l.Type()) {
-        case ValueType::Undefined:
-        case ValueType::Null: return true;
-        case ValueType::Boolean: return l.AsBool() == r.AsBool();
-        case ValueType::Number: return l.AsNumber() == r.AsNumber();
-        case ValueType::String: return l.AsString() == r.AsString();
-        case ValueType::Object: return l.AsObject() == r.AsObject();
+    case ValueType::Undefined:
+    case ValueType::Null: return true;
+    case ValueType::Boolean: return l.AsBool() == r.AsBool();
+    case ValueType::Number: return l.AsNumber() == r.AsNumber();
+    case ValueType::String: return l.AsString() == r.AsString();
+    case ValueType::Object: return l.AsObject() == r.AsObject();
     }
     return false;
 }
@@ -73,26 +71,26 @@ void ComparisonAction(Activation& a, Op op) {
     Value right = a.Pop();
     Value left = a.Pop();
     switch (op) {
-        case Op::Equals: {
-            double r = m.ToNumber(right);  // right first, as the player converts them
-            a.Push(Truth(m, m.ToNumber(left) == r));
-            break;
-        }
-        case Op::Less: {
-            double r = m.ToNumber(right);
-            a.Push(Truth(m, m.ToNumber(left) < r));
-            break;
-        }
-        case Op::And: a.Push(Truth(m, m.ToBoolean(left) && m.ToBoolean(right))); break;
-        case Op::Or: a.Push(Truth(m, m.ToBoolean(left) || m.ToBoolean(right))); break;
-        case Op::StringEquals: a.Push(Truth(m, m.ToString(left) == m.ToString(right))); break;
-        case Op::StringLess: a.Push(Truth(m, m.ToString(left) < m.ToString(right))); break;
-        case Op::StringGreater: a.Push(Truth(m, m.ToString(left) > m.ToString(right))); break;
-        case Op::Equals2: a.Push(Value::Bool(LooseEquals(m, left, right))); break;
-        case Op::StrictEquals: a.Push(Value::Bool(StrictEqualsAction(left, right))); break;
-        case Op::Less2: a.Push(LessThan(m, left, right)); break;
-        case Op::Greater: a.Push(LessThan(m, right, left)); break;
-        default: break;
+    case Op::Equals: {
+        double r = m.ToNumber(right);  // right first, as the player converts them
+        a.Push(Truth(m, m.ToNumber(left) == r));
+        break;
+    }
+    case Op::Less: {
+        double r = m.ToNumber(right);
+        a.Push(Truth(m, m.ToNumber(left) < r));
+        break;
+    }
+    case Op::And: a.Push(Truth(m, m.ToBoolean(left) && m.ToBoolean(right))); break;
+    case Op::Or: a.Push(Truth(m, m.ToBoolean(left) || m.ToBoolean(right))); break;
+    case Op::StringEquals: a.Push(Truth(m, m.ToString(left) == m.ToString(right))); break;
+    case Op::StringLess: a.Push(Truth(m, m.ToString(left) < m.ToString(right))); break;
+    case Op::StringGreater: a.Push(Truth(m, m.ToString(left) > m.ToString(right))); break;
+    case Op::Equals2: a.Push(Value::Bool(LooseEquals(m, left, right))); break;
+    case Op::StrictEquals: a.Push(Value::Bool(StrictEqualsAction(left, right))); break;
+    case Op::Less2: a.Push(LessThan(m, left, right)); break;
+    case Op::Greater: a.Push(LessThan(m, right, left)); break;
+    default: break;
     }
 }
 

@@ -143,7 +143,10 @@ void With(Activation& a, PayloadReader& in) {
     }
     BlockDepth depth(a);
     a.withStack.push_back(o);
-    struct Pop { Activation& a; ~Pop() { a.withStack.pop_back(); } } pop{a};
+    struct Pop {
+        Activation& a;
+        ~Pop() { a.withStack.pop_back(); }
+    } pop{a};
     a.pc = RunBlock(a, start, end, end);
 }
 
@@ -164,48 +167,48 @@ void SkipActions(Activation& a, int count) {
 void ControlAction(Activation& a, Op op, PayloadReader& in) {
     Machine& m = a.m;
     switch (op) {
-        case Op::Jump: {
-            int16_t offset = static_cast<int16_t>(in.U16());
-            if (in.ok()) Branch(a, offset);
-            break;
+    case Op::Jump: {
+        int16_t offset = static_cast<int16_t>(in.U16());
+        if (in.ok()) Branch(a, offset);
+        break;
+    }
+    case Op::If: {
+        int16_t offset = static_cast<int16_t>(in.U16());
+        if (m.ToBoolean(a.Pop()) && in.ok()) Branch(a, offset);
+        break;
+    }
+    case Op::DefineFunction: DefineFunction(a, in, false); break;
+    case Op::DefineFunction2: DefineFunction(a, in, true); break;
+    case Op::Return:
+        a.returnValue = a.Pop();
+        a.returned = true;
+        break;
+    case Op::Throw: throw ScriptThrow{a.Pop()};
+    case Op::Try: Try(a, in); break;
+    case Op::With: With(a, in); break;
+    case Op::WaitForFrame: {
+        uint16_t frame = in.U16();
+        uint8_t skip = in.U8();
+        if (a.target && a.target->FramesLoaded() < frame + 1) SkipActions(a, skip);
+        break;
+    }
+    case Op::WaitForFrame2: {
+        uint8_t skip = in.U8();
+        double frame = m.ToNumber(a.Pop());
+        if (a.target && a.target->FramesLoaded() < frame) SkipActions(a, skip);
+        break;
+    }
+    case Op::Call: {
+        Value frame = a.Pop();
+        if (!a.target) break;
+        if (frame.IsString() && std::isnan(m.ToNumber(frame))) {
+            a.target->CallFrameLabel(frame.AsString());
+        } else {
+            a.target->CallFrame(ToIntClamped(m.ToNumber(frame)));
         }
-        case Op::If: {
-            int16_t offset = static_cast<int16_t>(in.U16());
-            if (m.ToBoolean(a.Pop()) && in.ok()) Branch(a, offset);
-            break;
-        }
-        case Op::DefineFunction: DefineFunction(a, in, false); break;
-        case Op::DefineFunction2: DefineFunction(a, in, true); break;
-        case Op::Return:
-            a.returnValue = a.Pop();
-            a.returned = true;
-            break;
-        case Op::Throw: throw ScriptThrow{a.Pop()};
-        case Op::Try: Try(a, in); break;
-        case Op::With: With(a, in); break;
-        case Op::WaitForFrame: {
-            uint16_t frame = in.U16();
-            uint8_t skip = in.U8();
-            if (a.target && a.target->FramesLoaded() < frame + 1) SkipActions(a, skip);
-            break;
-        }
-        case Op::WaitForFrame2: {
-            uint8_t skip = in.U8();
-            double frame = m.ToNumber(a.Pop());
-            if (a.target && a.target->FramesLoaded() < frame) SkipActions(a, skip);
-            break;
-        }
-        case Op::Call: {
-            Value frame = a.Pop();
-            if (!a.target) break;
-            if (frame.IsString() && std::isnan(m.ToNumber(frame))) {
-                a.target->CallFrameLabel(frame.AsString());
-            } else {
-                a.target->CallFrame(ToIntClamped(m.ToNumber(frame)));
-            }
-            break;
-        }
-        default: break;
+        break;
+    }
+    default: break;
     }
 }
 

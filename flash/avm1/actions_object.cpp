@@ -8,9 +8,7 @@ namespace flash::avm1 {
 namespace {
 
 // The this of a method call: the object itself, or for super, the object super stands for.
-Object* ThisFor(Object* o) {
-    return o && o->kind == ObjectKind::Super ? o->superThis : o;
-}
+Object* ThisFor(Object* o) { return o && o->kind == ObjectKind::Super ? o->superThis : o; }
 
 void CallMethod(Activation& a) {
     Machine& m = a.m;
@@ -109,51 +107,51 @@ void ImplementsOp(Activation& a) {
 void ObjectAction(Activation& a, Op op) {
     Machine& m = a.m;
     switch (op) {
-        case Op::GetMember: {
-            Value name = a.Pop();
-            Value target = a.Pop();
-            a.Push(m.GetMember(target, m.ToString(name)));
-            break;
-        }
-        case Op::SetMember: {
-            Value v = a.Pop();
-            Value name = a.Pop();
-            Value target = a.Pop();
-            if (Object* o = target.AsObject()) m.Set(o, m.ToString(name), std::move(v));
-            break;
-        }
-        case Op::NewObject: NewObject(a); break;
-        case Op::NewMethod: NewMethod(a); break;
-        case Op::InitArray: {
-            size_t count = a.PopCount();
-            a.Push(Value(m.NewArray(a.PopArgs(count))));
-            break;
-        }
-        case Op::InitObject: InitObject(a); break;
-        case Op::TypeOf: a.Push(Value(m.TypeOf(a.Pop()))); break;
-        case Op::InstanceOf: {
-            Object* ctor = a.Pop().AsObject();
-            Value v = a.Pop();
-            a.Push(Value::Bool(m.InstanceOf(v.AsObject(), ctor)));
-            break;
-        }
-        case Op::CastOp: {
-            Value v = a.Pop();
-            Object* ctor = a.Pop().AsObject();
-            a.Push(m.InstanceOf(v.AsObject(), ctor) ? v : Value::Null());
-            break;
-        }
-        case Op::Enumerate: {
-            Value v = GetVariable(a, m.ToString(a.Pop()));
-            Enumerate(a, v.AsObject());
-            break;
-        }
-        case Op::Enumerate2: Enumerate(a, a.Pop().AsObject()); break;
-        case Op::Extends: Extends(a); break;
-        case Op::ImplementsOp: ImplementsOp(a); break;
-        case Op::CallFunction: CallFunction(a); break;
-        case Op::CallMethod: CallMethod(a); break;
-        default: break;
+    case Op::GetMember: {
+        Value name = a.Pop();
+        Value target = a.Pop();
+        a.Push(m.GetMember(target, m.ToString(name)));
+        break;
+    }
+    case Op::SetMember: {
+        Value v = a.Pop();
+        Value name = a.Pop();
+        Value target = a.Pop();
+        if (Object* o = target.AsObject()) m.Set(o, m.ToString(name), std::move(v));
+        break;
+    }
+    case Op::NewObject: NewObject(a); break;
+    case Op::NewMethod: NewMethod(a); break;
+    case Op::InitArray: {
+        size_t count = a.PopCount();
+        a.Push(Value(m.NewArray(a.PopArgs(count))));
+        break;
+    }
+    case Op::InitObject: InitObject(a); break;
+    case Op::TypeOf: a.Push(Value(m.TypeOf(a.Pop()))); break;
+    case Op::InstanceOf: {
+        Object* ctor = a.Pop().AsObject();
+        Value v = a.Pop();
+        a.Push(Value::Bool(m.InstanceOf(v.AsObject(), ctor)));
+        break;
+    }
+    case Op::CastOp: {
+        Value v = a.Pop();
+        Object* ctor = a.Pop().AsObject();
+        a.Push(m.InstanceOf(v.AsObject(), ctor) ? v : Value::Null());
+        break;
+    }
+    case Op::Enumerate: {
+        Value v = GetVariable(a, m.ToString(a.Pop()));
+        Enumerate(a, v.AsObject());
+        break;
+    }
+    case Op::Enumerate2: Enumerate(a, a.Pop().AsObject()); break;
+    case Op::Extends: Extends(a); break;
+    case Op::ImplementsOp: ImplementsOp(a); break;
+    case Op::CallFunction: CallFunction(a); break;
+    case Op::CallMethod: CallMethod(a); break;
+    default: break;
     }
 }
 

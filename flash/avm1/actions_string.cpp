@@ -14,11 +14,11 @@ namespace {
 // The multibyte forms always count characters; the plain ones bytes before version 6.
 bool CountsCharacters(Machine& m, Op op) {
     switch (op) {
-        case Op::MBStringLength: case Op::MBStringExtract: case Op::MBCharToAscii:
-        case Op::MBAsciiToChar:
-            return true;
-        default:
-            return m.Utf8();
+    case Op::MBStringLength:
+    case Op::MBStringExtract:
+    case Op::MBCharToAscii:
+    case Op::MBAsciiToChar: return true;
+    default: return m.Utf8();
     }
 }
 
@@ -28,56 +28,56 @@ void StringAction(Activation& a, Op op) {
     Machine& m = a.m;
     bool utf8 = CountsCharacters(m, op);
     switch (op) {
-        case Op::StringLength:
-        case Op::MBStringLength: {
-            std::string s = m.ToString(a.Pop());
-            a.Push(Value(static_cast<double>(TextView(s, utf8).Length())));
-            break;
+    case Op::StringLength:
+    case Op::MBStringLength: {
+        std::string s = m.ToString(a.Pop());
+        a.Push(Value(static_cast<double>(TextView(s, utf8).Length())));
+        break;
+    }
+    case Op::StringExtract:
+    case Op::MBStringExtract: {
+        double count = m.ToInteger(a.Pop());
+        double index = m.ToInteger(a.Pop());  // counted from 1
+        std::string s = m.ToString(a.Pop());
+        TextView text(s, utf8);
+        size_t length = text.Length();
+        size_t start = ToIntegerClamped<size_t>(index - 1, 0, length);
+        a.Push(Value(text.Substr(start, count < 0 ? length : ToIntegerClamped<size_t>(count, 0, length))));
+        break;
+    }
+    case Op::StringAdd: {
+        std::string right = m.ToString(a.Pop());
+        std::string left = m.ToString(a.Pop());
+        std::string s = left + right;
+        m.CheckString(s);
+        a.Push(Value(std::move(s)));
+        break;
+    }
+    case Op::CharToAscii:
+    case Op::MBCharToAscii: {
+        std::string s = m.ToString(a.Pop());
+        if (s.empty()) {
+            a.Push(Value(NAN));
+        } else if (utf8) {
+            a.Push(Value(static_cast<double>(TextView(s, true).CodeAt(0))));
+        } else {
+            a.Push(Value(static_cast<double>(static_cast<unsigned char>(s[0]))));  // the code-page byte
         }
-        case Op::StringExtract:
-        case Op::MBStringExtract: {
-            double count = m.ToInteger(a.Pop());
-            double index = m.ToInteger(a.Pop());  // counted from 1
-            std::string s = m.ToString(a.Pop());
-            TextView text(s, utf8);
-            size_t length = text.Length();
-            size_t start = ToIntegerClamped<size_t>(index - 1, 0, length);
-            a.Push(Value(text.Substr(start, count < 0 ? length : ToIntegerClamped<size_t>(count, 0, length))));
-            break;
+        break;
+    }
+    case Op::AsciiToChar:
+    case Op::MBAsciiToChar: {
+        uint32_t code = ToUint32(m.ToNumber(a.Pop()));
+        if (code == 0) {
+            a.Push(Value(std::string()));
+        } else if (utf8) {
+            a.Push(Value(CharFromCode(code, true)));
+        } else {
+            a.Push(Value(std::string(1, static_cast<char>(code & 0xFF))));  // the code-page byte
         }
-        case Op::StringAdd: {
-            std::string right = m.ToString(a.Pop());
-            std::string left = m.ToString(a.Pop());
-            std::string s = left + right;
-            m.CheckString(s);
-            a.Push(Value(std::move(s)));
-            break;
-        }
-        case Op::CharToAscii:
-        case Op::MBCharToAscii: {
-            std::string s = m.ToString(a.Pop());
-            if (s.empty()) {
-                a.Push(Value(NAN));
-            } else if (utf8) {
-                a.Push(Value(static_cast<double>(TextView(s, true).CodeAt(0))));
-            } else {
-                a.Push(Value(static_cast<double>(static_cast<unsigned char>(s[0]))));  // the code-page byte
-            }
-            break;
-        }
-        case Op::AsciiToChar:
-        case Op::MBAsciiToChar: {
-            uint32_t code = ToUint32(m.ToNumber(a.Pop()));
-            if (code == 0) {
-                a.Push(Value(std::string()));
-            } else if (utf8) {
-                a.Push(Value(CharFromCode(code, true)));
-            } else {
-                a.Push(Value(std::string(1, static_cast<char>(code & 0xFF))));  // the code-page byte
-            }
-            break;
-        }
-        default: break;
+        break;
+    }
+    default: break;
     }
 }
 

@@ -64,85 +64,93 @@ void TimelineAction(Activation& a, Op op, PayloadReader& in) {
     Machine& m = a.m;
     DisplayHandle* target = a.target;
     switch (op) {
-        case Op::NextFrame: if (target) target->NextFrame(); break;
-        case Op::PrevFrame: if (target) target->PrevFrame(); break;
-        case Op::Play: if (target) target->Play(); break;
-        case Op::Stop: if (target) target->Stop(); break;
-        case Op::ToggleQuality: m.host.ToggleQuality(); break;
-        case Op::StopSounds: m.host.StopAllSounds(); break;
-        case Op::GotoFrame: {
-            uint16_t frame = in.U16();
-            if (in.ok() && target) target->GotoFrame(frame + 1, false);
-            break;
+    case Op::NextFrame:
+        if (target) target->NextFrame();
+        break;
+    case Op::PrevFrame:
+        if (target) target->PrevFrame();
+        break;
+    case Op::Play:
+        if (target) target->Play();
+        break;
+    case Op::Stop:
+        if (target) target->Stop();
+        break;
+    case Op::ToggleQuality: m.host.ToggleQuality(); break;
+    case Op::StopSounds: m.host.StopAllSounds(); break;
+    case Op::GotoFrame: {
+        uint16_t frame = in.U16();
+        if (in.ok() && target) target->GotoFrame(frame + 1, false);
+        break;
+    }
+    case Op::GotoFrame2: GotoFrame2(a, in); break;
+    case Op::GotoLabel: {
+        std::string label = in.Str();
+        if (target) target->GotoLabel(label, false);
+        break;
+    }
+    case Op::GetProperty: {
+        bool ok;
+        PropertyIndex index = PropertyFrom(m, a.Pop(), &ok);
+        DisplayHandle* clip = ResolveClip(a, a.Pop());
+        a.Push(ok && clip ? ClipIndexValue(m, *clip, index) : Value());
+        break;
+    }
+    case Op::SetProperty: {
+        Value v = a.Pop();
+        bool ok;
+        PropertyIndex index = PropertyFrom(m, a.Pop(), &ok);
+        DisplayHandle* clip = ResolveClip(a, a.Pop());
+        if (ok && clip) SetClipIndexValue(m, *clip, index, v);
+        break;
+    }
+    case Op::CloneSprite: {
+        int depth = ToInt32(m.ToNumber(a.Pop()));
+        std::string name = m.ToString(a.Pop());
+        DisplayHandle* source = ResolveClip(a, a.Pop());
+        if (source) source->DuplicateMovieClip(name, depth);
+        break;
+    }
+    case Op::RemoveSprite: {
+        DisplayHandle* clip = ResolveClip(a, a.Pop());
+        if (clip) clip->RemoveMovieClip();
+        break;
+    }
+    case Op::StartDrag: StartDrag(a); break;
+    case Op::EndDrag:
+        if (m.dragged) m.dragged->StopDrag();
+        m.dragged = nullptr;
+        break;
+    case Op::GetUrl: {
+        std::string url = in.Str();
+        std::string window = in.Str();
+        m.host.GetUrl(url, window);
+        break;
+    }
+    case Op::GetUrl2: {
+        std::string window = m.ToString(a.Pop());
+        std::string url = m.ToString(a.Pop());
+        m.host.GetUrl(url, window);
+        break;
+    }
+    case Op::Trace: {
+        // trace writes "undefined" in every version, though undefined is "" elsewhere.
+        Value v = a.Pop();
+        m.host.Trace(v.IsUndefined() ? std::string("undefined") : m.ToString(v));
+        break;
+    }
+    case Op::GetTime: a.Push(Value(static_cast<double>(m.host.TimerMs()))); break;
+    case Op::RandomNumber: {
+        double max = m.ToInteger(a.Pop());
+        if (max <= 0) {
+            a.Push(Value(0));
+        } else {
+            std::uniform_real_distribution<double> d(0, max);
+            a.Push(Value(std::floor(d(m.rng))));
         }
-        case Op::GotoFrame2: GotoFrame2(a, in); break;
-        case Op::GotoLabel: {
-            std::string label = in.Str();
-            if (target) target->GotoLabel(label, false);
-            break;
-        }
-        case Op::GetProperty: {
-            bool ok;
-            PropertyIndex index = PropertyFrom(m, a.Pop(), &ok);
-            DisplayHandle* clip = ResolveClip(a, a.Pop());
-            a.Push(ok && clip ? ClipIndexValue(m, *clip, index) : Value());
-            break;
-        }
-        case Op::SetProperty: {
-            Value v = a.Pop();
-            bool ok;
-            PropertyIndex index = PropertyFrom(m, a.Pop(), &ok);
-            DisplayHandle* clip = ResolveClip(a, a.Pop());
-            if (ok && clip) SetClipIndexValue(m, *clip, index, v);
-            break;
-        }
-        case Op::CloneSprite: {
-            int depth = ToInt32(m.ToNumber(a.Pop()));
-            std::string name = m.ToString(a.Pop());
-            DisplayHandle* source = ResolveClip(a, a.Pop());
-            if (source) source->DuplicateMovieClip(name, depth);
-            break;
-        }
-        case Op::RemoveSprite: {
-            DisplayHandle* clip = ResolveClip(a, a.Pop());
-            if (clip) clip->RemoveMovieClip();
-            break;
-        }
-        case Op::StartDrag: StartDrag(a); break;
-        case Op::EndDrag:
-            if (m.dragged) m.dragged->StopDrag();
-            m.dragged = nullptr;
-            break;
-        case Op::GetUrl: {
-            std::string url = in.Str();
-            std::string window = in.Str();
-            m.host.GetUrl(url, window);
-            break;
-        }
-        case Op::GetUrl2: {
-            std::string window = m.ToString(a.Pop());
-            std::string url = m.ToString(a.Pop());
-            m.host.GetUrl(url, window);
-            break;
-        }
-        case Op::Trace: {
-            // trace writes "undefined" in every version, though undefined is "" elsewhere.
-            Value v = a.Pop();
-            m.host.Trace(v.IsUndefined() ? std::string("undefined") : m.ToString(v));
-            break;
-        }
-        case Op::GetTime: a.Push(Value(static_cast<double>(m.host.TimerMs()))); break;
-        case Op::RandomNumber: {
-            double max = m.ToInteger(a.Pop());
-            if (max <= 0) {
-                a.Push(Value(0));
-            } else {
-                std::uniform_real_distribution<double> d(0, max);
-                a.Push(Value(std::floor(d(m.rng))));
-            }
-            break;
-        }
-        default: break;
+        break;
+    }
+    default: break;
     }
 }
 

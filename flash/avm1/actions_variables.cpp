@@ -48,9 +48,7 @@ Object* ScopeHolding(Activation& a, const std::string& name) {
     return nullptr;
 }
 
-bool IsPath(const std::string& name) {
-    return name.find_first_of(":/.") != std::string::npos;
-}
+bool IsPath(const std::string& name) { return name.find_first_of(":/.") != std::string::npos; }
 
 // Splits "target:var", "target.var" or "target/var" at the last separator.
 bool SplitPath(const std::string& path, std::string& target, std::string& var) {
@@ -193,54 +191,54 @@ void SetTargetPath(Activation& a, const Value& target) {
 void VariableAction(Activation& a, Op op, PayloadReader& in) {
     Machine& m = a.m;
     switch (op) {
-        case Op::GetVariable: {
-            std::string name = m.ToString(a.Pop());
-            a.Push(GetVariable(a, name));
-            break;
-        }
-        case Op::SetVariable: {
-            Value v = a.Pop();
-            std::string name = m.ToString(a.Pop());
-            SetVariable(a, name, std::move(v));
-            break;
-        }
-        case Op::DefineLocal: {
-            Value v = a.Pop();
-            DefineLocal(a, m.ToString(a.Pop()), std::move(v));
-            break;
-        }
-        case Op::DefineLocal2: {
-            std::string name = m.ToString(a.Pop());
-            Object* o = a.locals ? a.locals : (a.scope.empty() ? a.TargetObject() : a.scope[0]);
-            if (o && !o->FindOwn(name, m.caseSensitive)) m.Set(o, name, Value());
-            break;
-        }
-        case Op::Delete: {
-            std::string name = m.ToString(a.Pop());
-            Value target = a.Pop();
-            Object* o = target.IsObject() ? target.AsObject() : ResolveTarget(a, m.ToString(target));
-            a.Push(Value::Bool(m.Delete(o, name)));
-            break;
-        }
-        case Op::Delete2: {
-            std::string name = m.ToString(a.Pop());
-            Object* holder = ScopeHolding(a, name);
-            a.Push(Value::Bool(holder && m.Delete(holder, name)));
-            break;
-        }
-        case Op::SetTarget: {
-            std::string target = in.Str();
-            SetTargetPath(a, Value(target));
-            break;
-        }
-        case Op::SetTarget2: SetTargetPath(a, a.Pop()); break;
-        case Op::TargetPath: {
-            Value v = a.Pop();
-            DisplayHandle* clip = m.ClipOf(v);
-            a.Push(clip ? Value(clip->DotPath()) : Value());
-            break;
-        }
-        default: break;
+    case Op::GetVariable: {
+        std::string name = m.ToString(a.Pop());
+        a.Push(GetVariable(a, name));
+        break;
+    }
+    case Op::SetVariable: {
+        Value v = a.Pop();
+        std::string name = m.ToString(a.Pop());
+        SetVariable(a, name, std::move(v));
+        break;
+    }
+    case Op::DefineLocal: {
+        Value v = a.Pop();
+        DefineLocal(a, m.ToString(a.Pop()), std::move(v));
+        break;
+    }
+    case Op::DefineLocal2: {
+        std::string name = m.ToString(a.Pop());
+        Object* o = a.locals ? a.locals : (a.scope.empty() ? a.TargetObject() : a.scope[0]);
+        if (o && !o->FindOwn(name, m.caseSensitive)) m.Set(o, name, Value());
+        break;
+    }
+    case Op::Delete: {
+        std::string name = m.ToString(a.Pop());
+        Value target = a.Pop();
+        Object* o = target.IsObject() ? target.AsObject() : ResolveTarget(a, m.ToString(target));
+        a.Push(Value::Bool(m.Delete(o, name)));
+        break;
+    }
+    case Op::Delete2: {
+        std::string name = m.ToString(a.Pop());
+        Object* holder = ScopeHolding(a, name);
+        a.Push(Value::Bool(holder && m.Delete(holder, name)));
+        break;
+    }
+    case Op::SetTarget: {
+        std::string target = in.Str();
+        SetTargetPath(a, Value(target));
+        break;
+    }
+    case Op::SetTarget2: SetTargetPath(a, a.Pop()); break;
+    case Op::TargetPath: {
+        Value v = a.Pop();
+        DisplayHandle* clip = m.ClipOf(v);
+        a.Push(clip ? Value(clip->DotPath()) : Value());
+        break;
+    }
+    default: break;
     }
 }
 

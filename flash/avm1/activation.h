@@ -25,10 +25,10 @@ struct Activation {
     size_t pc = 0;
     std::vector<Value> stack;
     std::vector<Value> registers = std::vector<Value>(4);
-    std::vector<Object*> scope;      // innermost last; scope[0] is the timeline's clip object
-    std::vector<Object*> withStack;  // with() objects, innermost last
-    Object* locals = nullptr;        // a function's activation object
-    Object* self = nullptr;          // this
+    std::vector<Object*> scope;               // innermost last; scope[0] is the timeline's clip object
+    std::vector<Object*> withStack;           // with() objects, innermost last
+    Object* locals = nullptr;                 // a function's activation object
+    Object* self = nullptr;                   // this
     DisplayHandle* target = nullptr;          // current target (tellTarget)
     DisplayHandle* originalTarget = nullptr;  // the clip the block belongs to
     std::shared_ptr<const ConstantList> constants = std::make_shared<ConstantList>();
@@ -47,9 +47,7 @@ struct Activation {
         return v;
     }
     // Pops a count (of arguments, elements...) and clamps it to what the stack holds.
-    size_t PopCount() {
-        return ToIntegerClamped<size_t>(m.ToNumber(Pop()), 0, stack.size());
-    }
+    size_t PopCount() { return ToIntegerClamped<size_t>(m.ToNumber(Pop()), 0, stack.size()); }
     std::vector<Value> PopArgs(size_t count) {
         std::vector<Value> args;
         args.reserve(count);

@@ -13,7 +13,11 @@ namespace flash::avm1 {
 namespace {
 
 enum SortOption : int {
-    kCaseInsensitive = 1, kDescending = 2, kUniqueSort = 4, kReturnIndexedArray = 8, kNumeric = 16,
+    kCaseInsensitive = 1,
+    kDescending = 2,
+    kUniqueSort = 4,
+    kReturnIndexedArray = 8,
+    kNumeric = 16,
 };
 
 std::vector<Value>* Elements(NativeCall& c) {

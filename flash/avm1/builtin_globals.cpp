@@ -35,7 +35,8 @@ Value ParseInt(NativeCall& c) {
         radix = ToIntClamped(c.m.ToNumber(c.args[1]));
         if (radix < 2 || radix > 36) return Value(NAN);
     }
-    if ((radix == 0 || radix == 16) && i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+    if ((radix == 0 || radix == 16) && i + 1 < s.size() && s[i] == '0' &&
+        (s[i + 1] == 'x' || s[i + 1] == 'X')) {
         radix = 16;
         i += 2;
     } else if (radix == 0 && i + 1 < s.size() && s[i] == '0') {
@@ -83,13 +84,12 @@ Value Unescape(NativeCall& c) {
     std::string s = c.m.ToString(c.Arg(0));
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() &&
-            DigitValue(s[i + 1]) < 16 && DigitValue(s[i + 2]) < 16) {
+        if (s[i] == '%' && i + 2 < s.size() && DigitValue(s[i + 1]) < 16 && DigitValue(s[i + 2]) < 16) {
             out += static_cast<char>(DigitValue(s[i + 1]) * 16 + DigitValue(s[i + 2]));
             i += 2;
         } else if (s[i] == '%' && i + 5 < s.size() && (s[i + 1] == 'u' || s[i + 1] == 'U') &&
-                   DigitValue(s[i + 2]) < 16 && DigitValue(s[i + 3]) < 16 &&
-                   DigitValue(s[i + 4]) < 16 && DigitValue(s[i + 5]) < 16) {
+                   DigitValue(s[i + 2]) < 16 && DigitValue(s[i + 3]) < 16 && DigitValue(s[i + 4]) < 16 &&
+                   DigitValue(s[i + 5]) < 16) {
             uint32_t code = 0;
             for (int k = 2; k < 6; ++k) code = code * 16 + DigitValue(s[i + k]);
             out += CharFromCode(code, true);

@@ -31,12 +31,30 @@ void Goto(NativeCall& c, bool play) {
     if (n >= 1 && n < 1e9) clip->GotoFrame(ToIntClamped(n), play);
 }
 
-Value GotoAndPlay(NativeCall& c) { Goto(c, true); return {}; }
-Value GotoAndStop(NativeCall& c) { Goto(c, false); return {}; }
-Value Play(NativeCall& c) { if (auto* clip = Clip(c)) clip->Play(); return {}; }
-Value Stop(NativeCall& c) { if (auto* clip = Clip(c)) clip->Stop(); return {}; }
-Value NextFrame(NativeCall& c) { if (auto* clip = Clip(c)) clip->NextFrame(); return {}; }
-Value PrevFrame(NativeCall& c) { if (auto* clip = Clip(c)) clip->PrevFrame(); return {}; }
+Value GotoAndPlay(NativeCall& c) {
+    Goto(c, true);
+    return {};
+}
+Value GotoAndStop(NativeCall& c) {
+    Goto(c, false);
+    return {};
+}
+Value Play(NativeCall& c) {
+    if (auto* clip = Clip(c)) clip->Play();
+    return {};
+}
+Value Stop(NativeCall& c) {
+    if (auto* clip = Clip(c)) clip->Stop();
+    return {};
+}
+Value NextFrame(NativeCall& c) {
+    if (auto* clip = Clip(c)) clip->NextFrame();
+    return {};
+}
+Value PrevFrame(NativeCall& c) {
+    if (auto* clip = Clip(c)) clip->PrevFrame();
+    return {};
+}
 
 Value GetDepth(NativeCall& c) {
     auto* clip = Clip(c);
@@ -113,8 +131,8 @@ Value HitTest(NativeCall& c) {
     auto* clip = Clip(c);
     if (!clip) return Value::Bool(false);
     if (c.args.size() >= 2) {
-        return Value::Bool(clip->HitTestPoint(c.m.ToNumber(c.args[0]), c.m.ToNumber(c.args[1]),
-                                              c.m.ToBoolean(c.Arg(2))));
+        return Value::Bool(
+            clip->HitTestPoint(c.m.ToNumber(c.args[0]), c.m.ToNumber(c.args[1]), c.m.ToBoolean(c.Arg(2))));
     }
     DisplayHandle* other = c.m.ClipOf(c.Arg(0));
     if (!other && c.Arg(0).IsString()) other = ResolveClipPath(c.m, clip, c.Arg(0).AsString());

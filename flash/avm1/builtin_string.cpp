@@ -125,7 +125,8 @@ Value Split(NativeCall& c) {
     }
     if (sep.empty()) {
         TextView t(s, c.m.Utf8());
-        for (size_t i = 0; i < t.Length() && parts.size() < limit; ++i) parts.push_back(Value(t.Substr(i, 1)));
+        for (size_t i = 0; i < t.Length() && parts.size() < limit; ++i)
+            parts.push_back(Value(t.Substr(i, 1)));
     } else {
         size_t start = 0;
         while (parts.size() < limit) {

@@ -77,8 +77,7 @@ void RunDueTimers(Machine& m) {
                     m.Call(fn, self, t.args, holder);
                 }
             } catch (const ScriptAbort&) {
-            } catch (const ScriptThrow&) {
-            }
+            } catch (const ScriptThrow&) {}
             if (t.once || t.periodMs == 0) break;
         }
     }

@@ -12,10 +12,28 @@ class Object;  // a script object, owned by the machine (vm.h)
 
 // Property numbers of GetProperty/SetProperty (ActionGetProperty's index).
 enum class PropertyIndex : int {
-    X = 0, Y = 1, XScale = 2, YScale = 3, CurrentFrame = 4, TotalFrames = 5, Alpha = 6,
-    Visible = 7, Width = 8, Height = 9, Rotation = 10, Target = 11, FramesLoaded = 12,
-    Name = 13, DropTarget = 14, Url = 15, HighQuality = 16, FocusRect = 17,
-    SoundBufTime = 18, Quality = 19, XMouse = 20, YMouse = 21,
+    X = 0,
+    Y = 1,
+    XScale = 2,
+    YScale = 3,
+    CurrentFrame = 4,
+    TotalFrames = 5,
+    Alpha = 6,
+    Visible = 7,
+    Width = 8,
+    Height = 9,
+    Rotation = 10,
+    Target = 11,
+    FramesLoaded = 12,
+    Name = 13,
+    DropTarget = 14,
+    Url = 15,
+    HighQuality = 16,
+    FocusRect = 17,
+    SoundBufTime = 18,
+    Quality = 19,
+    XMouse = 20,
+    YMouse = 21,
 };
 
 // A movie clip (sprite, the root, a level) or another named display object seen by scripts.
@@ -60,7 +78,9 @@ public:
     // Clip management; false when not possible for this object.
     virtual bool DuplicateMovieClip(const std::string& newName, int depth) { return false; }
     virtual bool RemoveMovieClip() { return false; }
-    virtual bool AttachMovie(const std::string& exportName, const std::string& newName, int depth) { return false; }
+    virtual bool AttachMovie(const std::string& exportName, const std::string& newName, int depth) {
+        return false;
+    }
     virtual bool CreateEmptyMovieClip(const std::string& newName, int depth) { return false; }
     virtual int GetDepth() const { return 0; }
     virtual void SwapDepths(int depth) {}

@@ -9,48 +9,119 @@ namespace flash::avm1 {
 namespace {
 
 enum class Family : uint8_t {
-    Unknown, Stack, Arithmetic, Comparison, String, Variable, Object, Control, Timeline
+    Unknown,
+    Stack,
+    Arithmetic,
+    Comparison,
+    String,
+    Variable,
+    Object,
+    Control,
+    Timeline
 };
 
 Family FamilyOf(Op op) {
     switch (op) {
-        case Op::Push: case Op::Pop: case Op::PushDuplicate: case Op::StackSwap:
-        case Op::StoreRegister: case Op::ConstantPool:
-            return Family::Stack;
-        case Op::Add: case Op::Subtract: case Op::Multiply: case Op::Divide: case Op::Add2:
-        case Op::Modulo: case Op::Increment: case Op::Decrement: case Op::BitAnd:
-        case Op::BitOr: case Op::BitXor: case Op::BitLShift: case Op::BitRShift:
-        case Op::BitURShift: case Op::ToInteger: case Op::ToNumber: case Op::ToString:
-            return Family::Arithmetic;
-        case Op::Equals: case Op::Less: case Op::And: case Op::Or: case Op::Not:
-        case Op::StringEquals: case Op::StringLess: case Op::StringGreater: case Op::Equals2:
-        case Op::Less2: case Op::StrictEquals: case Op::Greater:
-            return Family::Comparison;
-        case Op::StringLength: case Op::StringExtract: case Op::StringAdd:
-        case Op::MBStringLength: case Op::MBStringExtract: case Op::CharToAscii:
-        case Op::AsciiToChar: case Op::MBCharToAscii: case Op::MBAsciiToChar:
-            return Family::String;
-        case Op::GetVariable: case Op::SetVariable: case Op::DefineLocal: case Op::DefineLocal2:
-        case Op::Delete: case Op::Delete2: case Op::SetTarget: case Op::SetTarget2:
-        case Op::TargetPath:
-            return Family::Variable;
-        case Op::GetMember: case Op::SetMember: case Op::NewObject: case Op::NewMethod:
-        case Op::InitArray: case Op::InitObject: case Op::TypeOf: case Op::InstanceOf:
-        case Op::Enumerate: case Op::Enumerate2: case Op::Extends: case Op::CastOp:
-        case Op::ImplementsOp: case Op::CallFunction: case Op::CallMethod:
-            return Family::Object;
-        case Op::Jump: case Op::If: case Op::DefineFunction: case Op::DefineFunction2:
-        case Op::Return: case Op::Throw: case Op::Try: case Op::With: case Op::WaitForFrame:
-        case Op::WaitForFrame2: case Op::Call:
-            return Family::Control;
-        case Op::NextFrame: case Op::PrevFrame: case Op::Play: case Op::Stop:
-        case Op::ToggleQuality: case Op::StopSounds: case Op::GotoFrame: case Op::GotoFrame2:
-        case Op::GotoLabel: case Op::GetProperty: case Op::SetProperty: case Op::CloneSprite:
-        case Op::RemoveSprite: case Op::StartDrag: case Op::EndDrag: case Op::GetUrl:
-        case Op::GetUrl2: case Op::Trace: case Op::GetTime: case Op::RandomNumber:
-            return Family::Timeline;
-        default:
-            return Family::Unknown;
+    case Op::Push:
+    case Op::Pop:
+    case Op::PushDuplicate:
+    case Op::StackSwap:
+    case Op::StoreRegister:
+    case Op::ConstantPool: return Family::Stack;
+    case Op::Add:
+    case Op::Subtract:
+    case Op::Multiply:
+    case Op::Divide:
+    case Op::Add2:
+    case Op::Modulo:
+    case Op::Increment:
+    case Op::Decrement:
+    case Op::BitAnd:
+    case Op::BitOr:
+    case Op::BitXor:
+    case Op::BitLShift:
+    case Op::BitRShift:
+    case Op::BitURShift:
+    case Op::ToInteger:
+    case Op::ToNumber:
+    case Op::ToString: return Family::Arithmetic;
+    case Op::Equals:
+    case Op::Less:
+    case Op::And:
+    case Op::Or:
+    case Op::Not:
+    case Op::StringEquals:
+    case Op::StringLess:
+    case Op::StringGreater:
+    case Op::Equals2:
+    case Op::Less2:
+    case Op::StrictEquals:
+    case Op::Greater: return Family::Comparison;
+    case Op::StringLength:
+    case Op::StringExtract:
+    case Op::StringAdd:
+    case Op::MBStringLength:
+    case Op::MBStringExtract:
+    case Op::CharToAscii:
+    case Op::AsciiToChar:
+    case Op::MBCharToAscii:
+    case Op::MBAsciiToChar: return Family::String;
+    case Op::GetVariable:
+    case Op::SetVariable:
+    case Op::DefineLocal:
+    case Op::DefineLocal2:
+    case Op::Delete:
+    case Op::Delete2:
+    case Op::SetTarget:
+    case Op::SetTarget2:
+    case Op::TargetPath: return Family::Variable;
+    case Op::GetMember:
+    case Op::SetMember:
+    case Op::NewObject:
+    case Op::NewMethod:
+    case Op::InitArray:
+    case Op::InitObject:
+    case Op::TypeOf:
+    case Op::InstanceOf:
+    case Op::Enumerate:
+    case Op::Enumerate2:
+    case Op::Extends:
+    case Op::CastOp:
+    case Op::ImplementsOp:
+    case Op::CallFunction:
+    case Op::CallMethod: return Family::Object;
+    case Op::Jump:
+    case Op::If:
+    case Op::DefineFunction:
+    case Op::DefineFunction2:
+    case Op::Return:
+    case Op::Throw:
+    case Op::Try:
+    case Op::With:
+    case Op::WaitForFrame:
+    case Op::WaitForFrame2:
+    case Op::Call: return Family::Control;
+    case Op::NextFrame:
+    case Op::PrevFrame:
+    case Op::Play:
+    case Op::Stop:
+    case Op::ToggleQuality:
+    case Op::StopSounds:
+    case Op::GotoFrame:
+    case Op::GotoFrame2:
+    case Op::GotoLabel:
+    case Op::GetProperty:
+    case Op::SetProperty:
+    case Op::CloneSprite:
+    case Op::RemoveSprite:
+    case Op::StartDrag:
+    case Op::EndDrag:
+    case Op::GetUrl:
+    case Op::GetUrl2:
+    case Op::Trace:
+    case Op::GetTime:
+    case Op::RandomNumber: return Family::Timeline;
+    default: return Family::Unknown;
     }
 }
 
@@ -82,19 +153,18 @@ void Run(Activation& a, size_t begin, size_t end) {
                 return;
             }
         }
-        PayloadReader in(payloadSize ? a.code.subspan(a.pc + 3, payloadSize)
-                                     : std::span<const uint8_t>{});
+        PayloadReader in(payloadSize ? a.code.subspan(a.pc + 3, payloadSize) : std::span<const uint8_t>{});
         a.pc = next;
         switch (FamilyOf(op)) {
-            case Family::Stack: StackAction(a, op, in); break;
-            case Family::Arithmetic: ArithmeticAction(a, op); break;
-            case Family::Comparison: ComparisonAction(a, op); break;
-            case Family::String: StringAction(a, op); break;
-            case Family::Variable: VariableAction(a, op, in); break;
-            case Family::Object: ObjectAction(a, op); break;
-            case Family::Control: ControlAction(a, op, in); break;
-            case Family::Timeline: TimelineAction(a, op, in); break;
-            case Family::Unknown: break;  // unknown actions are skipped by their length
+        case Family::Stack: StackAction(a, op, in); break;
+        case Family::Arithmetic: ArithmeticAction(a, op); break;
+        case Family::Comparison: ComparisonAction(a, op); break;
+        case Family::String: StringAction(a, op); break;
+        case Family::Variable: VariableAction(a, op, in); break;
+        case Family::Object: ObjectAction(a, op); break;
+        case Family::Control: ControlAction(a, op, in); break;
+        case Family::Timeline: TimelineAction(a, op, in); break;
+        case Family::Unknown: break;  // unknown actions are skipped by their length
         }
     }
 }
@@ -102,7 +172,10 @@ void Run(Activation& a, size_t begin, size_t end) {
 void RunTopLevel(Machine& m, std::span<const uint8_t> code, DisplayHandle& clip) {
     if (m.runDepth >= kMaxCallDepth) return;  // call() of a frame that calls itself again
     ++m.runDepth;
-    struct Restore { int& d; ~Restore() { --d; } } restore{m.runDepth};
+    struct Restore {
+        int& d;
+        ~Restore() { --d; }
+    } restore{m.runDepth};
     try {
         Activation a(m, code);
         Object* clipObject = m.ObjectForClip(clip);
@@ -117,8 +190,7 @@ void RunTopLevel(Machine& m, std::span<const uint8_t> code, DisplayHandle& clip)
     }
 }
 
-Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>& args,
-                        Object* holder) {
+Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>& args, Object* holder) {
     const FunctionCode& code = *fn->code;
     Activation a(m, code.code);
     a.constants = code.constants;
@@ -185,7 +257,11 @@ Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>
     // Function bodies follow the version 5 rules even inside a version 4 movie.
     int version = m.version;
     if (version < 5) m.version = 5;
-    struct RestoreVersion { Machine& m; int v; ~RestoreVersion() { m.version = v; } } restoreVersion{m, version};
+    struct RestoreVersion {
+        Machine& m;
+        int v;
+        ~RestoreVersion() { m.version = v; }
+    } restoreVersion{m, version};
     Run(a, 0, a.code.size());
     return a.returned ? a.returnValue : Value();
 }

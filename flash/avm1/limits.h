@@ -21,6 +21,6 @@ inline constexpr int kMaxPrototypeChain = 256;              // __proto__ links f
 inline constexpr size_t kMaxTimers = 1000;                  // intervals and timeouts alive at once
 inline constexpr int kMaxCatchUpCalls = 10;                 // calls of one timer per frame
 inline constexpr size_t kMaxApplyArguments = 65'536;        // arguments Function.apply takes from a list
-inline constexpr int kMaxLevelNumber = 100'000;              // _levelN beyond this names no level
+inline constexpr int kMaxLevelNumber = 100'000;             // _levelN beyond this names no level
 
 }  // namespace flash::avm1

@@ -16,8 +16,8 @@ namespace flash::avm1 {
 uint64_t Machine::kCallBudget() { return kMaxActionsPerCall; }
 uint64_t Machine::kFrameBudget() { return kMaxActionsPerFrame; }
 
-Machine::Machine(VmHost& host) : host(host), rng(std::random_device{}()),
-                                 collectThreshold_(kCollectAfterObjects) {
+Machine::Machine(VmHost& host)
+    : host(host), rng(std::random_device{}()), collectThreshold_(kCollectAfterObjects) {
     objectProto = New(ObjectKind::Plain, nullptr);
     functionProto = New(ObjectKind::Function, objectProto);
     global = New(ObjectKind::Plain, nullptr);  // _global inherits nothing
@@ -69,8 +69,7 @@ Object* Machine::NewNative(NativeFunction fn, Object* proto) {
     return f;
 }
 
-Object* Machine::NewScriptFunction(std::shared_ptr<const FunctionCode> code,
-                                   std::vector<Object*> scope) {
+Object* Machine::NewScriptFunction(std::shared_ptr<const FunctionCode> code, std::vector<Object*> scope) {
     Object* f = New(ObjectKind::Function, functionProto);
     f->code = std::move(code);
     f->scope = std::move(scope);
@@ -191,34 +190,38 @@ const std::unordered_map<std::string, ClipProperty>& ClipProperties() {
 // The value of a display property by its index, as scripts see it.
 Value ClipIndexValue(Machine& m, DisplayHandle& clip, PropertyIndex index) {
     switch (index) {
-        case PropertyIndex::CurrentFrame: return Value(clip.CurrentFrame());
-        case PropertyIndex::TotalFrames: return Value(clip.TotalFrames());
-        case PropertyIndex::FramesLoaded: return Value(clip.FramesLoaded());
-        case PropertyIndex::Name: return Value(clip.Name());
-        case PropertyIndex::Target: return Value(clip.TargetPath());
-        case PropertyIndex::Url:
-        case PropertyIndex::DropTarget: return Value(std::string());
-        case PropertyIndex::Quality: return Value("HIGH");
-        case PropertyIndex::Visible:
-            if (m.version >= 5) return Value::Bool(clip.GetProperty(index) != 0);
-            return Value(clip.GetProperty(index) != 0 ? 1 : 0);
-        default: return Value(clip.GetProperty(index));
+    case PropertyIndex::CurrentFrame: return Value(clip.CurrentFrame());
+    case PropertyIndex::TotalFrames: return Value(clip.TotalFrames());
+    case PropertyIndex::FramesLoaded: return Value(clip.FramesLoaded());
+    case PropertyIndex::Name: return Value(clip.Name());
+    case PropertyIndex::Target: return Value(clip.TargetPath());
+    case PropertyIndex::Url:
+    case PropertyIndex::DropTarget: return Value(std::string());
+    case PropertyIndex::Quality: return Value("HIGH");
+    case PropertyIndex::Visible:
+        if (m.version >= 5) return Value::Bool(clip.GetProperty(index) != 0);
+        return Value(clip.GetProperty(index) != 0 ? 1 : 0);
+    default: return Value(clip.GetProperty(index));
     }
 }
 
 void SetClipIndexValue(Machine& m, DisplayHandle& clip, PropertyIndex index, const Value& v) {
     switch (index) {
-        case PropertyIndex::Name: clip.SetName(m.ToString(v)); return;
-        case PropertyIndex::CurrentFrame: case PropertyIndex::TotalFrames:
-        case PropertyIndex::FramesLoaded: case PropertyIndex::Target: case PropertyIndex::Url:
-        case PropertyIndex::DropTarget: case PropertyIndex::XMouse: case PropertyIndex::YMouse:
-            return;  // read-only
-        case PropertyIndex::Visible: clip.SetProperty(index, m.ToBoolean(v) ? 1 : 0); return;
-        default: {
-            double n = m.ToNumber(v);
-            if (!std::isnan(n)) clip.SetProperty(index, n);
-            return;
-        }
+    case PropertyIndex::Name: clip.SetName(m.ToString(v)); return;
+    case PropertyIndex::CurrentFrame:
+    case PropertyIndex::TotalFrames:
+    case PropertyIndex::FramesLoaded:
+    case PropertyIndex::Target:
+    case PropertyIndex::Url:
+    case PropertyIndex::DropTarget:
+    case PropertyIndex::XMouse:
+    case PropertyIndex::YMouse: return;  // read-only
+    case PropertyIndex::Visible: clip.SetProperty(index, m.ToBoolean(v) ? 1 : 0); return;
+    default: {
+        double n = m.ToNumber(v);
+        if (!std::isnan(n)) clip.SetProperty(index, n);
+        return;
+    }
     }
 }
 
@@ -230,10 +233,9 @@ Value Machine::GetClipProperty(Object* o, const std::string& name, bool* found) 
     *found = true;
     DisplayHandle* clip = o->clip;
     switch (it->second.kind) {
-        case ClipName::Parent:
-            return clip->Parent() ? Value(ClipObject(clip->Parent())) : Value();
-        case ClipName::Root: return Value(ClipObject(RootOf(clip)));
-        case ClipName::Index: return ClipIndexValue(*this, *clip, it->second.index);
+    case ClipName::Parent: return clip->Parent() ? Value(ClipObject(clip->Parent())) : Value();
+    case ClipName::Root: return Value(ClipObject(RootOf(clip)));
+    case ClipName::Index: return ClipIndexValue(*this, *clip, it->second.index);
     }
     return {};
 }
@@ -273,7 +275,10 @@ long Machine::ArrayIndex(const std::string& name) {
 Value Machine::CallGetter(Object* getter, Object* self) {
     if (getterDepth_ >= kMaxGetterDepth) return {};
     ++getterDepth_;
-    struct Restore { int& d; ~Restore() { --d; } } restore{getterDepth_};
+    struct Restore {
+        int& d;
+        ~Restore() { --d; }
+    } restore{getterDepth_};
     return Call(Value(getter), self, {});
 }
 
@@ -286,27 +291,26 @@ Value Machine::Get(Object* o, const std::string& name, Object** holder) {
     Object* self = o;
     for (int depth = 0; o && depth < kMaxPrototypeChain; ++depth, o = o->proto) {
         switch (o->kind) {
-            case ObjectKind::Array: {
-                if (PropertyKey(name, caseSensitive) == "length") {
-                    return Value(static_cast<double>(o->elements.size()));
-                }
-                long i = ArrayIndex(name);
-                if (i >= 0 && static_cast<size_t>(i) < o->elements.size()) return o->elements[i];
-                break;
+        case ObjectKind::Array: {
+            if (PropertyKey(name, caseSensitive) == "length") {
+                return Value(static_cast<double>(o->elements.size()));
             }
-            case ObjectKind::String:
-                if (name == "length") {
-                    return Value(static_cast<double>(
-                        TextView(o->primitive.AsString(), Utf8()).Length()));
-                }
-                break;
-            case ObjectKind::Clip: {
-                bool found;
-                Value v = GetClipProperty(o, name, &found);
-                if (found) return v;
-                break;
+            long i = ArrayIndex(name);
+            if (i >= 0 && static_cast<size_t>(i) < o->elements.size()) return o->elements[i];
+            break;
+        }
+        case ObjectKind::String:
+            if (name == "length") {
+                return Value(static_cast<double>(TextView(o->primitive.AsString(), Utf8()).Length()));
             }
-            default: break;
+            break;
+        case ObjectKind::Clip: {
+            bool found;
+            Value v = GetClipProperty(o, name, &found);
+            if (found) return v;
+            break;
+        }
+        default: break;
         }
         if (Property* p = o->FindOwn(name, caseSensitive)) {
             if (holder) *holder = o;
@@ -469,59 +473,59 @@ Value Machine::ToPrimitive(const Value& v, bool preferString) {
 
 double Machine::ToNumber(const Value& v) {
     switch (v.Type()) {
-        case ValueType::Undefined:
-        case ValueType::Null: return version >= 7 ? NAN : 0;
-        case ValueType::Boolean: return v.AsBool() ? 1 : 0;
-        case ValueType::Number: return v.AsNumber();
-        case ValueType::String: return StringToNumber(v.AsString(), version);
-        case ValueType::Object: {
-            Object* o = v.AsObject();
-            if (o->kind == ObjectKind::Clip) return NAN;
-            Value p = ToPrimitive(v);
-            if (p.IsObject()) return NAN;
-            return ToNumber(p);
-        }
+    case ValueType::Undefined:
+    case ValueType::Null: return version >= 7 ? NAN : 0;
+    case ValueType::Boolean: return v.AsBool() ? 1 : 0;
+    case ValueType::Number: return v.AsNumber();
+    case ValueType::String: return StringToNumber(v.AsString(), version);
+    case ValueType::Object: {
+        Object* o = v.AsObject();
+        if (o->kind == ObjectKind::Clip) return NAN;
+        Value p = ToPrimitive(v);
+        if (p.IsObject()) return NAN;
+        return ToNumber(p);
+    }
     }
     return NAN;
 }
 
 std::string Machine::ToString(const Value& v) {
     switch (v.Type()) {
-        case ValueType::Undefined: return version >= 7 ? "undefined" : "";
-        case ValueType::Null: return "null";
-        case ValueType::Boolean:
-            if (version < 5) return v.AsBool() ? "1" : "0";
-            return v.AsBool() ? "true" : "false";
-        case ValueType::Number: return NumberToString(v.AsNumber());
-        case ValueType::String: return v.AsString();
-        case ValueType::Object: {
-            Object* o = v.AsObject();
-            if (o->kind == ObjectKind::Clip) {
-                return o->clip ? o->clip->DotPath() : std::string();
-            }
-            Value p = ToPrimitive(v, true);
-            if (p.IsObject()) {
-                return p.AsObject()->IsFunction() ? "[type Function]" : "[type Object]";
-            }
-            return ToString(p);
+    case ValueType::Undefined: return version >= 7 ? "undefined" : "";
+    case ValueType::Null: return "null";
+    case ValueType::Boolean:
+        if (version < 5) return v.AsBool() ? "1" : "0";
+        return v.AsBool() ? "true" : "false";
+    case ValueType::Number: return NumberToString(v.AsNumber());
+    case ValueType::String: return v.AsString();
+    case ValueType::Object: {
+        Object* o = v.AsObject();
+        if (o->kind == ObjectKind::Clip) {
+            return o->clip ? o->clip->DotPath() : std::string();
         }
+        Value p = ToPrimitive(v, true);
+        if (p.IsObject()) {
+            return p.AsObject()->IsFunction() ? "[type Function]" : "[type Object]";
+        }
+        return ToString(p);
+    }
     }
     return {};
 }
 
 bool Machine::ToBoolean(const Value& v) {
     switch (v.Type()) {
-        case ValueType::Undefined:
-        case ValueType::Null: return false;
-        case ValueType::Boolean: return v.AsBool();
-        case ValueType::Number: return !std::isnan(v.AsNumber()) && v.AsNumber() != 0;
-        case ValueType::String:
-            if (version >= 7) return !v.AsString().empty();
-            {
-                double n = StringToNumber(v.AsString(), version);
-                return !std::isnan(n) && n != 0;
-            }
-        case ValueType::Object: return true;
+    case ValueType::Undefined:
+    case ValueType::Null: return false;
+    case ValueType::Boolean: return v.AsBool();
+    case ValueType::Number: return !std::isnan(v.AsNumber()) && v.AsNumber() != 0;
+    case ValueType::String:
+        if (version >= 7) return !v.AsString().empty();
+        {
+            double n = StringToNumber(v.AsString(), version);
+            return !std::isnan(n) && n != 0;
+        }
+    case ValueType::Object: return true;
     }
     return false;
 }
@@ -534,39 +538,39 @@ double Machine::ToInteger(const Value& v) {
 
 Object* Machine::ToObject(const Value& v) {
     switch (v.Type()) {
-        case ValueType::Object: return v.AsObject();
-        case ValueType::String: {
-            Object* o = New(ObjectKind::String, stringProto);
-            o->primitive = v;
-            return o;
-        }
-        case ValueType::Number: {
-            Object* o = New(ObjectKind::Number, numberProto);
-            o->primitive = v;
-            return o;
-        }
-        case ValueType::Boolean: {
-            Object* o = New(ObjectKind::Boolean, booleanProto);
-            o->primitive = v;
-            return o;
-        }
-        default: return nullptr;
+    case ValueType::Object: return v.AsObject();
+    case ValueType::String: {
+        Object* o = New(ObjectKind::String, stringProto);
+        o->primitive = v;
+        return o;
+    }
+    case ValueType::Number: {
+        Object* o = New(ObjectKind::Number, numberProto);
+        o->primitive = v;
+        return o;
+    }
+    case ValueType::Boolean: {
+        Object* o = New(ObjectKind::Boolean, booleanProto);
+        o->primitive = v;
+        return o;
+    }
+    default: return nullptr;
     }
 }
 
 std::string Machine::TypeOf(const Value& v) {
     switch (v.Type()) {
-        case ValueType::Undefined: return "undefined";
-        case ValueType::Null: return "null";
-        case ValueType::Boolean: return "boolean";
-        case ValueType::Number: return "number";
-        case ValueType::String: return "string";
-        case ValueType::Object:
-            switch (v.AsObject()->kind) {
-                case ObjectKind::Function: return "function";
-                case ObjectKind::Clip: return "movieclip";
-                default: return "object";
-            }
+    case ValueType::Undefined: return "undefined";
+    case ValueType::Null: return "null";
+    case ValueType::Boolean: return "boolean";
+    case ValueType::Number: return "number";
+    case ValueType::String: return "string";
+    case ValueType::Object:
+        switch (v.AsObject()->kind) {
+        case ObjectKind::Function: return "function";
+        case ObjectKind::Clip: return "movieclip";
+        default: return "object";
+        }
     }
     return "undefined";
 }
@@ -589,7 +593,10 @@ Value Machine::Call(const Value& fnValue, Object* self, std::vector<Value> args,
     if (fn->kind != ObjectKind::Function) return {};
     if (callDepth >= kMaxCallDepth) throw ScriptAbort{};
     ++callDepth;
-    struct Restore { int& d; ~Restore() { --d; } } restore{callDepth};
+    struct Restore {
+        int& d;
+        ~Restore() { --d; }
+    } restore{callDepth};
     if (fn->native) {
         NativeCall call{*this, self, args, false, fn};
         return fn->native(call);
@@ -606,7 +613,10 @@ Value Machine::Construct(Object* ctor, std::vector<Value> args) {
     if (version < 7) self->Define("constructor", Value(ctor), kDontEnum, caseSensitive);
     if (callDepth >= kMaxCallDepth) throw ScriptAbort{};
     ++callDepth;
-    struct Restore { int& d; ~Restore() { --d; } } restore{callDepth};
+    struct Restore {
+        int& d;
+        ~Restore() { --d; }
+    } restore{callDepth};
     if (ctor->native) {
         NativeCall call{*this, self, args, true, ctor};
         Value r = ctor->native(call);

@@ -88,8 +88,8 @@ public:
     Value Construct(Object* ctor, std::vector<Value> args);
     bool InstanceOf(Object* o, Object* ctor);
     bool IsCallable(const Value& v) const {
-        return v.IsObject() && (v.AsObject()->kind == ObjectKind::Function ||
-                                v.AsObject()->kind == ObjectKind::Super);
+        return v.IsObject() &&
+               (v.AsObject()->kind == ObjectKind::Function || v.AsObject()->kind == ObjectKind::Super);
     }
 
     // --- clips ----------------------------------------------------------------

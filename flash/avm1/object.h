@@ -30,9 +30,9 @@ struct Property {
 // One call of a built-in function.
 struct NativeCall {
     Machine& m;
-    Object* self;               // this (primitives arrive boxed)
+    Object* self;  // this (primitives arrive boxed)
     std::vector<Value>& args;
-    bool constructing;          // called by new: self is the fresh object
+    bool constructing;  // called by new: self is the fresh object
     Object* callee;
     Value Arg(size_t i) const { return i < args.size() ? args[i] : Value(); }
 };
@@ -74,7 +74,7 @@ public:
     // Function
     NativeFunction native = nullptr;
     std::shared_ptr<const FunctionCode> code;
-    std::vector<Object*> scope;  // closure: scope chain at definition, innermost last
+    std::vector<Object*> scope;       // closure: scope chain at definition, innermost last
     std::vector<Object*> interfaces;  // implementsOp on a constructor
 
     // Array
@@ -95,7 +95,6 @@ public:
     void Reindex(bool caseSensitive);
 
 private:
-
     std::vector<Property> properties_;
     std::unordered_map<std::string, uint32_t> index_;
 };

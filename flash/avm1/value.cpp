@@ -84,10 +84,16 @@ std::optional<double> LeadingDecimalNumber(const std::string& s) {
     size_t start = i;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
     bool any = false;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; any = true; }
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+        ++i;
+        any = true;
+    }
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; any = true; }
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            ++i;
+            any = true;
+        }
     }
     if (!any) return std::nullopt;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
@@ -123,9 +129,10 @@ double StringToNumber(const std::string& s, int swfVersion) {
         double v = 0;
         for (size_t k = i + 2; k < t.size(); ++k) {
             char c = t[k];
-            int d = (c >= '0' && c <= '9') ? c - '0'
+            int d = (c >= '0' && c <= '9')   ? c - '0'
                     : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
             if (d < 0) return invalid;
             v = v * 16 + d;
         }
@@ -140,10 +147,16 @@ double StringToNumber(const std::string& s, int swfVersion) {
     // Plain decimal: digits, optional fraction, optional exponent; nothing else.
     size_t k = i;
     bool anyDigit = false;
-    while (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) { ++k; anyDigit = true; }
+    while (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) {
+        ++k;
+        anyDigit = true;
+    }
     if (k < t.size() && t[k] == '.') {
         ++k;
-        while (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) { ++k; anyDigit = true; }
+        while (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) {
+            ++k;
+            anyDigit = true;
+        }
     }
     if (!anyDigit) return invalid;
     if (k < t.size() && (t[k] == 'e' || t[k] == 'E')) {

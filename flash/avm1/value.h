@@ -21,8 +21,17 @@ public:
     Value(Object* o) : type_(o ? ValueType::Object : ValueType::Null), object_(o) {}
 
     static Value Undefined() { return Value(); }
-    static Value Null() { Value v; v.type_ = ValueType::Null; return v; }
-    static Value Bool(bool b) { Value v; v.type_ = ValueType::Boolean; v.boolean_ = b; return v; }
+    static Value Null() {
+        Value v;
+        v.type_ = ValueType::Null;
+        return v;
+    }
+    static Value Bool(bool b) {
+        Value v;
+        v.type_ = ValueType::Boolean;
+        v.boolean_ = b;
+        return v;
+    }
 
     ValueType Type() const { return type_; }
     bool IsUndefined() const { return type_ == ValueType::Undefined; }

@@ -10,9 +10,7 @@ Vm::Vm(VmHost& host) : machine_(std::make_unique<Machine>(host)) {}
 
 Vm::~Vm() = default;
 
-void Vm::SetSwfVersion(int version) {
-    machine_->SetVersion(version);
-}
+void Vm::SetSwfVersion(int version) { machine_->SetVersion(version); }
 
 void Vm::RunActions(std::span<const uint8_t> code, DisplayHandle& clip) {
     Machine& m = *machine_;
@@ -26,14 +24,16 @@ void Vm::CallClipEvent(DisplayHandle& clip, const std::string& handlerName) {
     if (!self) return;
     if (m.runDepth == 0) m.actionsThisCall = 0;
     ++m.runDepth;
-    struct Restore { int& d; ~Restore() { --d; } } restore{m.runDepth};
+    struct Restore {
+        int& d;
+        ~Restore() { --d; }
+    } restore{m.runDepth};
     try {
         Object* holder = nullptr;
         Value handler = m.Get(self, handlerName, &holder);
         if (m.IsCallable(handler)) m.Call(handler, self, {}, holder);
     } catch (const ScriptAbort&) {
-    } catch (const ScriptThrow&) {
-    }
+    } catch (const ScriptThrow&) {}
 }
 
 void Vm::ClipRemoved(DisplayHandle& clip) {
@@ -52,7 +52,10 @@ namespace {
 template <typename Work>
 void WithRootActivation(Machine& m, DisplayHandle& root, Work work) {
     ++m.runDepth;
-    struct Restore { int& d; ~Restore() { --d; } } restore{m.runDepth};
+    struct Restore {
+        int& d;
+        ~Restore() { --d; }
+    } restore{m.runDepth};
     try {
         Activation a(m, {});
         Object* rootObject = m.ObjectForClip(root);
@@ -61,16 +64,14 @@ void WithRootActivation(Machine& m, DisplayHandle& root, Work work) {
         a.target = a.originalTarget = &root;
         work(a);
     } catch (const ScriptAbort&) {
-    } catch (const ScriptThrow&) {
-    }
+    } catch (const ScriptThrow&) {}
 }
 
 }  // namespace
 
 void Vm::SetVariable(DisplayHandle& root, const std::string& path, const std::string& value) {
-    WithRootActivation(*machine_, root, [&](Activation& a) {
-        flash::avm1::SetVariable(a, path, Value(value));
-    });
+    WithRootActivation(*machine_, root,
+                       [&](Activation& a) { flash::avm1::SetVariable(a, path, Value(value)); });
 }
 
 std::string Vm::GetVariable(DisplayHandle& root, const std::string& path) {

@@ -32,7 +32,8 @@ std::span<const uint8_t> StripBrokenJpegPrefix(std::span<const uint8_t> data) {
 }
 
 std::unique_ptr<BitmapDefinition> FromDecoded(uint16_t id, const DecodedImage& image) {
-    if (!SizeAllowed(image.width, image.height) || image.frames.size() < std::size_t(image.width) * image.height * 3)
+    if (!SizeAllowed(image.width, image.height) ||
+        image.frames.size() < std::size_t(image.width) * image.height * 3)
         return nullptr;
     auto bitmap = std::make_unique<BitmapDefinition>(id, image.width, image.height);
     const uint8_t* p = image.frames.data();
@@ -140,9 +141,7 @@ std::unique_ptr<BitmapDefinition> ReadDefineBitsLossless(std::span<const uint8_t
         uint32_t* out = pixels.data() + std::size_t(y) * width;
         for (int x = 0; x < width; ++x) {
             switch (format) {
-            case kColorMapped8:
-                out[x] = table[row[x]];
-                break;
+            case kColorMapped8: out[x] = table[row[x]]; break;
             case kRgb15: {
                 unsigned v = (row[2 * x] << 8) | row[2 * x + 1];
                 unsigned r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;

@@ -14,7 +14,9 @@ namespace flash {
 class BitmapDefinition : public Character {
 public:
     BitmapDefinition(uint16_t id, int width, int height)
-        : Character(id, CharacterKind::Bitmap), width_(width), height_(height),
+        : Character(id, CharacterKind::Bitmap),
+          width_(width),
+          height_(height),
           pixels_(std::size_t(width) * std::size_t(height), 0) {}
 
     int Width() const { return width_; }

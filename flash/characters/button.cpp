@@ -33,8 +33,7 @@ std::unique_ptr<ButtonDefinition> ReadDefineButton(std::span<const uint8_t> body
     auto button = std::make_unique<ButtonDefinition>(in.U16());
     if (!in) return nullptr;
     if (version == 1) {
-        if (ReadRecords(in, 1, button->records))
-            button->actions.push_back({kOverDownToOverUp, in.Rest()});
+        if (ReadRecords(in, 1, button->records)) button->actions.push_back({kOverDownToOverUp, in.Rest()});
         return button;
     }
     button->trackAsMenu = in.U8() & 1;

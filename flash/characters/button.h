@@ -20,15 +20,15 @@ enum ButtonState : uint8_t {
 
 // Transition bits of BUTTONCONDACTION; the key code sits in bits 9-15.
 enum ButtonCondition : uint16_t {
-    kIdleToOverUp = 0x0001,      // roll over
-    kOverUpToIdle = 0x0002,      // roll out
-    kOverUpToOverDown = 0x0004,  // press
-    kOverDownToOverUp = 0x0008,  // release
-    kOverDownToOutDown = 0x0010, // drag out
-    kOutDownToOverDown = 0x0020, // drag over
-    kOutDownToIdle = 0x0040,     // release outside
-    kIdleToOverDown = 0x0080,    // drag over (menu)
-    kOverDownToIdle = 0x0100,    // drag out (menu)
+    kIdleToOverUp = 0x0001,       // roll over
+    kOverUpToIdle = 0x0002,       // roll out
+    kOverUpToOverDown = 0x0004,   // press
+    kOverDownToOverUp = 0x0008,   // release
+    kOverDownToOutDown = 0x0010,  // drag out
+    kOutDownToOverDown = 0x0020,  // drag over
+    kOutDownToIdle = 0x0040,      // release outside
+    kIdleToOverDown = 0x0080,     // drag over (menu)
+    kOverDownToIdle = 0x0100,     // drag out (menu)
 };
 inline int ButtonKeyCode(uint16_t conditions) { return conditions >> 9; }
 

@@ -68,7 +68,8 @@ std::string PlainTextOfHtml(const std::string& html) {
             std::size_t end = html.find('>', i);
             if (end == std::string::npos) break;
             std::string tag = LowerAscii(html.substr(i + 1, end - i - 1));
-            if (tag == "br" || tag == "br/" || tag.rfind("br ", 0) == 0 || tag == "/p" || tag == "/li") out += '\n';
+            if (tag == "br" || tag == "br/" || tag.rfind("br ", 0) == 0 || tag == "/p" || tag == "/li")
+                out += '\n';
             i = end + 1;
         } else if (c == '&') {
             static const std::pair<const char*, char> kEntities[] = {

@@ -12,8 +12,8 @@ enum FontFlags : uint8_t {
 };
 
 // Reads glyph i from [offsets[i], offsets[i+1]) of `table`.
-void ReadGlyphs(std::span<const uint8_t> table, const std::vector<std::size_t>& offsets,
-                std::size_t end, FontDefinition& font) {
+void ReadGlyphs(std::span<const uint8_t> table, const std::vector<std::size_t>& offsets, std::size_t end,
+                FontDefinition& font) {
     for (std::size_t i = 0; i < offsets.size(); ++i) {
         std::size_t from = offsets[i];
         std::size_t to = i + 1 < offsets.size() ? offsets[i + 1] : end;

@@ -45,13 +45,11 @@ FillStyle ReadFillStyle(swf::SwfReader& in, int shapeVersion) {
     FillStyle fill;
     uint8_t type = in.U8();
     switch (type) {
-    case kSolid:
-        fill.color = ReadColor(in, shapeVersion);
-        break;
+    case kSolid: fill.color = ReadColor(in, shapeVersion); break;
     case kLinear:
     case kRadial:
     case kFocal:
-        fill.kind = type == kLinear ? FillKind::LinearGradient
+        fill.kind = type == kLinear   ? FillKind::LinearGradient
                     : type == kRadial ? FillKind::RadialGradient
                                       : FillKind::FocalGradient;
         fill.matrix = swf::ReadMatrix(in);

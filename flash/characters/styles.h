@@ -22,7 +22,7 @@ struct FillStyle {
     swf::Matrix matrix;  // gradient square or bitmap pixels -> shape twips
     std::vector<GradientStop> stops;
     SpreadMode spread = SpreadMode::Pad;
-    double focalPoint = 0;  // -1..1 along the gradient's x axis
+    double focalPoint = 0;   // -1..1 along the gradient's x axis
     bool linearRgb = false;  // colours between stops blend in linear light
     uint16_t bitmapId = 0;
     bool repeating = true;  // bitmap tiles; otherwise clipped (edge pixels extend)

@@ -22,7 +22,8 @@ std::shared_ptr<DisplayObject> CreateDisplayObject(DisplayContext& context, cons
         break;
     case CharacterKind::EditText:
         if (!context.ReserveObject()) return nullptr;
-        object = std::make_shared<TextFieldObject>(context, static_cast<const EditTextDefinition&>(character));
+        object =
+            std::make_shared<TextFieldObject>(context, static_cast<const EditTextDefinition&>(character));
         break;
     case CharacterKind::Button:
         if (!context.ReserveObject()) return nullptr;
@@ -33,8 +34,7 @@ std::shared_ptr<DisplayObject> CreateDisplayObject(DisplayContext& context, cons
         object = std::make_shared<MovieClip>(context, &character,
                                              static_cast<const SpriteDefinition&>(character).timeline);
         break;
-    default:
-        return nullptr;
+    default: return nullptr;
     }
     object->SetParentClip(parent);
     if (object->Type() == DisplayType::Button) static_cast<ButtonObject&>(*object).SetState(kButtonUp);

@@ -23,8 +23,9 @@ inline constexpr int kScriptDepthOffset = 16384;
 // The stored depth of a script depth. Script depths span the whole int range, so the
 // few at the very top share the highest stored depth instead of overflowing.
 constexpr int StoredDepth(int scriptDepth) {
-    return scriptDepth > std::numeric_limits<int>::max() - kScriptDepthOffset ? std::numeric_limits<int>::max()
-                                                                               : scriptDepth + kScriptDepthOffset;
+    return scriptDepth > std::numeric_limits<int>::max() - kScriptDepthOffset
+               ? std::numeric_limits<int>::max()
+               : scriptDepth + kScriptDepthOffset;
 }
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
@@ -51,7 +52,7 @@ public:
     int clipDepth = 0;  // > 0: this object masks depths up to clipDepth
     bool visible = true;
     // Placement bookkeeping for rebuilding the list on goto.
-    int placedFrame = -1;         // timeline frame that placed it; -1 when placed by script
+    int placedFrame = -1;            // timeline frame that placed it; -1 when placed by script
     bool scriptTransformed = false;  // a script moved it: the timeline no longer does
     bool removed = false;
 

@@ -36,7 +36,8 @@ bool GeometryHit(cairo_t* cr, const ShapeGeometry& g, double x, double y) {
         AppendPath(cr, layer.path);
         if (layer.stroke) {
             // A hairline still hits within one pixel.
-            double width = layer.style < int(g.lines.size()) ? g.lines[layer.style].width : swf::kTwipsPerPixel;
+            double width =
+                layer.style < int(g.lines.size()) ? g.lines[layer.style].width : swf::kTwipsPerPixel;
             cairo_set_line_width(cr, std::max(width, swf::kTwipsPerPixel));
             if (cairo_in_stroke(cr, x, y)) return true;
         } else if (cairo_in_fill(cr, x, y)) {
@@ -77,7 +78,8 @@ swf::Rect CharacterBounds(const Character& character) {
 namespace {
 
 // A sprite used as a button's hit area: what its first frame places.
-bool SpriteHit(const MovieDefinition& movie, const SpriteDefinition& sprite, double x, double y, int nesting) {
+bool SpriteHit(const MovieDefinition& movie, const SpriteDefinition& sprite, double x, double y,
+               int nesting) {
     if (nesting > limits::kMaxDisplayDepth || sprite.timeline.frames.empty()) return false;
     for (const auto& op : sprite.timeline.frames[0].ops) {
         if (op.kind != FrameOp::Kind::Place || !op.place.characterId) continue;
@@ -87,7 +89,8 @@ bool SpriteHit(const MovieDefinition& movie, const SpriteDefinition& sprite, dou
         double lx, ly;
         inverse.Apply(x, y, lx, ly);
         if (child->Kind() == CharacterKind::Sprite) {
-            if (SpriteHit(movie, static_cast<const SpriteDefinition&>(*child), lx, ly, nesting + 1)) return true;
+            if (SpriteHit(movie, static_cast<const SpriteDefinition&>(*child), lx, ly, nesting + 1))
+                return true;
         } else if (CharacterHitTest(movie, *child, lx, ly)) {
             return true;
         }
@@ -106,10 +109,8 @@ bool CharacterHitTest(const MovieDefinition& movie, const Character& character, 
         ScratchContext s;
         return GeometryHit(s.cr, static_cast<const ShapeDefinition&>(character).geometry, x, y);
     }
-    case CharacterKind::Text:
-        return TextHit(movie, static_cast<const TextDefinition&>(character), x, y);
-    default:
-        return false;
+    case CharacterKind::Text: return TextHit(movie, static_cast<const TextDefinition&>(character), x, y);
+    default: return false;
     }
 }
 

@@ -42,7 +42,8 @@ struct MovieClip::Placement {
 };
 
 MovieClip::MovieClip(DisplayContext& context, const Character* character, const Timeline& timeline)
-    : DisplayObject(DisplayType::MovieClip, context, character), timeline_(timeline),
+    : DisplayObject(DisplayType::MovieClip, context, character),
+      timeline_(timeline),
       createdTick_(context.Tick()) {}
 
 MovieClip::~MovieClip() = default;
@@ -104,7 +105,8 @@ void MovieClip::Reconcile(const Placements& wanted) {
         if (child->placedFrame < 0) continue;
         auto it = wanted.find(d);
         uint16_t id = child->CharacterDef() ? child->CharacterDef()->Id() : 0;
-        if (it == wanted.end() || it->second.characterId != id || it->second.placedFrame != child->placedFrame) {
+        if (it == wanted.end() || it->second.characterId != id ||
+            it->second.placedFrame != child->placedFrame) {
             stale.push_back(d);
             continue;
         }
@@ -152,7 +154,8 @@ void MovieClip::Reconcile(const Placements& wanted) {
 
 void MovieClip::QueueFrameScripts(int from, int to) {
     for (int f = from; f <= to; ++f)
-        for (const auto& init : timeline_.frames[f].initActions) Context().QueueInitActions(*this, init.spriteId, init.code);
+        for (const auto& init : timeline_.frames[f].initActions)
+            Context().QueueInitActions(*this, init.spriteId, init.code);
     for (const auto& code : timeline_.frames[to].actions) Context().QueueActions(*this, code);
 }
 
@@ -188,7 +191,8 @@ void MovieClip::RunFrame() {
     // Clips that were already on stage run before their parent, the newest first.
     std::vector<std::shared_ptr<MovieClip>> clips;
     for (auto it = children_.rbegin(); it != children_.rend(); ++it)
-        if (it->second->Type() == DisplayType::MovieClip) clips.push_back(std::static_pointer_cast<MovieClip>(it->second));
+        if (it->second->Type() == DisplayType::MovieClip)
+            clips.push_back(std::static_pointer_cast<MovieClip>(it->second));
     for (auto& clip : clips) clip->RunFrame();
     if (removed) return;
     Context().QueueClipEvent(*this, swf::kClipEnterFrame);
@@ -334,11 +338,20 @@ void MovieClip::SetProperty(avm1::PropertyIndex index, double value) {
     double sx, sy, rx, ry;
     DecomposeMatrix(sx, sy, rx, ry);
     switch (index) {
-    case P::X: matrix.tx = value * swf::kTwipsPerPixel; scriptTransformed = true; break;
-    case P::Y: matrix.ty = value * swf::kTwipsPerPixel; scriptTransformed = true; break;
+    case P::X:
+        matrix.tx = value * swf::kTwipsPerPixel;
+        scriptTransformed = true;
+        break;
+    case P::Y:
+        matrix.ty = value * swf::kTwipsPerPixel;
+        scriptTransformed = true;
+        break;
     case P::XScale: ComposeMatrix(value / 100, sy, rx, ry); break;
     case P::YScale: ComposeMatrix(sx, value / 100, rx, ry); break;
-    case P::Alpha: colorTransform.am = value / 100; scriptTransformed = true; break;
+    case P::Alpha:
+        colorTransform.am = value / 100;
+        scriptTransformed = true;
+        break;
     case P::Visible: visible = value != 0; break;
     case P::Rotation: {
         double delta = value / kDegrees - rx;
@@ -351,8 +364,10 @@ void MovieClip::SetProperty(avm1::PropertyIndex index, double value) {
         double current = b.Empty() ? 0 : (index == P::Width ? b.Width() : b.Height()) / swf::kTwipsPerPixel;
         if (current <= 0) break;
         double factor = value / current;
-        if (index == P::Width) ComposeMatrix(sx * factor, sy, rx, ry);
-        else ComposeMatrix(sx, sy * factor, rx, ry);
+        if (index == P::Width)
+            ComposeMatrix(sx * factor, sy, rx, ry);
+        else
+            ComposeMatrix(sx, sy * factor, rx, ry);
         break;
     }
     default: break;
@@ -431,7 +446,8 @@ bool MovieClip::AttachMovie(const std::string& exportName, const std::string& ne
     auto id = Context().Movie().FindExport(exportName);
     const Character* character = id ? Context().Movie().Find(*id) : nullptr;
     if (!character || character->Kind() != CharacterKind::Sprite) return false;
-    auto clip = NewScriptClip(character, static_cast<const SpriteDefinition*>(character)->timeline, newName, scriptDepth);
+    auto clip = NewScriptClip(character, static_cast<const SpriteDefinition*>(character)->timeline, newName,
+                              scriptDepth);
     if (!clip) return false;
     clip->EnterFirstFrame();
     Context().QueueClipEvent(*clip, swf::kClipLoad);

@@ -88,7 +88,7 @@ private:
     void Reconcile(const Placements& wanted);
     void QueueFrameScripts(int from, int to);
     std::shared_ptr<MovieClip> NewScriptClip(const Character* character, const Timeline& timeline,
-                                            const std::string& newName, int scriptDepth);
+                                             const std::string& newName, int scriptDepth);
     // Scale and rotation as scripts see them, kept apart from the matrix so that
     // setting one does not lose the others to rounding.
     void DecomposeMatrix(double& sx, double& sy, double& rx, double& ry) const;

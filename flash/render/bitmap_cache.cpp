@@ -29,8 +29,8 @@ cairo_surface_t* BitmapCache::Surface(const BitmapDefinition& bitmap, const swf:
     } else {
         // cairo only reads from the pixels; the definition outlives the cache.
         auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(bitmap.Pixels().data()));
-        plain = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, bitmap.Width(), bitmap.Height(),
-                                                    bitmap.Width() * 4);
+        plain = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, bitmap.Width(),
+                                                    bitmap.Height(), bitmap.Width() * 4);
         if (cairo_surface_status(plain) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(plain);
             return nullptr;
@@ -41,7 +41,8 @@ cairo_surface_t* BitmapCache::Surface(const BitmapDefinition& bitmap, const swf:
     TransformKey key{&bitmap, {t.rm, t.gm, t.bm, t.am, t.ra, t.ga, t.ba, t.aa}};
     if (auto found = transformed_.find(key); found != transformed_.end()) return found->second;
     std::size_t bytes = bitmap.Pixels().size() * 4;
-    if (transformedBytes_ + bytes > limits::kMaxTransformedBitmapBytes) return plain;  // over budget: untinted
+    if (transformedBytes_ + bytes > limits::kMaxTransformedBitmapBytes)
+        return plain;  // over budget: untinted
     transformedBytes_ += bytes;
 
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.Width(), bitmap.Height());

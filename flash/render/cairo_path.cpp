@@ -6,21 +6,15 @@ void AppendPath(cairo_t* cr, const Path& path) {
     double lastX = 0, lastY = 0;
     for (const auto& c : path.commands) {
         switch (c.op) {
-        case PathCommand::Op::MoveTo:
-            cairo_move_to(cr, c.x, c.y);
-            break;
-        case PathCommand::Op::LineTo:
-            cairo_line_to(cr, c.x, c.y);
-            break;
+        case PathCommand::Op::MoveTo: cairo_move_to(cr, c.x, c.y); break;
+        case PathCommand::Op::LineTo: cairo_line_to(cr, c.x, c.y); break;
         case PathCommand::Op::CurveTo:
             // Quadratic to cubic: control points 2/3 of the way to the quadratic one.
             cairo_get_current_point(cr, &lastX, &lastY);
             cairo_curve_to(cr, lastX + 2.0 / 3.0 * (c.cx - lastX), lastY + 2.0 / 3.0 * (c.cy - lastY),
                            c.x + 2.0 / 3.0 * (c.cx - c.x), c.y + 2.0 / 3.0 * (c.cy - c.y), c.x, c.y);
             break;
-        case PathCommand::Op::Close:
-            cairo_close_path(cr);
-            break;
+        case PathCommand::Op::Close: cairo_close_path(cr); break;
         }
     }
 }

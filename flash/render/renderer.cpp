@@ -154,7 +154,8 @@ void Renderer::DrawObject(const DisplayObject& object, const swf::Matrix& parent
         const Character* character = object.CharacterDef();
         if (!character) break;
         if (character->Kind() == CharacterKind::Shape)
-            DrawGeometry(static_cast<const ShapeDefinition*>(character)->geometry, toDevice, cx, maskMode, nullptr);
+            DrawGeometry(static_cast<const ShapeDefinition*>(character)->geometry, toDevice, cx, maskMode,
+                         nullptr);
         else if (character->Kind() == CharacterKind::Text)
             DrawText(*static_cast<const TextDefinition*>(character), toDevice, cx, maskMode);
         break;
@@ -264,14 +265,16 @@ void Renderer::DrawGeometry(const ShapeGeometry& geometry, const swf::Matrix& to
         cairo_set_source(cr_, source);
         cairo_new_path(cr_);
         AppendPath(cr_, layer.path);
-        if (layer.stroke && !glyphColour) cairo_stroke(cr_);
-        else cairo_fill(cr_);
+        if (layer.stroke && !glyphColour)
+            cairo_stroke(cr_);
+        else
+            cairo_fill(cr_);
         cairo_pattern_destroy(source);
     }
 }
 
-void Renderer::DrawText(const TextDefinition& text, const swf::Matrix& toDevice, const swf::ColorTransform& cx,
-                        bool maskMode) {
+void Renderer::DrawText(const TextDefinition& text, const swf::Matrix& toDevice,
+                        const swf::ColorTransform& cx, bool maskMode) {
     swf::Matrix textToDevice = toDevice * text.matrix;
     for (const auto& run : text.runs) {
         const Character* character = movie_.Find(run.fontId);
@@ -281,7 +284,8 @@ void Renderer::DrawText(const TextDefinition& text, const swf::Matrix& toDevice,
         double x = run.x;
         for (const auto& glyph : run.glyphs) {
             if (glyph.index < font.glyphs.size()) {
-                swf::Matrix m = textToDevice * swf::Matrix::Translate(x, run.y) * swf::Matrix::Scale(scale, scale);
+                swf::Matrix m =
+                    textToDevice * swf::Matrix::Translate(x, run.y) * swf::Matrix::Scale(scale, scale);
                 DrawGeometry(font.glyphs[glyph.index], m, cx, maskMode, &run.color);
             }
             x += glyph.advance;
@@ -322,8 +326,8 @@ double Renderer::DrawGlyphLine(const FontDefinition& font, const std::string& ut
     return x - start;
 }
 
-void Renderer::DrawTextField(const TextFieldObject& field, const swf::Matrix& toDevice, const swf::ColorTransform& cx,
-                             bool maskMode) {
+void Renderer::DrawTextField(const TextFieldObject& field, const swf::Matrix& toDevice,
+                             const swf::ColorTransform& cx, bool maskMode) {
     const EditTextDefinition& def = field.Definition();
     const swf::Rect& b = def.bounds;
     if (b.Empty() || !SetMatrix(toDevice)) return;
@@ -374,13 +378,16 @@ void Renderer::DrawTextField(const TextFieldObject& field, const swf::Matrix& to
     for (std::size_t i = 0; i < lines.size() && baseline - ascent < b.yMax; ++i) {
         const std::string& line = lines[i];
         double x = left + (i == 0 ? def.indent : 0);
-        if (def.align == TextAlign::Right) x = left + width - measure(line);
-        else if (def.align == TextAlign::Center) x = left + (width - measure(line)) / 2;
+        if (def.align == TextAlign::Right)
+            x = left + width - measure(line);
+        else if (def.align == TextAlign::Center)
+            x = left + (width - measure(line)) / 2;
         if (font) {
             DrawGlyphLine(*font, line, x, baseline, height, colour, toDevice, cx, maskMode, true);
             SetMatrix(toDevice);
         } else {
-            cairo_set_source_rgba(cr_, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0, colour.a / 255.0);
+            cairo_set_source_rgba(cr_, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0,
+                                  colour.a / 255.0);
             cairo_move_to(cr_, x, baseline);
             cairo_show_text(cr_, line.c_str());
         }

@@ -32,12 +32,12 @@ private:
                   int nesting, bool maskMode);
     void DrawObject(const DisplayObject& object, const swf::Matrix& parentToDevice,
                     const swf::ColorTransform& parentCx, int nesting, bool maskMode);
-    void DrawGeometry(const ShapeGeometry& geometry, const swf::Matrix& toDevice, const swf::ColorTransform& cx,
-                      bool maskMode, const swf::Rgba* glyphColour);
+    void DrawGeometry(const ShapeGeometry& geometry, const swf::Matrix& toDevice,
+                      const swf::ColorTransform& cx, bool maskMode, const swf::Rgba* glyphColour);
     void DrawText(const TextDefinition& text, const swf::Matrix& toDevice, const swf::ColorTransform& cx,
                   bool maskMode);
-    void DrawTextField(const TextFieldObject& field, const swf::Matrix& toDevice, const swf::ColorTransform& cx,
-                       bool maskMode);
+    void DrawTextField(const TextFieldObject& field, const swf::Matrix& toDevice,
+                       const swf::ColorTransform& cx, bool maskMode);
     // Draws one line with the font's glyphs from (x, baseline); returns its width.
     double DrawGlyphLine(const FontDefinition& font, const std::string& utf8, double x, double baseline,
                          double height, swf::Rgba colour, const swf::Matrix& toDevice,

@@ -24,8 +24,14 @@ enum PlaceFlags2 : uint8_t {
 };
 
 enum FilterId : uint8_t {
-    kDropShadow = 0, kBlur = 1, kGlow = 2, kBevel = 3, kGradientGlow = 4,
-    kConvolution = 5, kColorMatrix = 6, kGradientBevel = 7,
+    kDropShadow = 0,
+    kBlur = 1,
+    kGlow = 2,
+    kBevel = 3,
+    kGradientGlow = 4,
+    kConvolution = 5,
+    kColorMatrix = 6,
+    kGradientBevel = 7,
 };
 
 }  // namespace
@@ -53,9 +59,7 @@ void SkipFilterList(SwfReader& in) {
 
 namespace {
 
-uint32_t ReadEventFlags(SwfReader& in, int swfVersion) {
-    return swfVersion >= 6 ? in.U32() : in.U16();
-}
+uint32_t ReadEventFlags(SwfReader& in, int swfVersion) { return swfVersion >= 6 ? in.U32() : in.U16(); }
 
 void ReadClipActions(SwfReader& in, int swfVersion, std::vector<ClipActionRecord>& out) {
     in.U16();                        // reserved

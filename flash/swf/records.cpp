@@ -25,8 +25,8 @@ void Rect::Include(const Rect& other) {
 }
 
 Matrix Matrix::operator*(const Matrix& m) const {
-    return {a * m.a + c * m.b,         b * m.a + d * m.b,         a * m.c + c * m.d,
-            b * m.c + d * m.d,         a * m.tx + c * m.ty + tx,  b * m.tx + d * m.ty + ty};
+    return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
+            b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
 }
 
 bool Matrix::Invert(Matrix& out) const {
@@ -47,12 +47,12 @@ Rect Matrix::Apply(const Rect& r) const {
     Apply(r.xMax, r.yMin, xs[1], ys[1]);
     Apply(r.xMin, r.yMax, xs[2], ys[2]);
     Apply(r.xMax, r.yMax, xs[3], ys[3]);
-    return {*std::min_element(xs, xs + 4), *std::max_element(xs, xs + 4),
-            *std::min_element(ys, ys + 4), *std::max_element(ys, ys + 4)};
+    return {*std::min_element(xs, xs + 4), *std::max_element(xs, xs + 4), *std::min_element(ys, ys + 4),
+            *std::max_element(ys, ys + 4)};
 }
 
 ColorTransform ColorTransform::operator*(const ColorTransform& i) const {
-    return {rm * i.rm, gm * i.gm, bm * i.bm, am * i.am,
+    return {rm * i.rm,      gm * i.gm,      bm * i.bm,      am * i.am,
             rm * i.ra + ra, gm * i.ga + ga, bm * i.ba + ba, am * i.aa + aa};
 }
 

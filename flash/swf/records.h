@@ -28,7 +28,9 @@ struct Rect {
     void Include(const Rect& other);
     bool Contains(double x, double y) const { return x >= xMin && x <= xMax && y >= yMin && y <= yMax; }
 
-    static Rect Of(const SwfRect& r) { return {double(r.xMin), double(r.xMax), double(r.yMin), double(r.yMax)}; }
+    static Rect Of(const SwfRect& r) {
+        return {double(r.xMin), double(r.xMax), double(r.yMin), double(r.yMax)};
+    }
 };
 
 // x' = a*x + c*y + tx, y' = b*x + d*y + ty (tx, ty in twips).

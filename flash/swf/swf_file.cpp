@@ -61,19 +61,19 @@ std::optional<SwfFile> ReadSwfFile(std::span<const uint8_t> bytes) {
 
     std::vector<uint8_t> body;
     switch (header.compression) {
-        case SwfCompression::None:
-            body.assign(rest.begin(), rest.begin() + std::min(rest.size(), limits::kMaxMovieBytes));
-            break;
-        case SwfCompression::Zlib:
-            // A stream cut short still yields the tags it holds; damaged data yields nothing.
-            if (InflateBounded(rest, announced, limits::kMaxMovieBytes, body) == InflateStatus::Damaged ||
-                body.empty())
-                return std::nullopt;
-            break;
-        case SwfCompression::Lzma:
-            if (!UnLzma(rest, header.fileLength, std::min(announced, limits::kMaxMovieBytes), body))
-                return std::nullopt;
-            break;
+    case SwfCompression::None:
+        body.assign(rest.begin(), rest.begin() + std::min(rest.size(), limits::kMaxMovieBytes));
+        break;
+    case SwfCompression::Zlib:
+        // A stream cut short still yields the tags it holds; damaged data yields nothing.
+        if (InflateBounded(rest, announced, limits::kMaxMovieBytes, body) == InflateStatus::Damaged ||
+            body.empty())
+            return std::nullopt;
+        break;
+    case SwfCompression::Lzma:
+        if (!UnLzma(rest, header.fileLength, std::min(announced, limits::kMaxMovieBytes), body))
+            return std::nullopt;
+        break;
     }
     if (!ReadSwfFrameHeader(body, header)) return std::nullopt;
 

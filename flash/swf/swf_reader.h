@@ -32,7 +32,7 @@ public:
     double Fixed16();  // 16.16
     double Fixed8();   // 8.8 signed
     float Float();
-    double Double();   // the action format's word-swapped double
+    double Double();  // the action format's word-swapped double
     uint32_t EncodedU32();
     // Zero-terminated string; false flag when the terminator is missing.
     std::string String();

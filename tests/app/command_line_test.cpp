@@ -19,10 +19,19 @@ TEST(CommandLine, OnlyExactlyTwoAssociates) {
 }
 
 TEST(CommandLine, ScreenSaverRunRequest) {
-    for (auto [text, expected] : std::vector<std::pair<std::string, bool>>{
-             {"/s", true}, {"/S", true}, {"##", true}, {"/s 1234", true}, {"/Sanything", true},
-             {"##x", true}, {"/c", false}, {"/p 1234", false}, {"#", false}, {"", false},
-             {" /s", false}, {"s", false}, {"/", false}}) {
+    for (auto [text, expected] : std::vector<std::pair<std::string, bool>>{{"/s", true},
+                                                                           {"/S", true},
+                                                                           {"##", true},
+                                                                           {"/s 1234", true},
+                                                                           {"/Sanything", true},
+                                                                           {"##x", true},
+                                                                           {"/c", false},
+                                                                           {"/p 1234", false},
+                                                                           {"#", false},
+                                                                           {"", false},
+                                                                           {" /s", false},
+                                                                           {"s", false},
+                                                                           {"/", false}}) {
         EXPECT_EQ(IsScreenSaverRunRequest(text), expected) << "'" << text << "'";
     }
 }

@@ -45,7 +45,8 @@ WindowFrameOptions WithoutTitleBar() {
 TEST(ChoosePlayerTemplate, EveryRowOfTheTable) {
     const RunType P = RunType::Player;
     const std::vector<Row> rows = {
-        {"screen saver, even with a standard sizing frame", RunType::ScreenSaver, Frame(true, true, true, true), 1917},
+        {"screen saver, even with a standard sizing frame", RunType::ScreenSaver,
+         Frame(true, true, true, true), 1917},
         {"drawn frame", P, WithWindowMode(1), 1917},
         {"transparent", P, WithWindowMode(2), 1917},
         {"shaped", P, WithWindowMode(3), 1917},
@@ -64,7 +65,8 @@ TEST(ChoosePlayerTemplate, EveryRowOfTheTable) {
         {"fixed, maximise only", P, Frame(false, true, false, true), 1919},
         {"fixed, no boxes", P, Frame(false, true, false, false), 102},
         {"other size modes keep the platform frame", P, WithSizeMode(3), 1925},
-        {"installer run types choose like Player", RunType::InstallApplication, Frame(false, true, false, false), 102},
+        {"installer run types choose like Player", RunType::InstallApplication,
+         Frame(false, true, false, false), 102},
     };
     for (const auto& row : rows)
         EXPECT_EQ(static_cast<int>(ChoosePlayerTemplate(row.runType, row.options)), row.expected) << row.why;

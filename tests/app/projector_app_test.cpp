@@ -44,7 +44,9 @@ void WriteProgram(const std::string& path, int runType, const std::vector<Entry>
         }
         out.Close();
     }
-    std::string file = "\x7f" "ELF stands in for the player program";
+    std::string file =
+        "\x7f"
+        "ELF stands in for the player program";
     file.append(reinterpret_cast<const char*>(container.data()), container.size());
     auto put32 = [&file](std::uint32_t v) {
         for (int i = 0; i < 4; ++i) file.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));

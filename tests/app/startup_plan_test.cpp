@@ -47,10 +47,14 @@ TEST(PlanStartup, AssociationWinsWhateverThePayloadHeld) {
 }
 
 TEST(PlanStartup, ScreenSaverNeedsItsRunRequest) {
-    for (auto [commandLine, action] : std::vector<std::pair<std::string, RunAction>>{
-             {"/s", RunAction::PlayerWindow}, {"/S 0", RunAction::PlayerWindow},
-             {"##", RunAction::PlayerWindow}, {"/c", RunAction::End}, {"/p 77", RunAction::End},
-             {"#", RunAction::End}, {"", RunAction::End}}) {
+    for (auto [commandLine, action] :
+         std::vector<std::pair<std::string, RunAction>>{{"/s", RunAction::PlayerWindow},
+                                                        {"/S 0", RunAction::PlayerWindow},
+                                                        {"##", RunAction::PlayerWindow},
+                                                        {"/c", RunAction::End},
+                                                        {"/p 77", RunAction::End},
+                                                        {"#", RunAction::End},
+                                                        {"", RunAction::End}}) {
         EXPECT_EQ(PlanStartup(commandLine, true, RunType::ScreenSaver, false, false).action, action)
             << "'" << commandLine << "'";
     }

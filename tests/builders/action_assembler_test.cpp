@@ -23,20 +23,26 @@ void PrintTo(const AssemblyCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<AssemblyCase> AssemblyCases() {
     return {
-        {"OneByteActions", [](ActionAssembler& a) { a.Action(Op::Play).Action(Op::Stop).End(); }, {0x06, 0x07, 0x00}},
-        {"TraceOfAString", [](ActionAssembler& a) { a.Trace("hi"); },
+        {"OneByteActions",
+         [](ActionAssembler& a) { a.Action(Op::Play).Action(Op::Stop).End(); },
+         {0x06, 0x07, 0x00}},
+        {"TraceOfAString",
+         [](ActionAssembler& a) { a.Trace("hi"); },
          {0x96, 0x04, 0x00, 0x00, 'h', 'i', 0x00, 0x26}},
         {"PushKindsWithoutText",
          [](ActionAssembler& a) {
              a.Push({ActionAssembler::Null{}, ActionAssembler::Undefined{}, true, int32_t{7},
-                     ActionAssembler::Register{2}, ActionAssembler::Constant{3}, ActionAssembler::Constant{300}});
+                     ActionAssembler::Register{2}, ActionAssembler::Constant{3},
+                     ActionAssembler::Constant{300}});
          },
-         {0x96, 0x10, 0x00, 0x02, 0x03, 0x05, 0x01, 0x07, 0x07, 0x00, 0x00, 0x00, 0x04, 0x02, 0x08, 0x03, 0x09, 0x2C,
-          0x01}},
+         {0x96, 0x10, 0x00, 0x02, 0x03, 0x05, 0x01, 0x07, 0x07, 0x00, 0x00, 0x00, 0x04, 0x02, 0x08, 0x03,
+          0x09, 0x2C, 0x01}},
         // The high half of the double first, each half little-endian.
-        {"PushOfADouble", [](ActionAssembler& a) { a.Push({1.5}); },
+        {"PushOfADouble",
+         [](ActionAssembler& a) { a.Push({1.5}); },
          {0x96, 0x09, 0x00, 0x06, 0x00, 0x00, 0xF8, 0x3F, 0x00, 0x00, 0x00, 0x00}},
-        {"PushOfAFloat", [](ActionAssembler& a) { a.Push({ActionAssembler::Float{1.5f}}); },
+        {"PushOfAFloat",
+         [](ActionAssembler& a) { a.Push({ActionAssembler::Float{1.5f}}); },
          {0x96, 0x05, 0x00, 0x01, 0x00, 0x00, 0xC0, 0x3F}},
         // Offsets count from the action after the branch.
         {"JumpForwardOverAnAction",
@@ -54,7 +60,8 @@ std::vector<AssemblyCase> AssemblyCases() {
         {"GotoFrameAndGetUrl",
          [](ActionAssembler& a) { a.GotoFrame(2).GetUrl("u", "t"); },
          {0x81, 0x02, 0x00, 0x02, 0x00, 0x83, 0x04, 0x00, 'u', 0x00, 't', 0x00}},
-        {"GotoFrame2PlayingWithASceneBias", [](ActionAssembler& a) { a.GotoFrame2(true, 5); },
+        {"GotoFrame2PlayingWithASceneBias",
+         [](ActionAssembler& a) { a.GotoFrame2(true, 5); },
          {0x9F, 0x03, 0x00, 0x03, 0x05, 0x00}},
         {"DefineFunctionWithItsBodyAfterIt",
          [](ActionAssembler& a) {
@@ -67,7 +74,8 @@ std::vector<AssemblyCase> AssemblyCases() {
          [](ActionAssembler& a) {
              ActionAssembler body;
              body.Action(Op::Return);
-             a.DefineFunction2("g", 3, swfbuild::kPreloadThis | swfbuild::kSuppressSuper | swfbuild::kPreloadGlobal,
+             a.DefineFunction2("g", 3,
+                               swfbuild::kPreloadThis | swfbuild::kSuppressSuper | swfbuild::kPreloadGlobal,
                                {{1, "x"}}, body);
          },
          {0x8E, 0x0C, 0x00, 'g', 0x00, 0x01, 0x00, 0x03, 0x21, 0x01, 0x01, 'x', 0x00, 0x01, 0x00, 0x3E}},

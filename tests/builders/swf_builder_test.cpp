@@ -88,8 +88,8 @@ TEST(SwfBuilder, WritesTheHeaderOfAStandardStage) {
     std::string bytes = swf.Bytes();
     // "FWS", version 6, the file length, the 550x400 stage rectangle in 15-bit fields,
     // 12.0 frames per second and 2 frames.
-    const unsigned char expected[] = {'F', 'W', 'S', 6, 0, 0, 0, 0, 0x78, 0x00, 0x05, 0x5F, 0x00,
-                                      0x00, 0x0F, 0xA0, 0x00, 0x00, 0x0C, 0x02, 0x00};
+    const unsigned char expected[] = {'F',  'W',  'S',  6,    0,    0,    0,    0,    0x78, 0x00, 0x05,
+                                      0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00, 0x00, 0x0C, 0x02, 0x00};
     ASSERT_GE(bytes.size(), sizeof expected);
     for (size_t i = 0; i < sizeof expected; ++i) {
         if (i >= 4 && i < 8) continue;
@@ -167,7 +167,8 @@ TEST(SwfBuilder, GivesEachDefinitionItsOwnId) {
     std::vector<uint32_t> tagIds;
     for (const auto& t : tags) {
         codes.push_back(t.code);
-        if (t.code != static_cast<uint32_t>(TagCode::JPEGTables) && t.code != 0) tagIds.push_back(U16(t.body, 0));
+        if (t.code != static_cast<uint32_t>(TagCode::JPEGTables) && t.code != 0)
+            tagIds.push_back(U16(t.body, 0));
     }
     EXPECT_EQ(codes, (std::vector<uint32_t>{2, 83, 36, 35, 8, 6, 75, 33, 0}));
     EXPECT_EQ(tagIds, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7}));
@@ -196,13 +197,13 @@ TEST(SwfBuilder, WritesColourTablesWithRowsPaddedToFourBytes) {
     auto tags = Tags(swf.Bytes());
     ASSERT_EQ(tags[0].code, static_cast<uint32_t>(TagCode::DefineBitsLossless));
     const std::string& body = tags[0].body;
-    EXPECT_EQ(body[2], 3);         // colour-mapped
-    EXPECT_EQ(U16(body, 3), 3u);   // width
-    EXPECT_EQ(U16(body, 5), 2u);   // height
-    EXPECT_EQ(body[7], 1);         // two colours, stored as count - 1
+    EXPECT_EQ(body[2], 3);        // colour-mapped
+    EXPECT_EQ(U16(body, 3), 3u);  // width
+    EXPECT_EQ(U16(body, 5), 2u);  // height
+    EXPECT_EQ(body[7], 1);        // two colours, stored as count - 1
     EXPECT_EQ(Inflate(body.substr(8), 64),
-              std::string("\xFF\x00\x00\x00\x00\xFF"   // red, blue
-                          "\x00\x00\x00\x00"           // row 1: red red red, padding
-                          "\x00\x01\x00\x00",          // row 2: red blue red, padding
+              std::string("\xFF\x00\x00\x00\x00\xFF"  // red, blue
+                          "\x00\x00\x00\x00"          // row 1: red red red, padding
+                          "\x00\x01\x00\x00",         // row 2: red blue red, padding
                           14));
 }

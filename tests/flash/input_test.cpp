@@ -27,8 +27,8 @@ SwfBuilder ButtonMovie(bool firstButtonForm) {
     uint16_t down = DefineRect(swf, 0, 0, 40, 40, kBlue);
     uint16_t hit = DefineRect(swf, 0, 0, 40, 40, {0, 0, 0});
     const Matrix at = Matrix::Translate(30, 30);
-    std::vector<ButtonRecord> records{{kUp, up, 1, at, {}}, {kOver, over, 1, at, {}}, {kDown, down, 1, at, {}},
-                                      {kHit, hit, 1, at, {}}};
+    std::vector<ButtonRecord> records{
+        {kUp, up, 1, at, {}}, {kOver, over, 1, at, {}}, {kDown, down, 1, at, {}}, {kHit, hit, 1, at, {}}};
     if (firstButtonForm) {
         swf.Place(swf.DefineButton(records, TraceAction("release")), 1);
     } else {
@@ -83,9 +83,9 @@ SwfBuilder ClipEventMovie() {
 // One thing the host passes on, and what the movie shows afterwards.
 struct Step {
     enum class Kind { Look, Move, Down, Up, KeyDown, KeyUp } kind = Kind::Look;
-    int a = 0, b = 0;  // view x and y, or key code and character
-    std::optional<bool> over = {};                       // the pointer counts as over a button
-    std::optional<Rgba> centre = {};                     // colour at (50, 50)
+    int a = 0, b = 0;                                     // view x and y, or key code and character
+    std::optional<bool> over = {};                        // the pointer counts as over a button
+    std::optional<Rgba> centre = {};                      // colour at (50, 50)
     std::optional<std::vector<std::string>> traced = {};  // every line traced so far
 
     Step& Over(bool value) {
@@ -120,12 +120,12 @@ void PrintTo(const InputCase& c, std::ostream* out) { *out << c.name; }
 
 void Send(flash::MoviePlayer& player, const Step& step) {
     switch (step.kind) {
-        case Step::Kind::Look: break;
-        case Step::Kind::Move: player.MouseMove(step.a, step.b); break;
-        case Step::Kind::Down: player.MouseDown(step.a, step.b); break;
-        case Step::Kind::Up: player.MouseUp(step.a, step.b); break;
-        case Step::Kind::KeyDown: player.KeyDown(step.a, step.b); break;
-        case Step::Kind::KeyUp: player.KeyUp(step.a, step.b); break;
+    case Step::Kind::Look: break;
+    case Step::Kind::Move: player.MouseMove(step.a, step.b); break;
+    case Step::Kind::Down: player.MouseDown(step.a, step.b); break;
+    case Step::Kind::Up: player.MouseUp(step.a, step.b); break;
+    case Step::Kind::KeyDown: player.KeyDown(step.a, step.b); break;
+    case Step::Kind::KeyUp: player.KeyUp(step.a, step.b); break;
     }
 }
 
@@ -133,27 +133,35 @@ std::vector<InputCase> InputCases() {
     auto button = [] { return ButtonMovie(false); };
     auto firstFormButton = [] { return ButtonMovie(true); };
     return {
-        {"ButtonStatesFollowThePointer", button,
-         {Look().Shows(kRed).Over(false),
-          Move(50, 50).Over(true).Shows(kGreen),
-          Down(50, 50).Shows(kBlue),
+        {"ButtonStatesFollowThePointer",
+         button,
+         {Look().Shows(kRed).Over(false), Move(50, 50).Over(true).Shows(kGreen), Down(50, 50).Shows(kBlue),
           Up(50, 50).Shows(kGreen),
           Move(10, 10).Over(false).Shows(kRed).Traced({"rollOver", "press", "release", "rollOut"})}},
-        {"ReleasingOutsideIsNotARelease", button,
-         {Move(50, 50), Down(50, 50), Move(90, 90), Up(90, 90).Traced({"rollOver", "press", "releaseOutside"})}},
-        {"FirstButtonFormRunsItsActionsOnRelease", firstFormButton,
+        {"ReleasingOutsideIsNotARelease",
+         button,
+         {Move(50, 50), Down(50, 50), Move(90, 90),
+          Up(90, 90).Traced({"rollOver", "press", "releaseOutside"})}},
+        {"FirstButtonFormRunsItsActionsOnRelease",
+         firstFormButton,
          {Down(10, 10), Up(10, 10), Move(50, 50), Down(50, 50).Traced({}), Up(50, 50).Traced({"release"})}},
         // The stage is scaled by 2: the button covers 60..140 of the view.
-        {"HitAreaFollowsTheStageScaling", button,
-         {Move(30, 30).Over(false), Move(50, 50).Over(false), Move(100, 100).Over(true), Move(110, 110).Over(true)},
+        {"HitAreaFollowsTheStageScaling",
+         button,
+         {Move(30, 30).Over(false), Move(50, 50).Over(false), Move(100, 100).Over(true),
+          Move(110, 110).Over(true)},
          200},
-        {"KeyPressesReachButtonKeyConditions", button,
-         {KeyDown(65, 'a'), KeyUp(65, 'a'), KeyDown(13, 13), KeyDown(66, 'b').Traced({"key a", "key enter"})}},
-        {"ASpriteCanBeAButtonsHitArea", SpriteHitAreaMovie,
+        {"KeyPressesReachButtonKeyConditions",
+         button,
+         {KeyDown(65, 'a'), KeyUp(65, 'a'), KeyDown(13, 13),
+          KeyDown(66, 'b').Traced({"key a", "key enter"})}},
+        {"ASpriteCanBeAButtonsHitArea",
+         SpriteHitAreaMovie,
          {Move(10, 10).Over(false),  // over the visible box, which is not the hit area
           Move(70, 70).Over(true), Down(70, 70).Traced({"press"})}},
         // Outside the clip only the broadcast mouse event runs.
-        {"ClipEventActionsTakeTheMouse", ClipEventMovie,
+        {"ClipEventActionsTakeTheMouse",
+         ClipEventMovie,
          {Down(5, 5), Up(5, 5), Move(60, 60),
           Down(60, 60).Traced({"load", "mouse down", "mouse down", "clip press"})}},
     };

@@ -23,7 +23,12 @@ std::vector<std::string> TracesOf(const ActionAssembler& script, int version = 6
 // function add(a, b) { return a + b; }
 ActionAssembler AddFunction() {
     ActionAssembler body;
-    body.Push({"a"}).Action(Op::GetVariable).Push({"b"}).Action(Op::GetVariable).Action(Op::Add2).Action(Op::Return);
+    body.Push({"a"})
+        .Action(Op::GetVariable)
+        .Push({"b"})
+        .Action(Op::GetVariable)
+        .Action(Op::Add2)
+        .Action(Op::Return);
     ActionAssembler a;
     a.DefineFunction("add", {"a", "b"}, body);
     return a;
@@ -84,8 +89,8 @@ TEST(MovieScripts, RegisterFunctionsKeepLocalsApart) {
         .Push({ActionAssembler::Register{2}})
         .Action(Op::Return);
     ActionAssembler a;
-    a.DefineFunction2("square", 3, swfbuild::kSuppressThis | swfbuild::kSuppressArguments |
-                                        swfbuild::kSuppressSuper,
+    a.DefineFunction2("square", 3,
+                      swfbuild::kSuppressThis | swfbuild::kSuppressArguments | swfbuild::kSuppressSuper,
                       {{1, "x"}}, body);
     a.Push({"r", "outside"}).Action(Op::SetVariable);
     a.Push({7, 1, "square"}).Action(Op::CallFunction).Action(Op::Trace);
@@ -98,24 +103,43 @@ TEST(MovieScripts, ObjectsHoldPropertiesAndShareMethodsThroughPrototypes) {
     // var o = {name: "box", size: 4}; trace(o.name); o.size += 1; trace(o.size);
     a.Push({"o", "name", "box", "size", 4, 2}).Action(Op::InitObject).Action(Op::DefineLocal);
     a.Push({"o"}).Action(Op::GetVariable).Push({"name"}).Action(Op::GetMember).Action(Op::Trace);
-    a.Push({"o"}).Action(Op::GetVariable).Push({"size", "o"}).Action(Op::GetVariable).Push({"size"})
-        .Action(Op::GetMember).Action(Op::Increment).Action(Op::SetMember);
+    a.Push({"o"})
+        .Action(Op::GetVariable)
+        .Push({"size", "o"})
+        .Action(Op::GetVariable)
+        .Push({"size"})
+        .Action(Op::GetMember)
+        .Action(Op::Increment)
+        .Action(Op::SetMember);
     a.Push({"o"}).Action(Op::GetVariable).Push({"size"}).Action(Op::GetMember).Action(Op::Trace);
 
     // function Point(x) { this.x = x; }
     ActionAssembler ctor;
-    ctor.Push({"this"}).Action(Op::GetVariable).Push({"x", "x"}).Action(Op::GetVariable).Action(Op::SetMember);
+    ctor.Push({"this"})
+        .Action(Op::GetVariable)
+        .Push({"x", "x"})
+        .Action(Op::GetVariable)
+        .Action(Op::SetMember);
     a.DefineFunction("Point", {"x"}, ctor);
     // Point.prototype.twice = function () { return this.x * 2; };
     ActionAssembler twice;
-    twice.Push({"this"}).Action(Op::GetVariable).Push({"x"}).Action(Op::GetMember).Push({2}).Action(Op::Multiply)
+    twice.Push({"this"})
+        .Action(Op::GetVariable)
+        .Push({"x"})
+        .Action(Op::GetMember)
+        .Push({2})
+        .Action(Op::Multiply)
         .Action(Op::Return);
     a.Push({"Point"}).Action(Op::GetVariable).Push({"prototype"}).Action(Op::GetMember).Push({"twice"});
     a.DefineFunction("", {}, twice).Action(Op::SetMember);
     // var p = new Point(21); trace(p.twice()); trace(p instanceof Point);
     a.Push({"p", 21, 1, "Point"}).Action(Op::NewObject).Action(Op::DefineLocal);
     a.Push({0, "p"}).Action(Op::GetVariable).Push({"twice"}).Action(Op::CallMethod).Action(Op::Trace);
-    a.Push({"p"}).Action(Op::GetVariable).Push({"Point"}).Action(Op::GetVariable).Action(Op::InstanceOf)
+    a.Push({"p"})
+        .Action(Op::GetVariable)
+        .Push({"Point"})
+        .Action(Op::GetVariable)
+        .Action(Op::InstanceOf)
         .Action(Op::Trace);
     EXPECT_EQ(TracesOf(a), (std::vector<std::string>{"box", "5", "42", "true"}));
 }
@@ -127,7 +151,11 @@ TEST(MovieScripts, LoopsRunToTheirEnd) {
     a.Push({"i", 0}).Action(Op::SetVariable).Push({"sum", 0}).Action(Op::SetVariable);
     a.Bind(top);
     a.Push({"i"}).Action(Op::GetVariable).Push({100}).Action(Op::Less2).Action(Op::Not).If(done);
-    a.Push({"sum", "sum"}).Action(Op::GetVariable).Push({"i"}).Action(Op::GetVariable).Action(Op::Add2)
+    a.Push({"sum", "sum"})
+        .Action(Op::GetVariable)
+        .Push({"i"})
+        .Action(Op::GetVariable)
+        .Action(Op::Add2)
         .Action(Op::SetVariable);
     a.Push({"i", "i"}).Action(Op::GetVariable).Action(Op::Increment).Action(Op::SetVariable);
     a.Jump(top);
@@ -142,14 +170,21 @@ TEST(Scripts, DepthsOutsideTheIntRangeWrapLikeScriptIntegers) {
     SwfBuilder swf(6, 100, 100, 12);
     ActionAssembler a;
     auto create = [&](const char* name, double depth) {
-        a.Push({depth, name, 2, "_root"}).Action(Op::GetVariable).Push({"createEmptyMovieClip"}).Action(Op::CallMethod);
+        a.Push({depth, name, 2, "_root"})
+            .Action(Op::GetVariable)
+            .Push({"createEmptyMovieClip"})
+            .Action(Op::CallMethod);
         a.Push({0}).Action(Op::StackSwap).Push({"getDepth"}).Action(Op::CallMethod).Action(Op::Trace);
     };
     create("wrapped", 4294967295.0);
     create("top", 2147483647.0);
     create("bottom", -2147483648.0);
     create("huge", 1e300);
-    a.Push({-4294967296.5, 1, "top"}).Action(Op::GetVariable).Push({"swapDepths"}).Action(Op::CallMethod).Action(Op::Pop);
+    a.Push({-4294967296.5, 1, "top"})
+        .Action(Op::GetVariable)
+        .Push({"swapDepths"})
+        .Action(Op::CallMethod)
+        .Action(Op::Pop);
     a.Push({0, "top"}).Action(Op::GetVariable).Push({"getDepth"}).Action(Op::CallMethod).Action(Op::Trace);
     swf.DoAction(a.Bytes());
     swf.ShowFrame();

@@ -95,7 +95,8 @@ void PrintTo(const GotoCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<GotoCase> GotoCases() {
     std::vector<GotoCase> cases;
-    auto add = [&](std::string name, std::vector<std::string> traces, int frameNum, bool playing) -> ActionAssembler& {
+    auto add = [&](std::string name, std::vector<std::string> traces, int frameNum,
+                   bool playing) -> ActionAssembler& {
         cases.push_back({std::move(name), {}, std::move(traces), frameNum, playing});
         return cases.back().jump;
     };

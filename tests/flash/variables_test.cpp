@@ -94,8 +94,9 @@ TEST_P(QueryPart, SetsRootVariablesBeforeTheFirstFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     MovieVariables, QueryPart,
-    ::testing::Values(QueryCase{"EachPairSetsOneVariable", "a=1&b=two", {"a", "b"}, {"1", "two"}},
-                      QueryCase{"ValuesAreUrlDecoded", "greeting=hello+there%21&x=1", {"greeting"}, {"hello there!"}}),
+    ::testing::Values(
+        QueryCase{"EachPairSetsOneVariable", "a=1&b=two", {"a", "b"}, {"1", "two"}},
+        QueryCase{"ValuesAreUrlDecoded", "greeting=hello+there%21&x=1", {"greeting"}, {"hello there!"}}),
     [](const ::testing::TestParamInfo<QueryCase>& info) { return info.param.name; });
 
 }  // namespace

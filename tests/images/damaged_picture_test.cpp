@@ -26,7 +26,8 @@ bool Decode(const std::string& file, const std::string& bytes, CPicture& p) {
     DecodedImage image;
     auto view = ByteView(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     bool ok = DecodeByExtension(PictureExtension(file), view, image) &&
-              p.Assign(image.width, image.height, std::move(image.frames), image.frameCount, std::move(image.delays));
+              p.Assign(image.width, image.height, std::move(image.frames), image.frameCount,
+                       std::move(image.delays));
     if (!ok) p.Clear();
     return ok;
 }
@@ -153,13 +154,14 @@ TEST(DamagedPicture, AnnouncedSizesOverTheCapAreRefused) {
     Put16(pcx, 8, 65535);
     Put16(pcx, 10, 65535);
     Put16(pcx, 66, 65535);
-    std::string gif = WriteGif(65535, 65535, {0, 0, 0, 255, 255, 255}, {GifFrame{.width = 1, .height = 1, .indices = {1}}});
+    std::string gif =
+        WriteGif(65535, 65535, {0, 0, 0, 255, 255, 255}, {GifFrame{.width = 1, .height = 1, .indices = {1}}});
     std::string ico = WriteIco({{RgbImage::Gradient(4, 4), false}});
     Put32(ico, 22 + 4, 60000);   // bitmap header width
     Put32(ico, 22 + 8, 120000);  // and doubled height
-    const std::vector<Fixture> files = {{"a.bmp", bmp},  {"b.bmp", topDownBmp}, {"a.tga", tga}, {"a.pcx", pcx},
-                                        {"a.gif", gif},  {"a.ico", ico},        {"a.png", HugePng()},
-                                        {"a.jpg", HugeJpeg()}, {"a.tif", HugeTiff()}};
+    const std::vector<Fixture> files = {{"a.bmp", bmp},       {"b.bmp", topDownBmp}, {"a.tga", tga},
+                                        {"a.pcx", pcx},       {"a.gif", gif},        {"a.ico", ico},
+                                        {"a.png", HugePng()}, {"a.jpg", HugeJpeg()}, {"a.tif", HugeTiff()}};
     for (const auto& f : files) {
         CPicture p;
         EXPECT_FALSE(Decode(f.file, f.bytes, p)) << f.file;

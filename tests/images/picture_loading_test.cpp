@@ -71,7 +71,8 @@ TEST(PictureLoad, LosslessFormatsDecodeEveryPixel) {
         {"bmp 24 bits", "a.bmp", WriteBmp(gradient), gradient},
         {"bmp 24 bits top-down", "a.bmp", WriteBmp(gradient, {.topDown = true}), gradient},
         {"bmp 32 bits", "a.bmp", WriteBmp(gradient, {.bitsPerPixel = 32}), gradient},
-        {"bmp 32 bits bit fields", "a.bmp", WriteBmp(gradient, {.bitsPerPixel = 32, .bitFields = true}), gradient},
+        {"bmp 32 bits bit fields", "a.bmp", WriteBmp(gradient, {.bitsPerPixel = 32, .bitFields = true}),
+         gradient},
         {"bmp rle8", "a.bmp", WriteBmp(image, {.bitsPerPixel = 8, .rle = true}), image},
         {"bmp rle4", "a.bmp", WriteBmp(image, {.bitsPerPixel = 4, .rle = true}), image},
         {"pcx 8 bits palette", "a.pcx", WritePcx(image, PcxKind::Palette8), image},
@@ -80,10 +81,12 @@ TEST(PictureLoad, LosslessFormatsDecodeEveryPixel) {
         {"pcx mono", "a.pcx", WritePcx(mono, PcxKind::Mono), mono},
         {"pcx 16 colours in planes", "a.pcx", WritePcx(image, PcxKind::Ega16), image},
         {"tga 24 bits", "a.tga", WriteTga(gradient), gradient},
-        {"tga 32 bits top origin", "a.tga", WriteTga(gradient, {.bitsPerPixel = 32, .topOrigin = true}), gradient},
+        {"tga 32 bits top origin", "a.tga", WriteTga(gradient, {.bitsPerPixel = 32, .topOrigin = true}),
+         gradient},
         {"tga 24 bits rle", "a.tga", WriteTga(image, {.rle = true}), image},
         {"tga 16 bits", "a.tga", WriteTga(gradient, {.bitsPerPixel = 16}), Map(gradient, Through5Bits)},
-        {"tga colour map rle", "a.tga", WriteTga(image, {.bitsPerPixel = 8, .rle = true, .colorMapped = true}), image},
+        {"tga colour map rle", "a.tga",
+         WriteTga(image, {.bitsPerPixel = 8, .rle = true, .colorMapped = true}), image},
         {"tga grey", "a.tga", WriteTga(greyImage, {.bitsPerPixel = 8, .grey = true}), greyImage},
         {"tif", "a.tif", WriteTiff({gradient}), gradient},
         {"tif lzw", "a.tif", WriteTiff({gradient}, true), gradient},
@@ -110,7 +113,8 @@ TEST(PictureLoad, Bmp16BitFieldsUseTheirMasks) {
     }
     TempDir dir;
     CPicture picture;
-    ASSERT_TRUE(LoadBytes(picture, dir, "a.bmp", WriteBmp(gradient, {.bitsPerPixel = 16, .bitFields = true})));
+    ASSERT_TRUE(
+        LoadBytes(picture, dir, "a.bmp", WriteBmp(gradient, {.bitsPerPixel = 16, .bitFields = true})));
     ExpectPixels(picture, expected, "bmp 5-6-5");
 }
 
@@ -136,14 +140,25 @@ TEST(PictureLoad, ExtensionChoosesTheDecoderWithoutRegardToCase) {
         bool loads;
     };
     const std::vector<Case> cases = {
-        {"PHOTO.JPG", &jpeg, true},     {"photo.jpg", &jpeg, true},     {"photo.Jpeg", &jpeg, true},
-        {"photo.jif", &jpeg, true},     {"image", &jpeg, false},        {"photo.jpg.txt", &jpeg, false},
-        {".jpg", &jpeg, false},         {"PIC.PNG", &png, true},        {"pic.BmP", &bmp, true},
+        {"PHOTO.JPG", &jpeg, true},
+        {"photo.jpg", &jpeg, true},
+        {"photo.Jpeg", &jpeg, true},
+        {"photo.jif", &jpeg, true},
+        {"image", &jpeg, false},
+        {"photo.jpg.txt", &jpeg, false},
+        {".jpg", &jpeg, false},
+        {"PIC.PNG", &png, true},
+        {"pic.BmP", &bmp, true},
         // The content decoder recognises PNG and BMP bytes in a .jpg file ...
-        {"png-inside.jpg", &png, true}, {"bmp-inside.jpeg", &bmp, true},
+        {"png-inside.jpg", &png, true},
+        {"bmp-inside.jpeg", &bmp, true},
         // ... but the by-format decoders read only the format their extension names.
-        {"jpeg-inside.png", &jpeg, false}, {"png-inside.bmp", &png, false}, {"png-inside.tga", &png, false},
-        {"png-inside.gif", &png, false},   {"png-inside.tif", &png, false},  {"bmp-inside.ico", &bmp, false},
+        {"jpeg-inside.png", &jpeg, false},
+        {"png-inside.bmp", &png, false},
+        {"png-inside.tga", &png, false},
+        {"png-inside.gif", &png, false},
+        {"png-inside.tif", &png, false},
+        {"bmp-inside.ico", &bmp, false},
         {"bmp-inside.pcx", &bmp, false},
     };
     TempDir dir;
@@ -180,11 +195,22 @@ TEST(PictureLoad, PngThroughTheContentDecoderBlacksOutTransparentPixels) {
 // A 4 x 2 animation over a palette of black, red, green, blue, white.
 std::string ThreeFrameGif() {
     const std::vector<uint8_t> palette = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
-    GifFrame first{.left = 0, .top = 0, .width = 4, .height = 2, .indices = {0, 1, 1, 2, 4, 4, 3, 3},
-                   .delay = 10, .transparentIndex = 2};
+    GifFrame first{.left = 0,
+                   .top = 0,
+                   .width = 4,
+                   .height = 2,
+                   .indices = {0, 1, 1, 2, 4, 4, 3, 3},
+                   .delay = 10,
+                   .transparentIndex = 2};
     // Covers only the right half; keeps the rest of frame 0 underneath.
-    GifFrame second{.left = 2, .top = 0, .width = 2, .height = 2, .indices = {3, 3, 0, 0}, .delay = 25,
-                    .transparentIndex = -1, .disposal = 2};
+    GifFrame second{.left = 2,
+                    .top = 0,
+                    .width = 2,
+                    .height = 2,
+                    .indices = {3, 3, 0, 0},
+                    .delay = 25,
+                    .transparentIndex = -1,
+                    .disposal = 2};
     GifFrame third{.left = 0, .top = 1, .width = 4, .height = 1, .indices = {1, 1, 1, 1}, .delay = 7};
     return WriteGif(4, 2, palette, {first, second, third});
 }
@@ -208,13 +234,13 @@ TEST(PictureLoad, AnimatedGifKeepsEveryFrameAndItsDelay) {
     EXPECT_EQ(picture.FrameDelay(3), 0);
 
     // Opaque black is (1, 0, 0); the transparent index (green here) reads (0, 0, 0).
-    const std::vector<uint8_t> frame0 = {1, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 0,
-                                         255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 0, 255};
+    const std::vector<uint8_t> frame0 = {1,   0,   0,   255, 0,   0,   255, 0, 0,   0, 0, 0,
+                                         255, 255, 255, 255, 255, 255, 0,   0, 255, 0, 0, 255};
     // Frame 1 drew blue over the right half; frame 0's left half shows through.
-    const std::vector<uint8_t> frame1 = {1, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255,
-                                         255, 255, 255, 255, 255, 255, 1, 0, 0, 1, 0, 0};
+    const std::vector<uint8_t> frame1 = {1,   0,   0,   255, 0,   0,   0, 0, 255, 0, 0, 255,
+                                         255, 255, 255, 255, 255, 255, 1, 0, 0,   1, 0, 0};
     // Frame 1 was disposed to the background: its area is transparent again.
-    const std::vector<uint8_t> frame2 = {1, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0,
+    const std::vector<uint8_t> frame2 = {1,   0, 0, 255, 0, 0, 0,   0, 0, 0,   0, 0,
                                          255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0};
     EXPECT_EQ(Frame(picture, 0), frame0);
     EXPECT_EQ(Frame(picture, 1), frame1);
@@ -231,8 +257,8 @@ TEST(PictureLoad, GifInAJpgFileGivesItsFirstFrameWithoutMarkingBlack) {
     CPicture picture;
     ASSERT_TRUE(LoadBytes(picture, dir, "anim.jpg", ThreeFrameGif()));
     EXPECT_EQ(picture.FrameCount(), 1);
-    const std::vector<uint8_t> frame0 = {0, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 0,
-                                         255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 0, 255};
+    const std::vector<uint8_t> frame0 = {0,   0,   0,   255, 0,   0,   255, 0, 0,   0, 0, 0,
+                                         255, 255, 255, 255, 255, 255, 0,   0, 255, 0, 0, 255};
     EXPECT_EQ(std::vector<uint8_t>(picture.Pixels(), picture.Pixels() + 24), frame0);
 }
 

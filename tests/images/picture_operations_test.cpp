@@ -61,7 +61,7 @@ TEST(PictureResize, KeepAspectFitsInsideTheBox) {
     };
     for (auto c : std::vector<Case>{{200, 100, 100, 100, 100, 50},
                                     {100, 200, 100, 100, 50, 100},
-                                    {300, 200, 100, 100, 100, 67},   // 66.67 rounds up
+                                    {300, 200, 100, 100, 100, 67},  // 66.67 rounds up
                                     {200, 300, 100, 100, 67, 100},
                                     {200, 100, 400, 150, 300, 150},  // height is the tighter side
                                     {3, 3, 2, 2, 2, 2}}) {
@@ -76,7 +76,11 @@ TEST(PictureResize, SamplesBilinearlyExactlyAsDefined) {
     struct Case {
         int w, h, tw, th;
     };
-    for (auto c : std::vector<Case>{{13, 7, 5, 3}, {13, 7, 40, 21}, {7, 13, 7, 13}, {64, 48, 19, 29}, {3, 2, 1000, 3},
+    for (auto c : std::vector<Case>{{13, 7, 5, 3},
+                                    {13, 7, 40, 21},
+                                    {7, 13, 7, 13},
+                                    {64, 48, 19, 29},
+                                    {3, 2, 1000, 3},
                                     {900, 500, 1100, 700}}) {  // large enough to be shared out by rows
         RgbImage src = RgbImage::Gradient(c.w, c.h);
         src.Set(1, 1, 255, 0, 255);  // a sharp pixel exercises the weights
@@ -84,7 +88,8 @@ TEST(PictureResize, SamplesBilinearlyExactlyAsDefined) {
         ASSERT_TRUE(p.Resize(c.tw, c.th, false, true));
         ASSERT_EQ(p.Width(), c.tw);
         ASSERT_EQ(p.Height(), c.th);
-        EXPECT_EQ(AllPixels(p), ReferenceResize(src, c.tw, c.th)) << c.w << "x" << c.h << " -> " << c.tw << "x" << c.th;
+        EXPECT_EQ(AllPixels(p), ReferenceResize(src, c.tw, c.th))
+            << c.w << "x" << c.h << " -> " << c.tw << "x" << c.th;
     }
 }
 
@@ -105,8 +110,10 @@ TEST(PictureResize, RefusesToEnlargeWhenNotAllowed) {
 TEST(PictureResize, ResamplesEveryFrameOfAnAnimation) {
     TempDir dir;
     const std::vector<uint8_t> palette = {255, 0, 0, 0, 0, 255};
-    GifFrame red{.left = 0, .top = 0, .width = 4, .height = 4, .indices = std::vector<uint8_t>(16, 0), .delay = 3};
-    GifFrame blue{.left = 0, .top = 0, .width = 4, .height = 4, .indices = std::vector<uint8_t>(16, 1), .delay = 4};
+    GifFrame red{
+        .left = 0, .top = 0, .width = 4, .height = 4, .indices = std::vector<uint8_t>(16, 0), .delay = 3};
+    GifFrame blue{
+        .left = 0, .top = 0, .width = 4, .height = 4, .indices = std::vector<uint8_t>(16, 1), .delay = 4};
     WriteFileBytes(dir / "a.gif", WriteGif(4, 4, palette, {red, blue}));
     CPicture p;
     ASSERT_TRUE(p.Load(dir / "a.gif"));
@@ -120,7 +127,8 @@ TEST(PictureResize, ResamplesEveryFrameOfAnAnimation) {
 TEST(PictureCanvas, CropsOrExtendsAroundTheCentre) {
     RgbImage src = RgbImage::Solid(4, 4, 0, 0, 0);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) src.Set(x, y, static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 10), 7);
+        for (int x = 0; x < 4; ++x)
+            src.Set(x, y, static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 10), 7);
 
     CPicture small = PictureOf(src);
     ASSERT_TRUE(small.CenterCanvas(2, 2, 1, 2, 3));
@@ -128,7 +136,8 @@ TEST(PictureCanvas, CropsOrExtendsAroundTheCentre) {
     ASSERT_EQ(small.Height(), 2);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
-            EXPECT_EQ(PixelAt(small, x, y), std::vector<uint8_t>(src.At(x + 1, y + 1), src.At(x + 1, y + 1) + 3));
+            EXPECT_EQ(PixelAt(small, x, y),
+                      std::vector<uint8_t>(src.At(x + 1, y + 1), src.At(x + 1, y + 1) + 3));
 
     CPicture big = PictureOf(src);
     ASSERT_TRUE(big.CenterCanvas(6, 6, 1, 2, 3));
@@ -136,8 +145,9 @@ TEST(PictureCanvas, CropsOrExtendsAroundTheCentre) {
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x) {
             bool inside = x >= 1 && x <= 4 && y >= 1 && y <= 4;
-            std::vector<uint8_t> want = inside ? std::vector<uint8_t>(src.At(x - 1, y - 1), src.At(x - 1, y - 1) + 3)
-                                               : std::vector<uint8_t>{1, 2, 3};
+            std::vector<uint8_t> want =
+                inside ? std::vector<uint8_t>(src.At(x - 1, y - 1), src.At(x - 1, y - 1) + 3)
+                       : std::vector<uint8_t>{1, 2, 3};
             EXPECT_EQ(PixelAt(big, x, y), want) << x << "," << y;
         }
 
@@ -177,7 +187,8 @@ TEST(PictureMask, ToleranceIsAStrictBound) {
         ASSERT_TRUE(mask.MakeMaskFrom(PictureOf(src), key, c.tolerance));
         ASSERT_EQ(mask.Width(), 4);
         for (int x = 0; x < 4; ++x) {
-            std::vector<uint8_t> want = c.black[x] ? std::vector<uint8_t>{0, 0, 0} : std::vector<uint8_t>{255, 255, 255};
+            std::vector<uint8_t> want =
+                c.black[x] ? std::vector<uint8_t>{0, 0, 0} : std::vector<uint8_t>{255, 255, 255};
             EXPECT_EQ(PixelAt(mask, x, 0), want) << "tolerance " << c.tolerance << " pixel " << x;
         }
     }
@@ -210,7 +221,8 @@ TEST(PictureCrop, EmptyOrInvertedRectangleChangesNothing) {
     struct Rect {
         int l, t, r, b;
     };
-    for (auto r : std::vector<Rect>{{4, 1, 4, 6}, {1, 4, 6, 4}, {6, 1, 2, 6}, {1, 6, 6, 2}, {20, 20, 30, 30}}) {
+    for (auto r :
+         std::vector<Rect>{{4, 1, 4, 6}, {1, 4, 6, 4}, {6, 1, 2, 6}, {1, 6, 6, 2}, {20, 20, 30, 30}}) {
         CPicture p = PictureOf(before);
         p.CropFrom(source, r.l, r.t, r.r, r.b);
         EXPECT_EQ(p.Width(), 3);
@@ -260,7 +272,8 @@ TEST(PictureCopy, FramesComeAlongOnlyWhenAsked) {
     EXPECT_EQ(AllPixels(plain), AllPixels(source));
     EXPECT_EQ(framed.FrameCount(), 2);
     EXPECT_EQ(framed.FrameDelay(1), 6);
-    EXPECT_EQ(std::vector<uint8_t>(framed.FramePixels(1), framed.FramePixels(1) + 3), (std::vector<uint8_t>{0, 255, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(framed.FramePixels(1), framed.FramePixels(1) + 3),
+              (std::vector<uint8_t>{0, 255, 0}));
 }
 
 TEST(PictureBlank, IsBlackWithOneFrameAndClearEmptiesIt) {

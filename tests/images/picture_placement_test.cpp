@@ -15,8 +15,8 @@ TEST(PicturePlacement, FittedNeverEnlargesAndCentres) {
     for (const auto& c : std::vector<Case>{
              {0, 0, 200, 100, 50, 50, true, {75, 25, 50, 50}},
              {0, 0, 200, 100, 400, 100, true, {0, 25, 200, 50}},
-             {0, 0, 200, 100, 100, 400, true, {88, 0, 25, 100}},  // 12 / 2 - 25 / 2: integer halves
-             {10, 20, 110, 70, 300, 50, true, {10, 37, 100, 16}}, // scale 1/3: 16.67 truncated
+             {0, 0, 200, 100, 100, 400, true, {88, 0, 25, 100}},   // 12 / 2 - 25 / 2: integer halves
+             {10, 20, 110, 70, 300, 50, true, {10, 37, 100, 16}},  // scale 1/3: 16.67 truncated
              {0, 0, 200, 100, 50, 50, false, {0, 0, 200, 100}},
              {10, 20, 110, 70, 5, 5, false, {10, 20, 100, 50}},
          }) {

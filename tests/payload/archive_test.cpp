@@ -33,8 +33,8 @@ TEST(ArchiveEncoding, NumbersAreLittleEndian) {
     out.Real32(1.5f);
     out.TimeStamp(86400);
     ASSERT_TRUE(out.Close());
-    EXPECT_EQ(bytes, Of({0xFE, 0xFF, 0xFF, 0xFF, 0x34, 0x12, 0xAB, 0x00, 0x00, 0xC0, 0x3F,
-                         0x80, 0x51, 0x01, 0x00}));
+    EXPECT_EQ(bytes,
+              Of({0xFE, 0xFF, 0xFF, 0xFF, 0x34, 0x12, 0xAB, 0x00, 0x00, 0xC0, 0x3F, 0x80, 0x51, 0x01, 0x00}));
 
     ArchiveReader in(bytes);
     EXPECT_EQ(in.Int32(), -2);
@@ -112,18 +112,27 @@ TEST(ArchiveEncoding, EightBitTextsAreWindows1252) {
     // "Grüße – €5" in Windows-1252.
     Bytes stored = Of({10, 'G', 'r', 0xFC, 0xDF, 'e', ' ', 0x96, ' ', 0x80, '5'});
     ArchiveReader in(stored);
-    EXPECT_EQ(in.String(), "Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\x93 \xE2\x82\xAC" "5");
+    EXPECT_EQ(in.String(),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e \xE2\x80\x93 \xE2\x82\xAC"
+              "5");
 
     Bytes written;
     ArchiveWriter out(written);
-    out.String("Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\x93 \xE2\x82\xAC" "5");
+    out.String(
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xE2\x80\x93 \xE2\x82\xAC"
+        "5");
     EXPECT_EQ(written, stored);
 }
 
 TEST(ArchiveEncoding, CharactersOutside1252AreWrittenAsQuestionMarks) {
     Bytes written;
     ArchiveWriter out(written);
-    out.String("a\xE4\xB8\xAD" "b\xF0\x9F\x98\x80" "c\xFF");  // CJK, emoji, stray byte
+    out.String(
+        "a\xE4\xB8\xAD"
+        "b\xF0\x9F\x98\x80"
+        "c\xFF");  // CJK, emoji, stray byte
     EXPECT_EQ(written, Of({6, 'a', '?', 'b', '?', 'c', '?'}));
 }
 
@@ -179,11 +188,11 @@ TEST(ArchiveEncoding, ReadingPastTheEndFailsAndStaysFailed) {
 
 TEST(ArchiveEncoding, AnnouncedLengthsBeyondTheDataFailWithoutReading) {
     for (const Bytes& stored : std::vector<Bytes>{
-             Of({5, 'a', 'b'}),                                  // string, byte prefix
+             Of({5, 'a', 'b'}),                                    // string, byte prefix
              Of({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}),  // string, 2 GiB
              Of({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}),  // string, 4 GiB
-             Of({0xFF, 0xFE, 0xFF, 0x02, 'a', 0}),              // 16-bit, one unit short
-             Of({0xFF}),                                        // prefix cut off
+             Of({0xFF, 0xFE, 0xFF, 0x02, 'a', 0}),                 // 16-bit, one unit short
+             Of({0xFF}),                                           // prefix cut off
          }) {
         ArchiveReader in(stored);
         EXPECT_EQ(in.String(), "");

@@ -128,7 +128,9 @@ TEST(WriteBlockToFile, WritesANonEmptyBlock) {
 
 TEST(WriteBlockToFile, DamagedBlockFailsAndLeavesNoFile) {
     TempDir dir;
-    std::vector<std::uint8_t> bytes = ToBytes("\x10\x00" "short");
+    std::vector<std::uint8_t> bytes = ToBytes(
+        "\x10\x00"
+        "short");
     ArchiveReader in(bytes);
     EXPECT_FALSE(WriteBlockToFile(dir / "a.bin", in));
     EXPECT_FALSE(in);

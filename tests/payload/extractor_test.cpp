@@ -15,7 +15,8 @@ namespace {
 
 std::vector<std::string> FolderListing(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -58,7 +59,8 @@ TEST(Extract, WritesEveryEntryAndDeliversTheRunType) {
     EXPECT_EQ(ReadFileBytes(dir / "out/FP.msi"), extra);
     // The copy holds the container followed by the trailer.
     std::string container = builder.Container();
-    EXPECT_EQ(ReadFileBytes(dir / "out/pts.dat"), container + Trailer(static_cast<std::int32_t>(container.size())));
+    EXPECT_EQ(ReadFileBytes(dir / "out/pts.dat"),
+              container + Trailer(static_cast<std::int32_t>(container.size())));
 }
 
 TEST(Extract, FileWithoutAValidPayloadFailsBeforeWritingAnything) {
@@ -162,12 +164,14 @@ TEST(Extract, BlobThatDoesNotDecompressFailsButOthersAreWritten) {
          }) {
         TempDir dir;
         auto [ok, runType] = ExtractFile(
-            dir, PayloadBuilder().RunType(2).RawEntry("bad.bin", c.blob).Entry("after.txt", "after").Projector());
+            dir,
+            PayloadBuilder().RunType(2).RawEntry("bad.bin", c.blob).Entry("after.txt", "after").Projector());
         EXPECT_FALSE(ok) << c.what;
         EXPECT_EQ(runType, RunType::ScreenSaver) << c.what;
         EXPECT_FALSE(fs::exists(dir.Path() / "out/bad.bin")) << c.what;
         EXPECT_EQ(ReadFileBytes(dir / "out/after.txt"), "after") << c.what;
-        EXPECT_EQ(FolderListing(dir.Path() / "out"), (std::vector<std::string>{"after.txt", "pts.dat"})) << c.what;
+        EXPECT_EQ(FolderListing(dir.Path() / "out"), (std::vector<std::string>{"after.txt", "pts.dat"}))
+            << c.what;
     }
 }
 
@@ -181,15 +185,22 @@ TEST(Extract, SizeAnnouncedLargerThanTheDataGivesTheDataItself) {
 }
 
 TEST(Extract, ContainerThatEndsEarlyFailsAndKeepsWhatCameBefore) {
-    std::string full = PayloadBuilder().RunType(1).Entry("first.txt", "one").Entry("second.txt", Pattern(3000, 4)).Container();
+    std::string full = PayloadBuilder()
+                           .RunType(1)
+                           .Entry("first.txt", "one")
+                           .Entry("second.txt", Pattern(3000, 4))
+                           .Container();
     std::size_t firstEnd = 12 + StringItem("first.txt").size() + BlockItem(BlobData("one")).size();
     for (std::size_t cut : {std::size_t{6}, std::size_t{11}, firstEnd + 3, firstEnd + 20, full.size() - 1}) {
         TempDir dir;
         std::string container = full.substr(0, cut);
-        auto [ok, runType] = ExtractFile(dir, "prog" + container + Trailer(static_cast<std::int32_t>(container.size())));
+        auto [ok, runType] =
+            ExtractFile(dir, "prog" + container + Trailer(static_cast<std::int32_t>(container.size())));
         EXPECT_FALSE(ok) << cut;
-        if (cut >= 8) EXPECT_EQ(runType, RunType::InstallApplication) << cut;
-        else EXPECT_EQ(static_cast<int>(runType), -1) << cut;
+        if (cut >= 8)
+            EXPECT_EQ(runType, RunType::InstallApplication) << cut;
+        else
+            EXPECT_EQ(static_cast<int>(runType), -1) << cut;
         EXPECT_EQ(fs::exists(dir.Path() / "out/first.txt"), cut > firstEnd) << cut;
         EXPECT_FALSE(fs::exists(dir.Path() / "out/second.txt")) << cut;
     }
@@ -205,10 +216,12 @@ TEST(Extract, HugeAnnouncedCountsAndSizesFailQuickly) {
              {"negative count", PayloadBuilder().AnnouncedCount(-1).Container()},
              {"block", Int32Bytes(1) + Int32Bytes(0) + Int32Bytes(1) + StringItem("a") + "\xFF\xFF" +
                            Int32Bytes(-1) + "abc"},
-             {"string", Int32Bytes(1) + Int32Bytes(0) + Int32Bytes(1) + "\xFF\xFF\xFF" + Int32Bytes(0x7FFFFFF0)},
+             {"string",
+              Int32Bytes(1) + Int32Bytes(0) + Int32Bytes(1) + "\xFF\xFF\xFF" + Int32Bytes(0x7FFFFFF0)},
          }) {
         TempDir dir;
-        auto [ok, runType] = ExtractFile(dir, "p" + c.container + Trailer(static_cast<std::int32_t>(c.container.size())));
+        auto [ok, runType] =
+            ExtractFile(dir, "p" + c.container + Trailer(static_cast<std::int32_t>(c.container.size())));
         EXPECT_FALSE(ok) << c.what;
     }
 }
@@ -225,7 +238,8 @@ TEST(Extract, LargeEntryThatOverrunsItsSizeLeavesNoFile) {
     TempDir dir;
     std::string blob = BlobData(Pattern(20 * 1024 * 1024, 5));
     blob.replace(0, 4, Int32Bytes(17 * 1024 * 1024));
-    auto [ok, runType] = ExtractFile(dir, PayloadBuilder().RawEntry("big.bin", blob).Entry("b", "b").Projector());
+    auto [ok, runType] =
+        ExtractFile(dir, PayloadBuilder().RawEntry("big.bin", blob).Entry("b", "b").Projector());
     EXPECT_FALSE(ok);
     EXPECT_EQ(FolderListing(dir.Path() / "out"), (std::vector<std::string>{"b", "pts.dat"}));
 }
@@ -242,7 +256,8 @@ TEST(Extract, ExistingFilesAreOverwritten) {
 TEST(WriteWithRunType, ChangesOnlyTheRunTypeWord) {
     TempDir dir;
     std::string player = "player bytes";
-    std::string source = PayloadBuilder().RunType(1).Entry("tempArc.arc", Pattern(200000, 3)).Projector(player);
+    std::string source =
+        PayloadBuilder().RunType(1).Entry("tempArc.arc", Pattern(200000, 3)).Projector(player);
     WriteFileBytes(dir / "src", source);
     chmod((dir / "src").c_str(), 0755);
     ASSERT_TRUE(CPayloadExtractor().WriteWithRunType(dir / "src", dir / "dst", RunType::ScreenSaver));

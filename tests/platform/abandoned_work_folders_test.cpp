@@ -52,9 +52,14 @@ TEST(AbandonedWorkFolders, MissingBaseFolderRemovesNothing) {
 }
 
 TEST(AbandonedWorkFolders, RunFolderNames) {
-    for (auto [name, expected] : std::vector<std::pair<std::string, bool>>{
-             {"0", true}, {"3276832767", true}, {"", false}, {"12a", false},
-             {".", false}, {"..", false}, {"-1", false}, {"12 ", false}}) {
+    for (auto [name, expected] : std::vector<std::pair<std::string, bool>>{{"0", true},
+                                                                           {"3276832767", true},
+                                                                           {"", false},
+                                                                           {"12a", false},
+                                                                           {".", false},
+                                                                           {"..", false},
+                                                                           {"-1", false},
+                                                                           {"12 ", false}}) {
         EXPECT_EQ(IsRunFolderName(name), expected) << "'" << name << "'";
     }
 }

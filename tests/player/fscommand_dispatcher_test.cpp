@@ -44,7 +44,8 @@ public:
         variables.emplace_back(name, value);
     }
     std::string ReturnCode() const {
-        return variables.empty() || variables.back().first != "_root.QvzRetVal" ? "<none>" : variables.back().second;
+        return variables.empty() || variables.back().first != "_root.QvzRetVal" ? "<none>"
+                                                                                : variables.back().second;
     }
 };
 

@@ -13,7 +13,10 @@ constexpr int kAtMovieEnd = 0, kAfterDuration = 1, kNever = 2;
 TEST(ItemWatch, AfterDurationLeavesAtTheFirstTickPastTheDuration) {
     WatchedItem item{kAfterDuration, 5.0f, false};
     WatchState state{10, 0, 1000};
-    auto noFrames = [] { ADD_FAILURE() << "frame number read"; return 0; };
+    auto noFrames = [] {
+        ADD_FAILURE() << "frame number read";
+        return 0;
+    };
     EXPECT_FALSE(ItemIsDone(item, state, 1000 + 4800, noFrames));
     EXPECT_FALSE(ItemIsDone(item, state, 1000 + 5000, noFrames));
     EXPECT_TRUE(ItemIsDone(item, state, 1000 + 5200, noFrames));
@@ -45,7 +48,10 @@ TEST(ItemWatch, WithoutAFrameCountOnlyStartingOverCounts) {
 }
 
 TEST(ItemWatch, ShortMoviesPicturesAndNeverAreNotLeft) {
-    auto frames = [] { ADD_FAILURE() << "frame number read"; return 0; };
+    auto frames = [] {
+        ADD_FAILURE() << "frame number read";
+        return 0;
+    };
     for (WatchedItem item : {WatchedItem{kAtMovieEnd, 0.3f, false}, WatchedItem{kAtMovieEnd, 2.0f, true},
                              WatchedItem{kNever, 0.0f, false}, WatchedItem{7, 1.0f, false}}) {
         WatchState state{5, 5, 0};

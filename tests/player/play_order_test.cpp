@@ -34,7 +34,10 @@ TEST(PlayOrder, ShuffleKeepsEveryItemOnce) {
     CPlayOrder order;
     order.Build(7);
     int seed = 12345;
-    order.ShuffleOrder([&] { seed = seed * 1103515245 + 12345; return (seed >> 16) & 0x7FFF; });
+    order.ShuffleOrder([&] {
+        seed = seed * 1103515245 + 12345;
+        return (seed >> 16) & 0x7FFF;
+    });
     std::vector<int> sorted = order.Entries();
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));

@@ -16,7 +16,8 @@ constexpr int kBorderlessTemplate = 1917;
 
 ProjectFileContent ThreeMovies() {
     ProjectFileContent content;
-    content.items = {ControlItem("intro", 200, 150), ControlItem("middle", 320, 240), ControlItem("last", 100, 80)};
+    content.items = {ControlItem("intro", 200, 150), ControlItem("middle", 320, 240),
+                     ControlItem("last", 100, 80)};
     content.options.endAction = static_cast<int>(EndAction::Stop);
     return content;
 }
@@ -210,7 +211,8 @@ TEST_F(PlayerDialogTest, PlacementFollowsTheSettings) {
     // The borderless template's own buttons are placed by the skin layout.
     EXPECT_EQ(resources::FindControl(dialog_.get(), 1923)->geometry(), QRect(4, 4, 16, 12));
     EXPECT_EQ(resources::FindControl(dialog_.get(), 1925)->geometry(), QRect(240 - 100 + 80, 2, 16, 12));
-    EXPECT_EQ(resources::FindControl(dialog_.get(), 1924)->geometry(), QRect(resources::DialogUnitsToPixels(286, 2, 14, 12).left(), 120 - 50 + 30, 10, 10));
+    EXPECT_EQ(resources::FindControl(dialog_.get(), 1924)->geometry(),
+              QRect(resources::DialogUnitsToPixels(286, 2, 14, 12).left(), 120 - 50 + 30, 10, 10));
 }
 
 TEST_F(PlayerDialogTest, MusicCommandsStartAndStopTheMusicWindow) {

@@ -71,8 +71,8 @@ TEST(PluginHost, UnusableFilesAreSkipped) {
     TempDir dir;
     WriteFileBytes(dir / "notalibrary.dll", "this is text, not a shared object");
     CPluginHost host;
-    host.LoadPlugins({dir / "notalibrary.dll", dir / "missing.so", WITHOUT_INIT_PLUGIN_PATH, FIRST_PLUGIN_PATH},
-                     "/ws", 0);
+    host.LoadPlugins(
+        {dir / "notalibrary.dll", dir / "missing.so", WITHOUT_INIT_PLUGIN_PATH, FIRST_PLUGIN_PATH}, "/ws", 0);
     ASSERT_EQ(host.PluginCount(), 1);
     // The library without InitFSCommand is never called: "first" answers.
     EXPECT_EQ(Pairs(host.Offer("Who", "")->resultText)["who"], "first");

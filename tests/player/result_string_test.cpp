@@ -12,7 +12,8 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 Pairs Apply(const std::string& text) {
     Pairs pairs;
-    player::ApplyResultString(text, [&](const std::string& n, const std::string& v) { pairs.emplace_back(n, v); });
+    player::ApplyResultString(text,
+                              [&](const std::string& n, const std::string& v) { pairs.emplace_back(n, v); });
     return pairs;
 }
 

@@ -26,7 +26,8 @@ EXPORT void InitFSCommand(unsigned long window, char* folder) {
 EXPORT int DoFSCommand(char* command, char* arguments, char* result) {
     ++calls;
     if (strcmp(command, "Who") == 0) {
-        snprintf(result, FSCOMMAND_RESULT_SIZE, "who=%s,args=\"%s\",workspace=\"%s\"", PLUGIN_TAG, arguments, workspace);
+        snprintf(result, FSCOMMAND_RESULT_SIZE, "who=%s,args=\"%s\",workspace=\"%s\"", PLUGIN_TAG, arguments,
+                 workspace);
         return 7;
     }
     if (strcmp(command, "Pass") == 0) {

@@ -33,12 +33,12 @@ TEST(WindowGeometry, PresetPositionsOnTheWorkArea) {
     for (const Case& c : std::vector<Case>{
              {{0, 0, 1024, 738}, 300, 4, 362, 269},
              {{0, 0, 1023, 738}, 301, 1, 361, 0},
-             {{60, 0, 1024, 768}, 300, 0, 0, 0},    // task bar on the left: still x = 0
+             {{60, 0, 1024, 768}, 300, 0, 0, 0},  // task bar on the left: still x = 0
              {{0, 0, 1024, 738}, 300, 2, 724, 0},
              {{0, 0, 1024, 738}, 300, 8, 724, 538},
              {{0, 0, 1024, 738}, 300, 6, 0, 538},
              {{0, 0, 1024, 738}, 300, 5, 724, 269},
-             {{0, 0, 1024, 738}, 300, 9, 0, 0},     // unknown place
+             {{0, 0, 1024, 738}, 300, 9, 0, 0},  // unknown place
          }) {
         GeometryInput in = Standard(c.workArea, 4, c.width, 200);
         in.positionMode = c.positionMode;
@@ -75,8 +75,8 @@ TEST(WindowGeometry, MovieSizesAddTheFrame) {
              {0, items.data(), 3, true, 330, 270},
              {0, items.data(), 3, false, 320, 240},
              {1, items.data(), 3, true, 650, 510},
-             {0, nullptr, 0, true, 210, 130},   // empty playlist: 200 x 100 plus frame
-             {1, nullptr, 0, true, 9, 29},      // empty playlist: -1 x -1 plus frame
+             {0, nullptr, 0, true, 210, 130},  // empty playlist: 200 x 100 plus frame
+             {1, nullptr, 0, true, 9, 29},     // empty playlist: -1 x -1 plus frame
              {7, items.data(), 3, true, 200, 100},
          }) {
         GeometryInput in = Standard({0, 0, 1024, 738}, c.sizeMode);

@@ -68,12 +68,12 @@ struct LoadedItemCase {
 TEST(MovieItem, LoadingMeasuresTheExtractedFileByItsExtension) {
     const std::string swf = Movie(550, 400, 12, 3);
     const std::string png = SmallPngBytes(31, 17);
-    for (const LoadedItemCase& c : std::vector<LoadedItemCase>{
-             {"C:\\show\\MOVIE.SWF", swf, 0, 1, false, 550, 400, 0},
-             {"C:\\show\\still.png", png, 0, 1, true, 31, 17, 1},
-             {"C:\\show\\still.PNG", png, 2, 1, true, 31, 17, 2},
-             {"C:\\show\\clip.avi", "video", 0, 2, true, 7, 8, 0},
-             {"", "", 0, 2, true, 7, 8, 0}}) {
+    for (const LoadedItemCase& c :
+         std::vector<LoadedItemCase>{{"C:\\show\\MOVIE.SWF", swf, 0, 1, false, 550, 400, 0},
+                                     {"C:\\show\\still.png", png, 0, 1, true, 31, 17, 1},
+                                     {"C:\\show\\still.PNG", png, 2, 1, true, 31, 17, 2},
+                                     {"C:\\show\\clip.avi", "video", 0, 2, true, 7, 8, 0},
+                                     {"", "", 0, 2, true, 7, 8, 0}}) {
         SCOPED_TRACE(c.storedPath);
         TempDir dir;
         ProjectFileContent content;

@@ -46,14 +46,15 @@ const char* const kRows = R"(
     i:itemCount)";
 
 // Names in kRows of values that are not options.
-const std::set<std::string> kNotOptions = {"version", "pluginsFollow", "customIcon", "icon",
-                                           "outputOption", "itemCount"};
+const std::set<std::string> kNotOptions = {"version", "pluginsFollow", "customIcon",
+                                           "icon",    "outputOption",  "itemCount"};
 
 // The rows of kRows as (kind, name) pairs; the name is empty for unnamed rows.
 std::vector<std::pair<std::string, std::string>> GoldenRows() {
     std::vector<std::pair<std::string, std::string>> golden;
     std::istringstream rows(kRows);
-    for (std::string row; rows >> row;) golden.emplace_back(row.substr(0, 1), row.size() > 2 ? row.substr(2) : "");
+    for (std::string row; rows >> row;)
+        golden.emplace_back(row.substr(0, 1), row.size() > 2 ? row.substr(2) : "");
     return golden;
 }
 
@@ -67,14 +68,22 @@ public:
 
     void Walk() {
         for (const auto& [kind, name] : GoldenRows()) {
-            if (kind == "i") Keep(name, std::to_string(in_.Int32()));
-            else if (kind == "r") Keep(name, Real(in_.Real32()));
-            else if (kind == "t") Keep(name, in_.String());
-            else if (kind == "T") in_.TimeStamp();
-            else if (kind == "e") Embedded(name);
-            else if (kind == "P") Plugins();
-            else if (kind == "S") SkinBlocks();
-            else if (kind == "s") SkinValues();
+            if (kind == "i")
+                Keep(name, std::to_string(in_.Int32()));
+            else if (kind == "r")
+                Keep(name, Real(in_.Real32()));
+            else if (kind == "t")
+                Keep(name, in_.String());
+            else if (kind == "T")
+                in_.TimeStamp();
+            else if (kind == "e")
+                Embedded(name);
+            else if (kind == "P")
+                Plugins();
+            else if (kind == "S")
+                SkinBlocks();
+            else if (kind == "s")
+                SkinValues();
         }
     }
 
@@ -133,15 +142,15 @@ ProjectFileContent DistinctValues(int version, bool embed) {
     for (const ProjectRow& field : OptionRows()) {
         ++index;
         switch (field.option) {
-            case OptionKind::Integer:
-            case OptionKind::Flag:
-            case OptionKind::Colour: content.options.*field.integer = 1000 + index; break;
-            case OptionKind::Real: content.options.*field.real = 0.5f + static_cast<float>(index); break;
-            case OptionKind::Text:
-            case OptionKind::File:
-                content.options.*field.text = std::string("value of ") + field.name;
-                content.embeddedBytes[field.name] = std::string("file of ") + field.name;
-                break;
+        case OptionKind::Integer:
+        case OptionKind::Flag:
+        case OptionKind::Colour: content.options.*field.integer = 1000 + index; break;
+        case OptionKind::Real: content.options.*field.real = 0.5f + static_cast<float>(index); break;
+        case OptionKind::Text:
+        case OptionKind::File:
+            content.options.*field.text = std::string("value of ") + field.name;
+            content.embeddedBytes[field.name] = std::string("file of ") + field.name;
+            break;
         }
     }
     content.options.windowMode = embed ? 4 : 0;
@@ -194,15 +203,25 @@ TEST_P(ProjectFileLayout, EveryOptionSitsInItsRow) {
 
     std::vector<std::string> expectedBlocks;
     if (embed)
-        expectedBlocks = {"plugin one",           "plugin two",        "file of musicFile",
-                          "file of helpFile",     "file of aboutPicture", "file of splashFile",
-                          "file of overlayPicture", "b1", "b2", "b3", "b4", "b5", "icon"};
+        expectedBlocks = {"plugin one",
+                          "plugin two",
+                          "file of musicFile",
+                          "file of helpFile",
+                          "file of aboutPicture",
+                          "file of splashFile",
+                          "file of overlayPicture",
+                          "b1",
+                          "b2",
+                          "b3",
+                          "b4",
+                          "b5",
+                          "icon"};
     EXPECT_EQ(walker.blocks, expectedBlocks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, ProjectFileLayout,
-                         testing::Values(LayoutCase{3, false}, LayoutCase{1, false},
-                                         LayoutCase{3, true}, LayoutCase{1, true}),
+                         testing::Values(LayoutCase{3, false}, LayoutCase{1, false}, LayoutCase{3, true},
+                                         LayoutCase{1, true}),
                          [](const auto& info) {
                              return "V" + std::to_string(info.param.version) +
                                     (info.param.embed ? "Embedded" : "Plain");

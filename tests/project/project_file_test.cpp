@@ -17,8 +17,7 @@ std::set<std::string> EmbeddedWithFlagSet(bool helpIsFile) {
     if (helpIsFile) fields.insert("helpFile");
     return fields;
 }
-const std::array<std::string, 5> kSkinSuffixes = {".bmp", "_Alpha.bmp", "_Min.bmp", "_Max.bmp",
-                                                  "_Exit.bmp"};
+const std::array<std::string, 5> kSkinSuffixes = {".bmp", "_Alpha.bmp", "_Min.bmp", "_Max.bmp", "_Exit.bmp"};
 
 std::string AuthoringPath(const std::string& field) { return "C:\\authoring\\" + field + ".bin"; }
 
@@ -34,21 +33,23 @@ ProjectFileContent EveryOptionChanged(int formatVersion, bool distinctFlags) {
         ++index;
         ProjectOptions& o = content.options;
         switch (field.option) {
-            case OptionKind::Integer: o.*field.integer = 100 + index; break;
-            // 7 also shows that any non-zero value counts as set.
-            case OptionKind::Flag:
-                if (defaults.*field.integer == 0) o.*field.integer = 7 + 1000 * index;
-                else o.*field.integer = distinctFlags ? 2000 + index : 0;
-                break;
-            case OptionKind::Colour: o.*field.integer = 0x00102030 + index; break;
-            case OptionKind::Real: o.*field.real = 1.25f + static_cast<float>(index); break;
-            case OptionKind::File:
-                o.*field.text = AuthoringPath(field.name);
-                content.embeddedBytes[field.name] = std::string("bytes of ") + field.name;
-                break;
-            case OptionKind::Text:
-                o.*field.text = std::string("text of ") + field.name + " \xC3\xA9";  // é
-                break;
+        case OptionKind::Integer: o.*field.integer = 100 + index; break;
+        // 7 also shows that any non-zero value counts as set.
+        case OptionKind::Flag:
+            if (defaults.*field.integer == 0)
+                o.*field.integer = 7 + 1000 * index;
+            else
+                o.*field.integer = distinctFlags ? 2000 + index : 0;
+            break;
+        case OptionKind::Colour: o.*field.integer = 0x00102030 + index; break;
+        case OptionKind::Real: o.*field.real = 1.25f + static_cast<float>(index); break;
+        case OptionKind::File:
+            o.*field.text = AuthoringPath(field.name);
+            content.embeddedBytes[field.name] = std::string("bytes of ") + field.name;
+            break;
+        case OptionKind::Text:
+            o.*field.text = std::string("text of ") + field.name + " \xC3\xA9";  // é
+            break;
         }
     }
     content.options.windowMode = static_cast<int>(WindowMode::Skinned);
@@ -193,8 +194,8 @@ TEST(ProjectFile, TheHelpFileIsEmbeddedOnlyWithBothFlags) {
         ASSERT_TRUE(settings.Load(WriteProjectFileTo(dir, content)));
         std::string extracted = WorkspaceFolder() + "/help.chm";
         EXPECT_EQ(FileExists(extracted), c.extracted);
-        EXPECT_EQ(settings.Options().helpFile, c.helpShortcut && c.helpIsFile ? extracted
-                                                                       : content.options.helpFile);
+        EXPECT_EQ(settings.Options().helpFile,
+                  c.helpShortcut && c.helpIsFile ? extracted : content.options.helpFile);
         EXPECT_EQ(settings.Options().helpShortcut, c.helpShortcutAfter);
         EXPECT_EQ(settings.Options().helpLocation, "https://example.org/help");
         EXPECT_EQ(settings.Options().captionText, "after");
@@ -247,9 +248,8 @@ struct ShapeCase {
 };
 
 TEST(ProjectFile, AShapedWindowWithoutItsImageFallsBackToStandard) {
-    for (const ShapeCase& c : std::vector<ShapeCase>{{"", "ignored", 0},
-                                                     {"C:\\shape.png", "", 0},
-                                                     {"C:\\shape.png", "png", 3}}) {
+    for (const ShapeCase& c :
+         std::vector<ShapeCase>{{"", "ignored", 0}, {"C:\\shape.png", "", 0}, {"C:\\shape.png", "png", 3}}) {
         SCOPED_TRACE(c.shapeImage + "/" + c.bytes);
         TempDir dir;
         ProjectFileContent content;

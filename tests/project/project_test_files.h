@@ -21,16 +21,16 @@ inline std::string WriteProjectFileTo(const TempDir& dir, const ProjectFileConte
 // The stored value of one option as text ("7", "1.25", "Arial").
 inline std::string OptionValueText(const ProjectOptions& options, const ProjectRow& field) {
     switch (field.option) {
-        case OptionKind::Integer:
-        case OptionKind::Flag:
-        case OptionKind::Colour: return std::to_string(options.*field.integer);
-        case OptionKind::Real: {
-            char text[32];
-            std::snprintf(text, sizeof text, "%g", static_cast<double>(options.*field.real));
-            return text;
-        }
-        case OptionKind::Text:
-        case OptionKind::File: return options.*field.text;
+    case OptionKind::Integer:
+    case OptionKind::Flag:
+    case OptionKind::Colour: return std::to_string(options.*field.integer);
+    case OptionKind::Real: {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(options.*field.real));
+        return text;
+    }
+    case OptionKind::Text:
+    case OptionKind::File: return options.*field.text;
     }
     return {};
 }

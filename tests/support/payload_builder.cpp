@@ -30,16 +30,14 @@ std::string BlockItem(const std::string& data) {
 std::string BlobData(const std::string& data) {
     uLongf size = compressBound(data.size());
     std::string packed(size, '\0');
-    if (compress(reinterpret_cast<Bytef*>(packed.data()), &size,
-                 reinterpret_cast<const Bytef*>(data.data()), data.size()) != Z_OK)
+    if (compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                 data.size()) != Z_OK)
         throw std::runtime_error("compress failed");
     packed.resize(size);
     return Int32Bytes(static_cast<std::int32_t>(data.size())) + packed;
 }
 
-std::string Trailer(std::int32_t payloadLength) {
-    return Int32Bytes(payloadLength) + Int32Bytes(0x00221AF5);
-}
+std::string Trailer(std::int32_t payloadLength) { return Int32Bytes(payloadLength) + Int32Bytes(0x00221AF5); }
 
 PayloadBuilder& PayloadBuilder::HeaderWord(std::int32_t value) {
     headerWord_ = value;

@@ -25,17 +25,19 @@ json EveryOptionManifest(const TempDir& dir, int formatVersion) {
     for (const ProjectRow& field : OptionRows()) {
         ++index;
         switch (field.option) {
-            case OptionKind::Integer: settings[field.name] = 100 + index; break;
-            case OptionKind::Flag: settings[field.name] = defaults.*field.integer != 0 ? 0 : 5 + index; break;
-            case OptionKind::Colour: settings[field.name] = 0x00A0B0C0 + index; break;
-            case OptionKind::Real: settings[field.name] = 0.25 + index; break;
-            case OptionKind::File: {
-                std::string file = std::string(field.name) + ".dat";
-                WriteFileBytes(dir / file, std::string("content of ") + field.name);
-                settings[field.name] = file;
-                break;
-            }
-            case OptionKind::Text: settings[field.name] = std::string("text of ") + field.name + " \xC3\xA9"; break;
+        case OptionKind::Integer: settings[field.name] = 100 + index; break;
+        case OptionKind::Flag: settings[field.name] = defaults.*field.integer != 0 ? 0 : 5 + index; break;
+        case OptionKind::Colour: settings[field.name] = 0x00A0B0C0 + index; break;
+        case OptionKind::Real: settings[field.name] = 0.25 + index; break;
+        case OptionKind::File: {
+            std::string file = std::string(field.name) + ".dat";
+            WriteFileBytes(dir / file, std::string("content of ") + field.name);
+            settings[field.name] = file;
+            break;
+        }
+        case OptionKind::Text:
+            settings[field.name] = std::string("text of ") + field.name + " \xC3\xA9";
+            break;
         }
     }
     settings["windowMode"] = 4;
@@ -49,8 +51,12 @@ json EveryOptionManifest(const TempDir& dir, int formatVersion) {
     WriteFileBytes(dir / "still.png", SmallPngBytes(40, 30));
     WriteFileBytes(dir / "manual.pdf", "pdf");
     WriteFileBytes(dir / "libshow.so", "library");
-    json skin = {{"layout", {{"Border", {1, 2, 3, 4}}, {"Text", {5, 6, 7, 8, 2, 2, 3}},
-                             {"TextColor", {9, 10, 11}}, {"Size", {300, 200}}, {"BgrColor", {12, 13, 14}}}}};
+    json skin = {{"layout",
+                  {{"Border", {1, 2, 3, 4}},
+                   {"Text", {5, 6, 7, 8, 2, 2, 3}},
+                   {"TextColor", {9, 10, 11}},
+                   {"Size", {300, 200}},
+                   {"BgrColor", {12, 13, 14}}}}};
     for (const char* key : {"main", "alpha", "min", "max", "exit"}) {
         WriteFileBytes(dir / (std::string(key) + ".bmp"), key);
         skin[key] = std::string(key) + ".bmp";
@@ -100,15 +106,27 @@ TEST_P(ProjectToolRoundTrip, AManifestComesBackFromTheLoadedProject) {
         layout["Text"] = {0, 0, 0, 0, 1, 1, 1};
         layout["TextColor"] = {0, 0, 0};
     }
-    for (const auto& [group, values] : layout.items()) EXPECT_EQ(report["skinLayout"][group], values) << group;
+    for (const auto& [group, values] : layout.items())
+        EXPECT_EQ(report["skinLayout"][group], values) << group;
     EXPECT_EQ(report["skinLayout"]["MinButton"], json({0, 0, 0, 0, 2, 1}));
 
     EXPECT_EQ(report["plugins"], json({"libshow.so"}));
-    EXPECT_EQ(report["playlist"],
-              json({{{"name", "intro"}, {"file", "intro.swf"}, {"width", 550}, {"height", 400},
-                     {"advanceMode", 0}, {"duration", 5.0}, {"isPicture", false}, {"state", 1}},
-                    {{"name", "Still"}, {"file", "still.png"}, {"width", 40}, {"height", 30},
-                     {"advanceMode", 2}, {"duration", 2.5}, {"isPicture", true}, {"state", 1}}}));
+    EXPECT_EQ(report["playlist"], json({{{"name", "intro"},
+                                         {"file", "intro.swf"},
+                                         {"width", 550},
+                                         {"height", 400},
+                                         {"advanceMode", 0},
+                                         {"duration", 5.0},
+                                         {"isPicture", false},
+                                         {"state", 1}},
+                                        {{"name", "Still"},
+                                         {"file", "still.png"},
+                                         {"width", 40},
+                                         {"height", 30},
+                                         {"advanceMode", 2},
+                                         {"duration", 2.5},
+                                         {"isPicture", true},
+                                         {"state", 1}}}));
     EXPECT_EQ(report["supportFiles"], json({{{"name", "Manual"}, {"file", "manual.pdf"}, {"state", 1}}}));
 }
 
@@ -172,11 +190,13 @@ TEST_P(ProjectToolRoundTrip, PackThenInspectGivesBackEveryValue) {
     WriteFileBytes(dir / "manifest.json", manifest.dump());
     WriteFileBytes(dir / "player", "a player program without payload");
     int status = -1;
-    std::string packed = RunCommand(std::string("'") + PROJECTOR_TOOL + "' pack '" + (dir / "manifest.json") +
-                                 "' -o '" + (dir / "show") + "' --player '" + (dir / "player") + "' 2>&1",
-                             status);
+    std::string packed =
+        RunCommand(std::string("'") + PROJECTOR_TOOL + "' pack '" + (dir / "manifest.json") + "' -o '" +
+                       (dir / "show") + "' --player '" + (dir / "player") + "' 2>&1",
+                   status);
     ASSERT_EQ(status, 0) << packed;
-    std::string inspected = RunCommand(std::string("'") + PROJECTOR_TOOL + "' inspect '" + (dir / "show") + "'", status);
+    std::string inspected =
+        RunCommand(std::string("'") + PROJECTOR_TOOL + "' inspect '" + (dir / "show") + "'", status);
     ASSERT_EQ(status, 0) << inspected;
     json report = json::parse(inspected);
 

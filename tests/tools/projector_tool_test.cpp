@@ -35,7 +35,8 @@ ToolRun Tool(const std::vector<std::string>& args) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer;
-    while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), got);
+    while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        run.output.append(buffer.data(), got);
     int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -84,7 +85,8 @@ TEST(ProjectorTool, PackInspectExtractRoundTrip) {
 TEST(ProjectorTool, RetypeChangesOnlyTheRunTypeWord) {
     TempDir dir;
     std::string player = "the player";
-    std::string original = PayloadBuilder().RunType(0).Entry("tempArc.arc", Pattern(5000, 'k')).Projector(player);
+    std::string original =
+        PayloadBuilder().RunType(0).Entry("tempArc.arc", Pattern(5000, 'k')).Projector(player);
     WriteFileBytes(dir / "show", original);
     ToolRun retype = Tool({"retype", dir / "show", "InstallApplication", "-o", dir / "setup"});
     ASSERT_EQ(retype.exitCode, 0) << retype.output;
@@ -132,7 +134,8 @@ TEST(ProjectorTool, BadInputGivesAMessageAndANonZeroExit) {
              {{"pack", dir / "bad.json", "-o", dir / "x", "--player", dir / "player"}, "not valid JSON"},
              {{"pack", dir / "badtype.json", "-o", dir / "x", "--player", dir / "player"}, "runType"},
              {{"pack", dir / "missing.json", "-o", dir / "x", "--player", dir / "player"}, "no such file"},
-             {{"pack", dir / "slash.json", "-o", dir / "x", "--player", dir / "player"}, "not a plain file name"},
+             {{"pack", dir / "slash.json", "-o", dir / "x", "--player", dir / "player"},
+              "not a plain file name"},
              {{"pack", dir / "project.json", "-o", dir / "x", "--player", dir / "player"}, "unknown option"},
              {{"pack", dir / "bad.json"}, "usage"},
          }) {
@@ -147,6 +150,7 @@ TEST(ProjectorTool, EveryCommandHasHelp) {
     for (const char* command : {"pack", "inspect", "extract", "retype"}) {
         ToolRun run = Tool({command, "--help"});
         EXPECT_EQ(run.exitCode, 0) << command;
-        EXPECT_NE(run.output.find(std::string("usage: projector-tool ") + command), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(std::string("usage: projector-tool ") + command), std::string::npos)
+            << run.output;
     }
 }

@@ -57,12 +57,18 @@ TEST(InflateBounded, EndsAsTheDataAndItsAnnouncedSizeSay) {
     };
     for (const Case& c : std::vector<Case>{
              {"good", kStream, kData.size(), 1u << 20, InflateStatus::Complete, kData},
-             {"shorter than announced", kStream, kData.size() + 500, 1u << 20, InflateStatus::Complete, kData},
+             {"shorter than announced", kStream, kData.size() + 500, 1u << 20, InflateStatus::Complete,
+              kData},
              {"longer than announced", kStream, 1000, 1u << 20, InflateStatus::Full, Prefix(kData, 1000)},
              {"over the cap", kStream, kData.size(), 4096, InflateStatus::Full, Prefix(kData, 4096)},
              {"bytes after the stream", trailing, kData.size(), 1u << 20, InflateStatus::Complete, kData},
              {"wrong check value", wrongCheck, kData.size(), 1u << 20, InflateStatus::Damaged, kData},
-             {"no zlib stream", Bytes{'n', 'o', 't', ' ', 'z', 'l', 'i', 'b'}, 100, 100, InflateStatus::Damaged, {}},
+             {"no zlib stream",
+              Bytes{'n', 'o', 't', ' ', 'z', 'l', 'i', 'b'},
+              100,
+              100,
+              InflateStatus::Damaged,
+              {}},
              {"no bytes", Bytes{}, 100, 100, InflateStatus::Truncated, {}},
          }) {
         Bytes output;

@@ -12,14 +12,14 @@ TEST(CodePage, HighBytesAreWindows1252Characters) {
         const char* utf8;
     };
     for (const Case& c : std::vector<Case>{{0x41, U'A', "A"},
-                                          {0x80, U'€', "€"},
-                                          {0x8A, U'Š', "Š"},
-                                          {0x93, U'“', "“"},
-                                          {0x99, U'™', "™"},
-                                          {0x9F, U'Ÿ', "Ÿ"},
-                                          {0xA0, U'\xA0', "\xC2\xA0"},
-                                          {0xE9, U'é', "é"},
-                                          {0xFF, U'ÿ', "ÿ"}}) {
+                                           {0x80, U'€', "€"},
+                                           {0x8A, U'Š', "Š"},
+                                           {0x93, U'“', "“"},
+                                           {0x99, U'™', "™"},
+                                           {0x9F, U'Ÿ', "Ÿ"},
+                                           {0xA0, U'\xA0', "\xC2\xA0"},
+                                           {0xE9, U'é', "é"},
+                                           {0xFF, U'ÿ', "ÿ"}}) {
         EXPECT_EQ(AnsiCharacter(c.byte), c.character) << int(c.byte);
         EXPECT_EQ(AnsiByte(c.character), c.byte) << int(c.byte);
         EXPECT_EQ(AnsiToUtf8(std::string(1, static_cast<char>(c.byte))), c.utf8) << int(c.byte);
@@ -47,5 +47,9 @@ TEST(CodePage, WhatTheCodePageCannotHoldBecomesAQuestionMark) {
 TEST(CodePage, Utf16PairsJoinAndLoneSurrogatesAreReplaced) {
     EXPECT_EQ(Utf16LeToUtf8(std::string("A\0\xAC\x20", 4)), "A€");
     EXPECT_EQ(Utf16LeToUtf8(std::string("\x3D\xD8\x00\xDE", 4)), "😀");
-    EXPECT_EQ(Utf16LeToUtf8(std::string("\x3D\xD8" "A\0", 4)), "\xEF\xBF\xBD" "A");
+    EXPECT_EQ(Utf16LeToUtf8(std::string("\x3D\xD8"
+                                        "A\0",
+                                        4)),
+              "\xEF\xBF\xBD"
+              "A");
 }

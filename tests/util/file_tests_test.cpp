@@ -30,8 +30,10 @@ TEST(FindByExtension, VisitsEveryMatchingFileOnce) {
     std::string path = FindFirstByExtension(dir.Path().string(), "dll");
     bool finished = false;
     for (;;) {
-        if (path.empty()) ++emptyTexts;
-        else EXPECT_TRUE(found.insert(path).second) << path;
+        if (path.empty())
+            ++emptyTexts;
+        else
+            EXPECT_TRUE(found.insert(path).second) << path;
         path = FindNextByExtension(finished);
         if (finished) break;
     }

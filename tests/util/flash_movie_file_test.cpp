@@ -46,8 +46,8 @@ std::string Compressed(const std::string& movie) {
     std::string body = movie.substr(8);
     uLongf size = compressBound(body.size());
     std::string packed(size, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &size,
-             reinterpret_cast<const Bytef*>(body.data()), body.size());
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(body.data()),
+             body.size());
     packed.resize(size);
     std::string header = movie.substr(0, 8);
     header[0] = 'C';

@@ -78,7 +78,9 @@ TEST(SafeFileName, TrimsAndReplacesEverythingElse) {
              {"  My Show: Part 1 \t", "My_Show__Part_1"},
              {"$%'-_@~`!(){}", "$%'-_@~`!(){}"},
              {"a/b\\c.scr", "a_b_c_scr"},
-             {"Gr\xC3\xBC\xC3\x9F" "e", "Gr__e"},
+             {"Gr\xC3\xBC\xC3\x9F"
+              "e",
+              "Gr__e"},
              {"   ", ""},
          }) {
         EXPECT_EQ(SafeFileName(c.text), c.safe) << c.text;

@@ -17,8 +17,8 @@ namespace {
 // A program that writes each of its arguments on a line of `output`, after a pause.
 std::string ArgumentWriter(const TempDir& dir, const std::string& output, double pause) {
     std::string path = dir / "writer.sh";
-    WriteFileBytes(path, "#!/bin/sh\nsleep " + std::to_string(pause) + "\nprintf '%s\\n' \"$@\" > '" +
-                             output + "'\n");
+    WriteFileBytes(
+        path, "#!/bin/sh\nsleep " + std::to_string(pause) + "\nprintf '%s\\n' \"$@\" > '" + output + "'\n");
     fs::permissions(path, fs::perms::owner_all);
     return path;
 }

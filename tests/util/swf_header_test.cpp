@@ -28,10 +28,10 @@ std::string FrameHeader(int xMin, int xMax, int yMin, int yMax, double rate, int
 
 TEST(SwfSignature, NamesTheCompressionOfEachSignature) {
     using swfbuild::Compression;
-    for (auto [compression, expected] : std::vector<std::pair<Compression, SwfCompression>>{
-             {Compression::None, SwfCompression::None},
-             {Compression::Zlib, SwfCompression::Zlib},
-             {Compression::Lzma, SwfCompression::Lzma}}) {
+    for (auto [compression, expected] :
+         std::vector<std::pair<Compression, SwfCompression>>{{Compression::None, SwfCompression::None},
+                                                             {Compression::Zlib, SwfCompression::Zlib},
+                                                             {Compression::Lzma, SwfCompression::Lzma}}) {
         swfbuild::SwfBuilder swf(7, 320, 240, 12);
         swf.ShowFrame();
         std::string movie = swf.Bytes(compression);
@@ -46,8 +46,9 @@ TEST(SwfSignature, NamesTheCompressionOfEachSignature) {
 }
 
 TEST(SwfSignature, RefusesOtherAndShortStarts) {
-    for (std::string start : {std::string("GIF89a\0\0", 8), std::string("FWX\x06\x10\0\0\0", 8),
-                              std::string("fws\x06\x10\0\0\0", 8), std::string("FWS\x06\x10\0\0", 7), std::string()}) {
+    for (std::string start :
+         {std::string("GIF89a\0\0", 8), std::string("FWX\x06\x10\0\0\0", 8),
+          std::string("fws\x06\x10\0\0\0", 8), std::string("FWS\x06\x10\0\0", 7), std::string()}) {
         SwfHeader header;
         EXPECT_FALSE(ReadSwfSignature(Bytes(start), header)) << start;
     }
@@ -60,9 +61,9 @@ TEST(SwfFrameHeader, ReadsRectangleRateAndCountOfAnyFieldWidth) {
         int count;
     };
     for (const Case& c : std::vector<Case>{{0, 0, 0, 0, 0, 0},
-                                          {0, 11000, 0, 8000, 24, 1},
-                                          {-20, 20, -1, 1, 12.5, 65535},
-                                          {-1073741824, 1073741823, 5, -7, 255.99609375, 300}}) {
+                                           {0, 11000, 0, 8000, 24, 1},
+                                           {-20, 20, -1, 1, 12.5, 65535},
+                                           {-1073741824, 1073741823, 5, -7, 255.99609375, 300}}) {
         std::string body = FrameHeader(c.xMin, c.xMax, c.yMin, c.yMax, c.rate, c.count);
         SwfHeader header;
         ASSERT_TRUE(ReadSwfFrameHeader(Bytes(body), header)) << c.xMax;

@@ -14,7 +14,8 @@ TEST(Utf8, EveryLengthRoundTrips) {
         EXPECT_EQ(DecodeUtf8(text, 0, back), text.size()) << std::hex << uint32_t(c);
         EXPECT_EQ(back, c) << std::hex << uint32_t(c);
         EXPECT_FALSE(IsUtf8Continuation(static_cast<unsigned char>(text[0])));
-        for (std::size_t i = 1; i < text.size(); ++i) EXPECT_TRUE(IsUtf8Continuation(static_cast<unsigned char>(text[i])));
+        for (std::size_t i = 1; i < text.size(); ++i)
+            EXPECT_TRUE(IsUtf8Continuation(static_cast<unsigned char>(text[i])));
     }
     std::string text;
     AppendUtf8(text, 0x110000);
@@ -22,10 +23,11 @@ TEST(Utf8, EveryLengthRoundTrips) {
 }
 
 TEST(Utf8, InvalidSequencesDecodeToNothing) {
-    for (std::string bad : {std::string("\x80"), std::string("\xBF"), std::string("\xC3"), std::string("\xC3("),
-                            std::string("\xC0\x80"), std::string("\xC1\xBF"), std::string("\xE0\x80\x80"),
-                            std::string("\xE2\x82"), std::string("\xED\xA0\x80"), std::string("\xF0\x80\x80\x80"),
-                            std::string("\xF4\x90\x80\x80"), std::string("\xF8\x88\x80\x80\x80"), std::string("\xFF")}) {
+    for (std::string bad :
+         {std::string("\x80"), std::string("\xBF"), std::string("\xC3"), std::string("\xC3("),
+          std::string("\xC0\x80"), std::string("\xC1\xBF"), std::string("\xE0\x80\x80"),
+          std::string("\xE2\x82"), std::string("\xED\xA0\x80"), std::string("\xF0\x80\x80\x80"),
+          std::string("\xF4\x90\x80\x80"), std::string("\xF8\x88\x80\x80\x80"), std::string("\xFF")}) {
         char32_t c = U'x';
         EXPECT_EQ(DecodeUtf8(bad, 0, c), 0u) << testing::PrintToString(bad);
         EXPECT_EQ(c, U'x');

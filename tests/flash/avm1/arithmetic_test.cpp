@@ -38,9 +38,9 @@ TEST_F(ArithmeticTest, BinaryOperatorsFollowTheirConversionRules) {
         {-1, 28, Op::BitURShift, "15"},
         {4294967297.0, 0, Op::BitOr, "1"},
         {1, 2, Op::Less2, "true"},
-        {"10", "9", Op::Less2, "true"},   // both strings: compared as text
-        {10, "9", Op::Less2, "false"},    // one number: compared as numbers
-        {"a", 1, Op::Less2, "undefined"}, // NaN
+        {"10", "9", Op::Less2, "true"},    // both strings: compared as text
+        {10, "9", Op::Less2, "false"},     // one number: compared as numbers
+        {"a", 1, Op::Less2, "undefined"},  // NaN
         {2, 1, Op::Greater, "true"},
         {1, "1", Op::Equals2, "true"},
         {1, "1", Op::StrictEquals, "false"},
@@ -59,12 +59,20 @@ TEST_F(ArithmeticTest, BinaryOperatorsFollowTheirConversionRules) {
 }
 
 TEST_F(ArithmeticTest, UnaryOperators) {
-    struct Case { PV value; ActionAssembler::Op op; const char* expected; };
-    for (const auto& c : std::vector<Case>{
-             {"41", Op::Increment, "42"}, {0, Op::Decrement, "-1"}, {-3.7, Op::ToInteger, "-3"},
-             {"0x10", Op::ToNumber, "16"}, {2.5, Op::ToString, "2.5"}, {0, Op::Not, "true"},
-             {"hello", Op::StringLength, "5"}, {"A", Op::CharToAscii, "65"},
-             {97, Op::AsciiToChar, "a"}}) {
+    struct Case {
+        PV value;
+        ActionAssembler::Op op;
+        const char* expected;
+    };
+    for (const auto& c : std::vector<Case>{{"41", Op::Increment, "42"},
+                                           {0, Op::Decrement, "-1"},
+                                           {-3.7, Op::ToInteger, "-3"},
+                                           {"0x10", Op::ToNumber, "16"},
+                                           {2.5, Op::ToString, "2.5"},
+                                           {0, Op::Not, "true"},
+                                           {"hello", Op::StringLength, "5"},
+                                           {"A", Op::CharToAscii, "65"},
+                                           {97, Op::AsciiToChar, "a"}}) {
         A a;
         a.Push({c.value}).Action(c.op).Action(Op::Trace);
         EXPECT_EQ(RunOne(a), c.expected);
@@ -73,7 +81,9 @@ TEST_F(ArithmeticTest, UnaryOperators) {
 
 TEST_F(ArithmeticTest, MultibyteStringsCountCharactersFromVersion6) {
     // "Grüße" is 5 characters and 7 bytes of UTF-8.
-    const std::string text = "Gr\xC3\xBC\xC3\x9F" "e";
+    const std::string text =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e";
     SetVersion(6);
     A a;
     a.Push({text}).Action(Op::StringLength).Action(Op::Trace);

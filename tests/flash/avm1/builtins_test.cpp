@@ -23,26 +23,29 @@ protected:
 
 TEST_F(BuiltinsTest, ArrayMethods) {
     A setup;
-    setup.Push({"c", "b", "a", 3}).Action(Op::InitArray).Push({"arr"}).Action(Op::StackSwap).Action(Op::SetVariable);
+    setup.Push({"c", "b", "a", 3})
+        .Action(Op::InitArray)
+        .Push({"arr"})
+        .Action(Op::StackSwap)
+        .Action(Op::SetVariable);
     struct Case {
         std::string method;
         std::vector<A::PushValue> args;
         const char* result;
         const char* after;
     };
-    for (const auto& c : std::vector<Case>{
-             {"push", {"d"}, "4", "a,b,c,d"},
-             {"pop", {}, "c", "a,b"},
-             {"shift", {}, "a", "b,c"},
-             {"unshift", {"z"}, "4", "z,a,b,c"},
-             {"slice", {1}, "b,c", "a,b,c"},
-             {"slice", {-2, -1}, "b", "a,b,c"},
-             {"splice", {1, 1, "x", "y"}, "b", "a,x,y,c"},
-             {"splice", {1, -1}, "undefined", "a,b,c"},
-             {"join", {"-"}, "a-b-c", "a,b,c"},
-             {"reverse", {}, "c,b,a", "c,b,a"},
-             {"concat", {"d"}, "a,b,c,d", "a,b,c"},
-             {"toString", {}, "a,b,c", "a,b,c"}}) {
+    for (const auto& c : std::vector<Case>{{"push", {"d"}, "4", "a,b,c,d"},
+                                           {"pop", {}, "c", "a,b"},
+                                           {"shift", {}, "a", "b,c"},
+                                           {"unshift", {"z"}, "4", "z,a,b,c"},
+                                           {"slice", {1}, "b,c", "a,b,c"},
+                                           {"slice", {-2, -1}, "b", "a,b,c"},
+                                           {"splice", {1, 1, "x", "y"}, "b", "a,x,y,c"},
+                                           {"splice", {1, -1}, "undefined", "a,b,c"},
+                                           {"join", {"-"}, "a-b-c", "a,b,c"},
+                                           {"reverse", {}, "c,b,a", "c,b,a"},
+                                           {"concat", {"d"}, "a,b,c,d", "a,b,c"},
+                                           {"toString", {}, "a,b,c", "a,b,c"}}) {
         Run(setup);
         A a;
         CallOn(a, "arr", c.method, c.args);
@@ -54,11 +57,13 @@ TEST_F(BuiltinsTest, ArrayMethods) {
 TEST_F(BuiltinsTest, ArraySortOrdersAndOptions) {
     A setup;
     setup.Push({"arr", 3, 20, 100, "b", "B", 5}).Action(Op::InitArray).Action(Op::SetVariable);
-    struct Case { std::vector<A::PushValue> args; const char* result; };
-    for (const auto& c : std::vector<Case>{
-             {{}, "100,20,3,B,b"},
-             {{1 | 2}, "B,b,3,20,100"},  // CASEINSENSITIVE | DESCENDING, stable
-             {{8}, "2,3,4,0,1"}}) {      // RETURNINDEXEDARRAY: arr is B,b,100,20,3
+    struct Case {
+        std::vector<A::PushValue> args;
+        const char* result;
+    };
+    for (const auto& c : std::vector<Case>{{{}, "100,20,3,B,b"},
+                                           {{1 | 2}, "B,b,3,20,100"},  // CASEINSENSITIVE | DESCENDING, stable
+                                           {{8}, "2,3,4,0,1"}}) {  // RETURNINDEXEDARRAY: arr is B,b,100,20,3
         Run(setup);
         A a;
         CallOn(a, "arr", "sort", c.args);
@@ -67,11 +72,20 @@ TEST_F(BuiltinsTest, ArraySortOrdersAndOptions) {
     }
     A numeric;
     numeric.Push({"n", 3, 100, 20, 3}).Action(Op::InitArray).Action(Op::SetVariable);
-    numeric.Push({16, 1, "n"}).Action(Op::GetVariable).Push({"sort"}).Action(Op::CallMethod).Action(Op::Trace);
+    numeric.Push({16, 1, "n"})
+        .Action(Op::GetVariable)
+        .Push({"sort"})
+        .Action(Op::CallMethod)
+        .Action(Op::Trace);
     EXPECT_EQ(RunOne(numeric), "3,20,100");
     // A compare function.
     A cmp;
-    cmp.Push({"b"}).Action(Op::GetVariable).Push({"a"}).Action(Op::GetVariable).Action(Op::Subtract).Action(Op::Return);
+    cmp.Push({"b"})
+        .Action(Op::GetVariable)
+        .Push({"a"})
+        .Action(Op::GetVariable)
+        .Action(Op::Subtract)
+        .Action(Op::Return);
     A a;
     a.Push({"nums", 2, 30, 1, 3}).Action(Op::InitArray).Action(Op::SetVariable);
     a.DefineFunction("desc", {"a", "b"}, cmp);
@@ -81,7 +95,10 @@ TEST_F(BuiltinsTest, ArraySortOrdersAndOptions) {
 }
 
 TEST_F(BuiltinsTest, ArrayConstructorAndLength) {
-    EXPECT_EQ(Eval([](A& a) { a.Push({3, 1, "Array"}).Action(Op::NewObject).Push({"length"}).Action(Op::GetMember); }), "3");
+    EXPECT_EQ(Eval([](A& a) {
+                  a.Push({3, 1, "Array"}).Action(Op::NewObject).Push({"length"}).Action(Op::GetMember);
+              }),
+              "3");
     EXPECT_EQ(Eval([](A& a) { a.Push({"y", "x", 2, "Array"}).Action(Op::NewObject); }), "x,y");
     A a;
     a.Push({"arr", 0, "Array"}).Action(Op::NewObject).Action(Op::SetVariable);
@@ -96,28 +113,48 @@ TEST_F(BuiltinsTest, StringMethods) {
     A setup;
     setup.Push({"s", "Hello, World"}).Action(Op::SetVariable);
     Run(setup);
-    struct Case { std::string method; std::vector<A::PushValue> args; const char* result; };
-    for (const auto& c : std::vector<Case>{
-             {"charAt", {4}, "o"}, {"charCodeAt", {0}, "72"}, {"indexOf", {"o"}, "4"},
-             {"indexOf", {"o", 5}, "8"}, {"lastIndexOf", {"o"}, "8"}, {"indexOf", {"z"}, "-1"},
-             {"substr", {7, 3}, "Wor"}, {"substr", {-5}, "World"}, {"substring", {5, 0}, "Hello"},
-             {"slice", {-5, -1}, "Worl"}, {"toUpperCase", {}, "HELLO, WORLD"},
-             {"toLowerCase", {}, "hello, world"}, {"split", {", "}, "Hello,World"},
-             {"concat", {"!", 1}, "Hello, World!1"}}) {
+    struct Case {
+        std::string method;
+        std::vector<A::PushValue> args;
+        const char* result;
+    };
+    for (const auto& c : std::vector<Case>{{"charAt", {4}, "o"},
+                                           {"charCodeAt", {0}, "72"},
+                                           {"indexOf", {"o"}, "4"},
+                                           {"indexOf", {"o", 5}, "8"},
+                                           {"lastIndexOf", {"o"}, "8"},
+                                           {"indexOf", {"z"}, "-1"},
+                                           {"substr", {7, 3}, "Wor"},
+                                           {"substr", {-5}, "World"},
+                                           {"substring", {5, 0}, "Hello"},
+                                           {"slice", {-5, -1}, "Worl"},
+                                           {"toUpperCase", {}, "HELLO, WORLD"},
+                                           {"toLowerCase", {}, "hello, world"},
+                                           {"split", {", "}, "Hello,World"},
+                                           {"concat", {"!", 1}, "Hello, World!1"}}) {
         A a;
         CallOn(a, "s", c.method, c.args);
         a.Action(Op::Trace);
         EXPECT_EQ(RunOne(a), c.result) << c.method;
     }
     EXPECT_EQ(Eval([](A& a) { a.Push({"s.length"}).Action(Op::GetVariable); }), "12");
-    EXPECT_EQ(Eval([](A& a) { a.Push({66, 65, 2, "String"}).Action(Op::GetVariable).Push({"fromCharCode"}).Action(Op::CallMethod); }), "AB");
+    EXPECT_EQ(Eval([](A& a) {
+                  a.Push({66, 65, 2, "String"})
+                      .Action(Op::GetVariable)
+                      .Push({"fromCharCode"})
+                      .Action(Op::CallMethod);
+              }),
+              "AB");
 }
 
 TEST_F(BuiltinsTest, StringCaseFollowsUnicode) {
-    struct Case { const char* text; const char* method; const char* result; };
-    for (const auto& c : std::vector<Case>{
-             {"Straße ÿ ωμέγα жук", "toUpperCase", "STRAßE Ÿ ΩΜΈΓΑ ЖУК"},
-             {"ÄÖÜ ΣΊΣΥΦΟΣ ЖУК Ŵ", "toLowerCase", "äöü σίσυφοσ жук ŵ"}}) {
+    struct Case {
+        const char* text;
+        const char* method;
+        const char* result;
+    };
+    for (const auto& c : std::vector<Case>{{"Straße ÿ ωμέγα жук", "toUpperCase", "STRAßE Ÿ ΩΜΈΓΑ ЖУК"},
+                                           {"ÄÖÜ ΣΊΣΥΦΟΣ ЖУК Ŵ", "toLowerCase", "äöü σίσυφοσ жук ŵ"}}) {
         A a;
         a.Push({"s", c.text}).Action(Op::SetVariable);
         CallOn(a, "s", c.method, {});
@@ -132,11 +169,15 @@ TEST_F(BuiltinsTest, Version5StringsUseTheCodePage) {
     A setup;
     setup.Push({"s", "\x80\xE9\x9A!"}).Action(Op::SetVariable);
     Run(setup);
-    struct Case { std::string method; std::vector<A::PushValue> args; const char* result; };
+    struct Case {
+        std::string method;
+        std::vector<A::PushValue> args;
+        const char* result;
+    };
     for (const auto& c : std::vector<Case>{{"charCodeAt", {0}, "8364"},
-                                          {"charCodeAt", {2}, "353"},
-                                          {"toUpperCase", {}, "\x80\xC9\x8A!"},
-                                          {"length", {}, "4"}}) {
+                                           {"charCodeAt", {2}, "353"},
+                                           {"toUpperCase", {}, "\x80\xC9\x8A!"},
+                                           {"length", {}, "4"}}) {
         A a;
         if (c.method == "length") {
             a.Push({"s.length"}).Action(Op::GetVariable);
@@ -146,19 +187,37 @@ TEST_F(BuiltinsTest, Version5StringsUseTheCodePage) {
         a.Action(Op::Trace);
         EXPECT_EQ(RunOne(a), c.result) << c.method;
     }
-    EXPECT_EQ(Eval([](A& a) { a.Push({8364, 0x416, 2, "String"}).Action(Op::GetVariable).Push({"fromCharCode"}).Action(Op::CallMethod); }),
+    EXPECT_EQ(Eval([](A& a) {
+                  a.Push({8364, 0x416, 2, "String"})
+                      .Action(Op::GetVariable)
+                      .Push({"fromCharCode"})
+                      .Action(Op::CallMethod);
+              }),
               "?\x80");
 }
 
 TEST_F(BuiltinsTest, NumberBooleanAndGlobalFunctions) {
-    struct Case { std::string fn; std::vector<A::PushValue> args; const char* result; };
-    for (const auto& c : std::vector<Case>{
-             {"parseInt", {"42px"}, "42"}, {"parseInt", {"0x1A"}, "26"}, {"parseInt", {"ff", 16}, "255"},
-             {"parseInt", {"012"}, "10"}, {"parseInt", {"abc"}, "NaN"},
-             {"parseInt", {"100", 0}, "NaN"}, {"parseInt", {}, "undefined"}, {"parseFloat", {"3.5e2x"}, "350"},
-             {"parseFloat", {"-.5"}, "-0.5"}, {"isNaN", {"abc"}, "true"}, {"isFinite", {"12"}, "true"},
-             {"escape", {"a b&c"}, "a%20b%26c"}, {"unescape", {"a%20b%26c"}, "a b&c"},
-             {"Number", {"12"}, "12"}, {"String", {12}, "12"}, {"Boolean", {1}, "true"}}) {
+    struct Case {
+        std::string fn;
+        std::vector<A::PushValue> args;
+        const char* result;
+    };
+    for (const auto& c : std::vector<Case>{{"parseInt", {"42px"}, "42"},
+                                           {"parseInt", {"0x1A"}, "26"},
+                                           {"parseInt", {"ff", 16}, "255"},
+                                           {"parseInt", {"012"}, "10"},
+                                           {"parseInt", {"abc"}, "NaN"},
+                                           {"parseInt", {"100", 0}, "NaN"},
+                                           {"parseInt", {}, "undefined"},
+                                           {"parseFloat", {"3.5e2x"}, "350"},
+                                           {"parseFloat", {"-.5"}, "-0.5"},
+                                           {"isNaN", {"abc"}, "true"},
+                                           {"isFinite", {"12"}, "true"},
+                                           {"escape", {"a b&c"}, "a%20b%26c"},
+                                           {"unescape", {"a%20b%26c"}, "a b&c"},
+                                           {"Number", {"12"}, "12"},
+                                           {"String", {12}, "12"},
+                                           {"Boolean", {1}, "true"}}) {
         A a;
         std::vector<A::PushValue> pushed(c.args.rbegin(), c.args.rend());
         pushed.push_back(static_cast<int32_t>(c.args.size()));
@@ -166,16 +225,34 @@ TEST_F(BuiltinsTest, NumberBooleanAndGlobalFunctions) {
         a.Push(pushed).Action(Op::CallFunction).Action(Op::Trace);
         EXPECT_EQ(RunOne(a), c.result) << c.fn;
     }
-    EXPECT_EQ(Eval([](A& a) { a.Push({16, 1, 255, 1, "Number"}).Action(Op::NewObject).Push({"toString"}).Action(Op::CallMethod); }), "ff");
-    EXPECT_EQ(Eval([](A& a) { a.Push({0, false, 1, "Boolean"}).Action(Op::NewObject).Push({"toString"}).Action(Op::CallMethod); }), "false");
+    EXPECT_EQ(
+        Eval([](A& a) {
+            a.Push({16, 1, 255, 1, "Number"}).Action(Op::NewObject).Push({"toString"}).Action(Op::CallMethod);
+        }),
+        "ff");
+    EXPECT_EQ(
+        Eval([](A& a) {
+            a.Push({0, false, 1, "Boolean"}).Action(Op::NewObject).Push({"toString"}).Action(Op::CallMethod);
+        }),
+        "false");
 }
 
 TEST_F(BuiltinsTest, MathFunctions) {
-    struct Case { std::string fn; std::vector<A::PushValue> args; const char* result; };
-    for (const auto& c : std::vector<Case>{
-             {"abs", {-3}, "3"}, {"floor", {-1.5}, "-2"}, {"ceil", {1.2}, "2"}, {"round", {2.5}, "3"},
-             {"round", {-2.5}, "-2"}, {"max", {1, 7, 3}, "7"}, {"min", {}, "Infinity"},
-             {"pow", {2, 10}, "1024"}, {"sqrt", {16}, "4"}, {"atan2", {0, 1}, "0"}}) {
+    struct Case {
+        std::string fn;
+        std::vector<A::PushValue> args;
+        const char* result;
+    };
+    for (const auto& c : std::vector<Case>{{"abs", {-3}, "3"},
+                                           {"floor", {-1.5}, "-2"},
+                                           {"ceil", {1.2}, "2"},
+                                           {"round", {2.5}, "3"},
+                                           {"round", {-2.5}, "-2"},
+                                           {"max", {1, 7, 3}, "7"},
+                                           {"min", {}, "Infinity"},
+                                           {"pow", {2, 10}, "1024"},
+                                           {"sqrt", {16}, "4"},
+                                           {"atan2", {0, 1}, "0"}}) {
         A a;
         std::vector<A::PushValue> pushed(c.args.rbegin(), c.args.rend());
         pushed.push_back(static_cast<int32_t>(c.args.size()));
@@ -197,7 +274,11 @@ TEST_F(BuiltinsTest, MathFunctions) {
 TEST_F(BuiltinsTest, AddPropertyCallsGetterAndSetter) {
     A getter, setter;
     getter.Push({"got"}).Action(Op::Return);
-    setter.Push({"this"}).Action(Op::GetVariable).Push({"stored", "v"}).Action(Op::GetVariable).Action(Op::SetMember);
+    setter.Push({"this"})
+        .Action(Op::GetVariable)
+        .Push({"stored", "v"})
+        .Action(Op::GetVariable)
+        .Action(Op::SetMember);
     A a;
     a.Push({"o", 0, "Object"}).Action(Op::NewObject).Action(Op::SetVariable);
     a.DefineFunction("", {"v"}, setter).DefineFunction("", {}, getter).Push({"p", 3, "o"});

@@ -7,29 +7,62 @@ using flash::avm1::NumberToString;
 using flash::avm1::StringToNumber;
 
 TEST(NumberToString, WritesFifteenSignificantDigitsAndExponentsLikeThePlayer) {
-    struct Case { double n; const char* text; };
-    for (auto [n, text] : std::vector<Case>{
-             {0, "0"}, {-0.0, "0"}, {1, "1"}, {-2.5, "-2.5"}, {0.1 + 0.2, "0.3"},
-             {1.0 / 3, "0.333333333333333"}, {2.0 / 3, "0.666666666666667"},
-             {123456789012345, "123456789012345"}, {1e15, "1e+15"}, {1.5e20, "1.5e+20"},
-             {123456789012345678.0, "1.23456789012346e+17"}, {0.00001, "0.00001"},
-             {0.000001, "1e-6"}, {-1.25e-7, "-1.25e-7"}, {NAN, "NaN"}, {INFINITY, "Infinity"},
-             {-INFINITY, "-Infinity"}, {4294967296.0, "4294967296"}}) {
+    struct Case {
+        double n;
+        const char* text;
+    };
+    for (auto [n, text] : std::vector<Case>{{0, "0"},
+                                            {-0.0, "0"},
+                                            {1, "1"},
+                                            {-2.5, "-2.5"},
+                                            {0.1 + 0.2, "0.3"},
+                                            {1.0 / 3, "0.333333333333333"},
+                                            {2.0 / 3, "0.666666666666667"},
+                                            {123456789012345, "123456789012345"},
+                                            {1e15, "1e+15"},
+                                            {1.5e20, "1.5e+20"},
+                                            {123456789012345678.0, "1.23456789012346e+17"},
+                                            {0.00001, "0.00001"},
+                                            {0.000001, "1e-6"},
+                                            {-1.25e-7, "-1.25e-7"},
+                                            {NAN, "NaN"},
+                                            {INFINITY, "Infinity"},
+                                            {-INFINITY, "-Infinity"},
+                                            {4294967296.0, "4294967296"}}) {
         EXPECT_EQ(NumberToString(n), text) << "for " << text;
     }
 }
 
 TEST(StringToNumber, ReadsTextByTheVersionsRules) {
-    struct Case { const char* text; int version; double n; };
-    for (auto [text, version, n] : std::vector<Case>{
-             {"12", 6, 12}, {"  -3.5 ", 6, -3.5}, {"1e3", 6, 1000}, {"0x1F", 6, 31},
-             {"-0x10", 6, -16}, {".5", 6, 0.5}, {"010", 6, 8}, {"018", 6, 18}, {"010", 5, 10},
-             {"100ABC", 4, 100}, {"abc", 4, 0}, {"0x10", 4, 0}, {"", 4, 0}}) {
+    struct Case {
+        const char* text;
+        int version;
+        double n;
+    };
+    for (auto [text, version, n] : std::vector<Case>{{"12", 6, 12},
+                                                     {"  -3.5 ", 6, -3.5},
+                                                     {"1e3", 6, 1000},
+                                                     {"0x1F", 6, 31},
+                                                     {"-0x10", 6, -16},
+                                                     {".5", 6, 0.5},
+                                                     {"010", 6, 8},
+                                                     {"018", 6, 18},
+                                                     {"010", 5, 10},
+                                                     {"100ABC", 4, 100},
+                                                     {"abc", 4, 0},
+                                                     {"0x10", 4, 0},
+                                                     {"", 4, 0}}) {
         EXPECT_EQ(StringToNumber(text, version), n) << text << " v" << version;
     }
-    for (auto [text, version] : std::vector<std::pair<const char*, int>>{
-             {"", 6}, {"abc", 6}, {"12px", 6}, {"1e", 6}, {"0x", 6}, {"--1", 6}, {"Infinity", 6},
-             {"0x10", 5}, {"", 5}}) {
+    for (auto [text, version] : std::vector<std::pair<const char*, int>>{{"", 6},
+                                                                         {"abc", 6},
+                                                                         {"12px", 6},
+                                                                         {"1e", 6},
+                                                                         {"0x", 6},
+                                                                         {"--1", 6},
+                                                                         {"Infinity", 6},
+                                                                         {"0x10", 5},
+                                                                         {"", 5}}) {
         EXPECT_TRUE(std::isnan(StringToNumber(text, version))) << text << " v" << version;
     }
 }
@@ -39,7 +72,10 @@ class ConversionTest : public VmFixture {};
 // undefined prints as "" before version 7 and "undefined" from 7 on; trace always
 // writes "undefined" for the value itself.
 TEST_F(ConversionTest, UndefinedTextDependsOnVersion) {
-    struct Case { int version; const char* concat; };
+    struct Case {
+        int version;
+        const char* concat;
+    };
     for (auto [version, concat] : std::vector<Case>{{6, "[]"}, {7, "[undefined]"}}) {
         SetVersion(version);
         A a;
@@ -60,10 +96,17 @@ TEST_F(ConversionTest, UndefinedIsZeroBeforeVersion7AndNaNFrom7) {
 
 TEST_F(ConversionTest, StringTruthDependsOnVersion) {
     // Before version 7 a string is true when it reads as a non-zero number.
-    struct Case { int version; const char* text; const char* truth; };
-    for (auto [version, text, truth] : std::vector<Case>{
-             {6, "abc", "false"}, {6, "2", "true"}, {6, "0", "false"}, {7, "abc", "true"},
-             {7, "0", "true"}, {7, "", "false"}}) {
+    struct Case {
+        int version;
+        const char* text;
+        const char* truth;
+    };
+    for (auto [version, text, truth] : std::vector<Case>{{6, "abc", "false"},
+                                                         {6, "2", "true"},
+                                                         {6, "0", "false"},
+                                                         {7, "abc", "true"},
+                                                         {7, "0", "true"},
+                                                         {7, "", "false"}}) {
         SetVersion(version);
         A a;
         a.Push({text}).Action(Op::Not).Action(Op::Not).Action(Op::Trace);
@@ -84,7 +127,11 @@ TEST_F(ConversionTest, ObjectsConvertThroughValueOfAndToString) {
     A valueOf;
     valueOf.Push({41}).Action(Op::Return);
     A a;
-    a.Push({"o", "valueOf"}).DefineFunction("", {}, valueOf).Push({1}).Action(Op::InitObject).Action(Op::SetVariable);
+    a.Push({"o", "valueOf"})
+        .DefineFunction("", {}, valueOf)
+        .Push({1})
+        .Action(Op::InitObject)
+        .Action(Op::SetVariable);
     a.Push({"o"}).Action(Op::GetVariable).Push({1}).Action(Op::Add2).Action(Op::Trace);
     a.Push({"o"}).Action(Op::GetVariable).Push({1, "String"}).Action(Op::CallFunction).Action(Op::Trace);
     a.Push({0, "Object"}).Action(Op::NewObject).Action(Op::Trace);

@@ -16,7 +16,12 @@ void TraceCall(ActionAssembler& a, const std::string& name, std::vector<ActionAs
 
 TEST_F(FunctionsTest, DefineFunctionWithParametersAndReturn) {
     A body;
-    body.Push({"a"}).Action(Op::GetVariable).Push({"b"}).Action(Op::GetVariable).Action(Op::Add2).Action(Op::Return);
+    body.Push({"a"})
+        .Action(Op::GetVariable)
+        .Push({"b"})
+        .Action(Op::GetVariable)
+        .Action(Op::Add2)
+        .Action(Op::Return);
     A a;
     a.DefineFunction("add", {"a", "b"}, body);
     TraceCall(a, "add", {2, 3});
@@ -58,8 +63,7 @@ TEST_F(FunctionsTest, DefineFunction2PreloadsRegisters) {
     body.Push({A::Register{4}, "y"}).Action(Op::GetVariable).Action(Op::Add2).Action(Op::Trace);
     body.Push({A::Register{3}, "_global"}).Action(Op::GetVariable).Action(Op::StrictEquals).Action(Op::Trace);
     A a;
-    a.DefineFunction2("f", 5, swfbuild::kPreloadThis | swfbuild::kPreloadArguments |
-                                  swfbuild::kPreloadGlobal,
+    a.DefineFunction2("f", 5, swfbuild::kPreloadThis | swfbuild::kPreloadArguments | swfbuild::kPreloadGlobal,
                       {{4, "x"}, {0, "y"}}, body);
     a.Push({"b", "a", 2, "f"}).Action(Op::CallFunction).Action(Op::Pop);
     EXPECT_EQ(Run(a), (std::vector<std::string>{"true", "2", "ab", "true"}));
@@ -68,7 +72,11 @@ TEST_F(FunctionsTest, DefineFunction2PreloadsRegisters) {
 TEST_F(FunctionsTest, ConstructorsPrototypesAndInstanceOf) {
     // function P(n) { this.n = n; }  P.prototype.get = function() { return this.n; };
     A ctor;
-    ctor.Push({"this"}).Action(Op::GetVariable).Push({"n", "n"}).Action(Op::GetVariable).Action(Op::SetMember);
+    ctor.Push({"this"})
+        .Action(Op::GetVariable)
+        .Push({"n", "n"})
+        .Action(Op::GetVariable)
+        .Action(Op::SetMember);
     A get;
     get.Push({"this"}).Action(Op::GetVariable).Push({"n"}).Action(Op::GetMember).Action(Op::Return);
     A a;
@@ -77,10 +85,25 @@ TEST_F(FunctionsTest, ConstructorsPrototypesAndInstanceOf) {
     a.Push({"get"}).DefineFunction("", {}, get).Action(Op::SetMember);
     a.Push({"p", 9, 1, "P"}).Action(Op::NewObject).Action(Op::SetVariable);
     a.Push({0, "p"}).Action(Op::GetVariable).Push({"get"}).Action(Op::CallMethod).Action(Op::Trace);
-    a.Push({"p"}).Action(Op::GetVariable).Push({"P"}).Action(Op::GetVariable).Action(Op::InstanceOf).Action(Op::Trace);
-    a.Push({"p"}).Action(Op::GetVariable).Push({"Array"}).Action(Op::GetVariable).Action(Op::InstanceOf).Action(Op::Trace);
+    a.Push({"p"})
+        .Action(Op::GetVariable)
+        .Push({"P"})
+        .Action(Op::GetVariable)
+        .Action(Op::InstanceOf)
+        .Action(Op::Trace);
+    a.Push({"p"})
+        .Action(Op::GetVariable)
+        .Push({"Array"})
+        .Action(Op::GetVariable)
+        .Action(Op::InstanceOf)
+        .Action(Op::Trace);
     a.Push({"p"}).Action(Op::GetVariable).Push({"__proto__"}).Action(Op::GetMember);
-    a.Push({"P"}).Action(Op::GetVariable).Push({"prototype"}).Action(Op::GetMember).Action(Op::StrictEquals).Action(Op::Trace);
+    a.Push({"P"})
+        .Action(Op::GetVariable)
+        .Push({"prototype"})
+        .Action(Op::GetMember)
+        .Action(Op::StrictEquals)
+        .Action(Op::Trace);
     EXPECT_EQ(Run(a), (std::vector<std::string>{"9", "true", "false", "true"}));
 }
 
@@ -89,7 +112,11 @@ TEST_F(FunctionsTest, ExtendsAndSuperReachTheBaseClass) {
     // Sub(x) { super(x * 2); }  Sub extends Base;
     // Sub.prototype.who = function() { return "sub of " + super.who(); }
     A baseCtor;
-    baseCtor.Push({"this"}).Action(Op::GetVariable).Push({"x", "x"}).Action(Op::GetVariable).Action(Op::SetMember);
+    baseCtor.Push({"this"})
+        .Action(Op::GetVariable)
+        .Push({"x", "x"})
+        .Action(Op::GetVariable)
+        .Action(Op::SetMember);
     A baseWho;
     baseWho.Push({"base"}).Action(Op::Return);
     A subCtor;
@@ -109,7 +136,12 @@ TEST_F(FunctionsTest, ExtendsAndSuperReachTheBaseClass) {
     a.Push({"s", 5, 1, "Sub"}).Action(Op::NewObject).Action(Op::SetVariable);
     a.Push({"s.x"}).Action(Op::GetVariable).Action(Op::Trace);
     a.Push({0, "s"}).Action(Op::GetVariable).Push({"who"}).Action(Op::CallMethod).Action(Op::Trace);
-    a.Push({"s"}).Action(Op::GetVariable).Push({"Base"}).Action(Op::GetVariable).Action(Op::InstanceOf).Action(Op::Trace);
+    a.Push({"s"})
+        .Action(Op::GetVariable)
+        .Push({"Base"})
+        .Action(Op::GetVariable)
+        .Action(Op::InstanceOf)
+        .Action(Op::Trace);
     EXPECT_EQ(Run(a), (std::vector<std::string>{"10", "sub of base", "true"}));
 }
 
@@ -171,7 +203,11 @@ TEST_F(FunctionsTest, EnumerateVisitsNewestFirstAndSkipsHidden) {
     A a;
     a.Push({"o", "a", 1, "b", 2, 2}).Action(Op::InitObject).Action(Op::SetVariable);
     a.Push({"o"}).Action(Op::GetVariable).Push({"c", 3}).Action(Op::SetMember);
-    a.Push({1, "b", "o"}).Action(Op::GetVariable).Push({3, "ASSetPropFlags"}).Action(Op::CallFunction).Action(Op::Pop);
+    a.Push({1, "b", "o"})
+        .Action(Op::GetVariable)
+        .Push({3, "ASSetPropFlags"})
+        .Action(Op::CallFunction)
+        .Action(Op::Pop);
     auto loop = a.NewLabel(), done = a.NewLabel();
     a.Push({"o"}).Action(Op::Enumerate);
     a.Bind(loop).StoreRegister(0).Push({A::Null{}}).Action(Op::Equals2).If(done);
@@ -199,12 +235,21 @@ TEST_F(FunctionsTest, ThisOfCallsWithoutAnObject) {
     A body;
     body.Push({"this"}).Action(Op::GetVariable).Action(Op::TypeOf).Action(Op::Return);
     A isGlobal;
-    isGlobal.Push({"this"}).Action(Op::GetVariable).Push({"_global"}).Action(Op::GetVariable).Action(Op::StrictEquals).Action(Op::Return);
+    isGlobal.Push({"this"})
+        .Action(Op::GetVariable)
+        .Push({"_global"})
+        .Action(Op::GetVariable)
+        .Action(Op::StrictEquals)
+        .Action(Op::Return);
     A a;
     a.DefineFunction("f", {}, body).DefineFunction("g", {}, isGlobal);
     a.Push({0, "f"}).Action(Op::GetVariable).Push({""}).Action(Op::CallMethod).Action(Op::Trace);  // no this
-    a.Push({0, "f"}).Action(Op::CallFunction).Action(Op::Trace);                                  // the timeline
-    a.Push({A::Undefined{}, 1, "g"}).Action(Op::GetVariable).Push({"call"}).Action(Op::CallMethod).Action(Op::Trace);
+    a.Push({0, "f"}).Action(Op::CallFunction).Action(Op::Trace);  // the timeline
+    a.Push({A::Undefined{}, 1, "g"})
+        .Action(Op::GetVariable)
+        .Push({"call"})
+        .Action(Op::CallMethod)
+        .Action(Op::Trace);
     EXPECT_EQ(Run(a), (std::vector<std::string>{"undefined", "movieclip", "true"}));
 }
 
@@ -212,6 +257,9 @@ TEST_F(FunctionsTest, ParametersMayShadowThis) {
     A body;
     body.Push({"this"}).Action(Op::GetVariable).Action(Op::Trace);
     A a;
-    a.DefineFunction2("f", 0, 0, {{0, "this"}}, body).Push({"given", 1, "f"}).Action(Op::CallFunction).Action(Op::Pop);
+    a.DefineFunction2("f", 0, 0, {{0, "this"}}, body)
+        .Push({"given", 1, "f"})
+        .Action(Op::CallFunction)
+        .Action(Op::Pop);
     EXPECT_EQ(Run(a), std::vector<std::string>{"given"});
 }

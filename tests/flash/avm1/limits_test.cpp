@@ -30,13 +30,22 @@ TEST_F(LimitsTest, GrowingStringsAndArraysAreStopped) {
     A a;
     auto top = a.NewLabel();
     a.Push({"s", "x"}).Action(Op::SetVariable).Bind(top);
-    a.Push({"s", "s"}).Action(Op::GetVariable).Push({"s"}).Action(Op::GetVariable).Action(Op::Add2).Action(Op::SetVariable);
+    a.Push({"s", "s"})
+        .Action(Op::GetVariable)
+        .Push({"s"})
+        .Action(Op::GetVariable)
+        .Action(Op::Add2)
+        .Action(Op::SetVariable);
     a.Jump(top);
     Run(a);
     EXPECT_LE(Var("s").size(), flash::avm1::kMaxStringLength);
     A b;
     b.Push({"arr", 0}).Action(Op::InitArray).Action(Op::SetVariable);
-    b.Push({"arr"}).Action(Op::GetVariable).Push({"length", 4294967295.0}).Action(Op::SetMember).Trace("not reached");
+    b.Push({"arr"})
+        .Action(Op::GetVariable)
+        .Push({"length", 4294967295.0})
+        .Action(Op::SetMember)
+        .Trace("not reached");
     EXPECT_TRUE(Run(b).empty());
     EXPECT_EQ(Var("arr.length"), "0");
 }
@@ -62,7 +71,10 @@ TEST_F(LimitsTest, GarbageIsCollectedBetweenFrames) {
 TEST_F(LimitsTest, HostileActionBytesDoNotCrash) {
     // Pseudo-random bytes, including every opcode with random payloads.
     uint32_t seed = 12345;
-    auto next = [&] { seed = seed * 1103515245 + 12345; return static_cast<uint8_t>(seed >> 16); };
+    auto next = [&] {
+        seed = seed * 1103515245 + 12345;
+        return static_cast<uint8_t>(seed >> 16);
+    };
     for (int round = 0; round < 300; ++round) {
         std::vector<uint8_t> bytes(64 + round);
         for (auto& b : bytes) b = next();

@@ -20,11 +20,19 @@ protected:
 };
 
 TEST_F(MovieClipTest, TimelineMethodsReachTheClip) {
-    struct Case { std::string method; std::vector<A::PushValue> args; int frame; bool playing; };
-    for (const auto& c : std::vector<Case>{
-             {"gotoAndStop", {5}, 5, false}, {"gotoAndPlay", {"intro"}, 3, true},
-             {"gotoAndStop", {"7"}, 7, false}, {"nextFrame", {}, 3, false},
-             {"prevFrame", {}, 1, false}, {"stop", {}, 2, false}, {"play", {}, 2, true}}) {
+    struct Case {
+        std::string method;
+        std::vector<A::PushValue> args;
+        int frame;
+        bool playing;
+    };
+    for (const auto& c : std::vector<Case>{{"gotoAndStop", {5}, 5, false},
+                                           {"gotoAndPlay", {"intro"}, 3, true},
+                                           {"gotoAndStop", {"7"}, 7, false},
+                                           {"nextFrame", {}, 3, false},
+                                           {"prevFrame", {}, 1, false},
+                                           {"stop", {}, 2, false},
+                                           {"play", {}, 2, true}}) {
         mc->currentFrame = 2;
         mc->playing = c.method == "stop";
         A a;
@@ -74,9 +82,18 @@ TEST_F(MovieClipTest, DisplayPropertiesReadAndWrite) {
 TEST_F(MovieClipTest, ClipManagementMethods) {
     A a;
     a.Push({"mc", "copy", 5}).Action(Op::CloneSprite);
-    a.Push({7, "holder", 2, "_root"}).Action(Op::GetVariable).Push({"createEmptyMovieClip"}).Action(Op::CallMethod);
+    a.Push({7, "holder", 2, "_root"})
+        .Action(Op::GetVariable)
+        .Push({"createEmptyMovieClip"})
+        .Action(Op::CallMethod);
     a.Push({"_name"}).Action(Op::GetMember).Action(Op::Trace);
-    a.Push({"holder"}).Action(Op::GetVariable).Push({0}).Action(Op::StackSwap).Push({"getDepth"}).Action(Op::CallMethod).Action(Op::Trace);
+    a.Push({"holder"})
+        .Action(Op::GetVariable)
+        .Push({0})
+        .Action(Op::StackSwap)
+        .Push({"getDepth"})
+        .Action(Op::CallMethod)
+        .Action(Op::Trace);
     a.Push({"copy"}).Action(Op::RemoveSprite);
     EXPECT_EQ(Run(a), (std::vector<std::string>{"holder", "7"}));
     auto* copy = static_cast<FakeClip*>(root.ChildByName("copy", true));
@@ -91,7 +108,11 @@ TEST_F(MovieClipTest, ClipEventsCallAssignedHandlers) {
     handler.Push({"this"}).Action(Op::GetVariable).Push({"_name"}).Action(Op::GetMember);
     handler.Push({" entered"}).Action(Op::Add2).Action(Op::Trace);
     A a;
-    a.Push({"mc"}).Action(Op::GetVariable).Push({"onEnterFrame"}).DefineFunction("", {}, handler).Action(Op::SetMember);
+    a.Push({"mc"})
+        .Action(Op::GetVariable)
+        .Push({"onEnterFrame"})
+        .DefineFunction("", {}, handler)
+        .Action(Op::SetMember);
     Run(a);
     vm.CallClipEvent(*mc, "onEnterFrame");
     vm.CallClipEvent(*mc, "onPress");  // none assigned: nothing happens
@@ -118,7 +139,13 @@ TEST_F(MovieClipTest, RemovedClipIsForgottenByItsObject) {
     EXPECT_EQ(mc->ScriptObject(), nullptr);
     A b;
     b.Push({"keep"}).Action(Op::GetVariable).Push({"_x"}).Action(Op::GetMember).Action(Op::Trace);
-    b.Push({"keep"}).Action(Op::GetVariable).Push({0}).Action(Op::StackSwap).Push({"play"}).Action(Op::CallMethod).Action(Op::Pop);
+    b.Push({"keep"})
+        .Action(Op::GetVariable)
+        .Push({0})
+        .Action(Op::StackSwap)
+        .Push({"play"})
+        .Action(Op::CallMethod)
+        .Action(Op::Pop);
     EXPECT_EQ(Run(b), std::vector<std::string>{"undefined"});
 }
 
@@ -139,8 +166,16 @@ TEST_F(MovieClipTest, IntervalsAndTimeoutsRunAtFrameStarts) {
     A once;
     once.Trace("once");
     A a;
-    a.Push({"id", "x", 100}).DefineFunction("", {"a"}, tick).Push({3, "setInterval"}).Action(Op::CallFunction).Action(Op::SetVariable);
-    a.Push({150}).DefineFunction("", {}, once).Push({2, "setTimeout"}).Action(Op::CallFunction).Action(Op::Pop);
+    a.Push({"id", "x", 100})
+        .DefineFunction("", {"a"}, tick)
+        .Push({3, "setInterval"})
+        .Action(Op::CallFunction)
+        .Action(Op::SetVariable);
+    a.Push({150})
+        .DefineFunction("", {}, once)
+        .Push({2, "setTimeout"})
+        .Action(Op::CallFunction)
+        .Action(Op::Pop);
     Run(a);
     std::vector<std::string> seen;
     for (uint32_t t : {50u, 100u, 150u, 200u}) {
@@ -150,7 +185,11 @@ TEST_F(MovieClipTest, IntervalsAndTimeoutsRunAtFrameStarts) {
         host.traces.clear();
     }
     A stop;
-    stop.Push({"id"}).Action(Op::GetVariable).Push({1, "clearInterval"}).Action(Op::CallFunction).Action(Op::Pop);
+    stop.Push({"id"})
+        .Action(Op::GetVariable)
+        .Push({1, "clearInterval"})
+        .Action(Op::CallFunction)
+        .Action(Op::Pop);
     Run(stop);
     host.timeMs = 400;
     vm.BeginFrame();

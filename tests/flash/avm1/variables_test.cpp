@@ -29,11 +29,19 @@ TEST_F(VariablesTest, PathsReachVariablesOfOtherClips) {
         a.Push({path}).Action(Op::GetVariable).Action(Op::Trace);
         EXPECT_EQ(RunOne(a), "in b") << path;
     }
-    struct Case { const char* path; const char* expected; };
-    for (auto [path, expected] : std::vector<Case>{
-             {"../../:r", "in root"}, {"_parent._parent.r", "in root"}, {"_root.r", "in root"},
-             {"/:r", "in root"}, {"_level1.l", "in level 1"}, {"_level1:l", "in level 1"},
-             {"v", "in b"}, {"this.v", "in b"}, {"nothing.v", "undefined"}}) {
+    struct Case {
+        const char* path;
+        const char* expected;
+    };
+    for (auto [path, expected] : std::vector<Case>{{"../../:r", "in root"},
+                                                   {"_parent._parent.r", "in root"},
+                                                   {"_root.r", "in root"},
+                                                   {"/:r", "in root"},
+                                                   {"_level1.l", "in level 1"},
+                                                   {"_level1:l", "in level 1"},
+                                                   {"v", "in b"},
+                                                   {"this.v", "in b"},
+                                                   {"nothing.v", "undefined"}}) {
         A a;
         a.Push({path}).Action(Op::GetVariable).Action(Op::Trace);
         EXPECT_EQ(RunOne(a, clipB), expected) << path;

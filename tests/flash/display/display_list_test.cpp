@@ -95,13 +95,15 @@ TEST_P(GoingBack, RebuildsTheEarlierFrame) {
     EXPECT_TRUE(t.At(2));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DisplayList, GoingBack,
-    ::testing::Values(GoingBackCase{"ByTheHostsRewindAndForward", [](MovieUnderTest& t) { t.Player().Rewind(); },
-                                    [](MovieUnderTest& t) { t.Player().Forward(); }},
-                      GoingBackCase{"ByTheRootsGotoFrame", [](MovieUnderTest& t) { t.Root().GotoFrame(1, false); },
-                                    [](MovieUnderTest& t) { t.Root().GotoFrame(2, false); }}),
-    [](const ::testing::TestParamInfo<GoingBackCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(DisplayList, GoingBack,
+                         ::testing::Values(GoingBackCase{"ByTheHostsRewindAndForward",
+                                                         [](MovieUnderTest& t) { t.Player().Rewind(); },
+                                                         [](MovieUnderTest& t) { t.Player().Forward(); }},
+                                           GoingBackCase{
+                                               "ByTheRootsGotoFrame",
+                                               [](MovieUnderTest& t) { t.Root().GotoFrame(1, false); },
+                                               [](MovieUnderTest& t) { t.Root().GotoFrame(2, false); }}),
+                         [](const ::testing::TestParamInfo<GoingBackCase>& info) { return info.param.name; });
 
 }  // namespace
 

@@ -48,7 +48,8 @@ RenderedFrame RenderFirstFrame(const RenderCase& c) {
     if (c.beforeLoad) c.beforeLoad(movie);
     EXPECT_TRUE(movie.Load(swf));
     if (c.beforeRender) c.beforeRender(movie);
-    return movie.Render(c.viewWidth ? c.viewWidth : c.stageWidth, c.viewHeight ? c.viewHeight : c.stageHeight);
+    return movie.Render(c.viewWidth ? c.viewWidth : c.stageWidth,
+                        c.viewHeight ? c.viewHeight : c.stageHeight);
 }
 
 Gradient RedToBlue(const Matrix& m) {
@@ -106,7 +107,8 @@ RenderCase HalvesBitmapCase(std::string name, std::function<uint16_t(SwfBuilder&
     };
     return {.name = std::move(name),
             .draw = draw,
-            .probes = {{34, 40, 255, 0, 0, tolerance}, {46, 40, 0, 200, 0, tolerance}, {60, 40, 255, 255, 255, 8}}};
+            .probes = {
+                {34, 40, 255, 0, 0, tolerance}, {46, 40, 0, 200, 0, tolerance}, {60, 40, 255, 255, 255, 8}}};
 }
 
 // "I-I" in a font of `fontVersion` 30 pixels high from x = 10, baseline y = 60: "I"
@@ -119,14 +121,14 @@ std::function<void(SwfBuilder&)> BoxGlyphText(int fontVersion) {
         font.glyphs[1].outline = ShapeBuilder();
         font.glyphs[1].outline.Rect(0, -100, 1024, 100, 1);
         uint16_t id = swf.DefineFont(font, fontVersion);
-        swf.Place(swf.DefineText({TextRun{id, 30, {0, 0, 200, 255}, 10, 60, "I-I"}}, fontVersion == 3 ? 2 : 1), 1);
+        swf.Place(
+            swf.DefineText({TextRun{id, 30, {0, 0, 200, 255}, 10, 60, "I-I"}}, fontVersion == 3 ? 2 : 1), 1);
     };
 }
 
-const std::vector<Probe> kBoxGlyphProbes{{17, 45, 0, 0, 200, 8},     {17, 35, 0, 0, 200, 8},
-                                         {77, 45, 0, 0, 200, 8},     {55, 58, 0, 0, 200, 8},
-                                         {32, 45, 255, 255, 255, 8}, {55, 45, 255, 255, 255, 8},
-                                         {17, 70, 255, 255, 255, 8}};
+const std::vector<Probe> kBoxGlyphProbes{
+    {17, 45, 0, 0, 200, 8},     {17, 35, 0, 0, 200, 8},     {77, 45, 0, 0, 200, 8},    {55, 58, 0, 0, 200, 8},
+    {32, 45, 255, 255, 255, 8}, {55, 45, 255, 255, 255, 8}, {17, 70, 255, 255, 255, 8}};
 
 std::vector<RenderCase> RenderCases() {
     ColorTransform toGreen;
@@ -141,30 +143,37 @@ std::vector<RenderCase> RenderCases() {
     return {
         // --- solid fills and outlines ---
         {.name = "SolidFillOnTheMoviesBackground",
-         .draw = [](SwfBuilder& swf) {
-             swf.SetBackgroundColor({0, 0, 80});
-             swf.Place(DefineRect(swf, 10, 10, 30, 30, kRed), 1);
-         },
+         .draw =
+             [](SwfBuilder& swf) {
+                 swf.SetBackgroundColor({0, 0, 80});
+                 swf.Place(DefineRect(swf, 10, 10, 30, 30, kRed), 1);
+             },
          .probes = {{20, 20, 255, 0, 0}, {60, 60, 0, 0, 80}}},
         {.name = "SolidFillsCoverTheirAreaAndBlendByAlpha",
-         .draw = [](SwfBuilder& swf) {
-             swf.Place(DefineRect(swf, 10, 10, 30, 30, kRed), 1);
-             swf.Place(DefineRect(swf, 60, 10, 30, 30, {0, 0, 255, 128}), 2);
-         },
-         .probes = {{25, 25, 255, 0, 0, 8}, {5, 5, 255, 255, 255, 8}, {45, 25, 255, 255, 255, 8},
-                    {75, 25, 127, 127, 255, 8}, {75, 60, 255, 255, 255, 8}}},
+         .draw =
+             [](SwfBuilder& swf) {
+                 swf.Place(DefineRect(swf, 10, 10, 30, 30, kRed), 1);
+                 swf.Place(DefineRect(swf, 60, 10, 30, 30, {0, 0, 255, 128}), 2);
+             },
+         .probes = {{25, 25, 255, 0, 0, 8},
+                    {5, 5, 255, 255, 255, 8},
+                    {45, 25, 255, 255, 255, 8},
+                    {75, 25, 127, 127, 255, 8},
+                    {75, 60, 255, 255, 255, 8}}},
         {.name = "OutlinesDrawTheLineStyle",
-         .draw = [](SwfBuilder& swf) {
-             ShapeBuilder shape;
-             shape.Rect(20, 20, 60, 60, 0, shape.AddLine({4, {0, 128, 0, 255}}));
-             swf.Place(swf.DefineShape(shape), 1);
-         },
+         .draw =
+             [](SwfBuilder& swf) {
+                 ShapeBuilder shape;
+                 shape.Rect(20, 20, 60, 60, 0, shape.AddLine({4, {0, 128, 0, 255}}));
+                 swf.Place(swf.DefineShape(shape), 1);
+             },
          .probes = {{50, 20, 0, 128, 0, 16}, {20, 50, 0, 128, 0, 16}, {50, 50, 255, 255, 255, 8}}},
 
         // --- the stage in the host's view ---
         {.name = "ShowAllFitsAndCentresAWideStage",  // scale 2, 50 px bands above and below
          .draw = [](SwfBuilder& swf) { swf.Place(DefineRect(swf, 0, 0, 50, 50, kRed), 1); },
-         .probes = {{10, 60, 255, 0, 0}, {90, 140, 255, 0, 0}, {10, 40, 255, 255, 255}, {110, 100, 255, 255, 255}},
+         .probes =
+             {{10, 60, 255, 0, 0}, {90, 140, 255, 0, 0}, {10, 40, 255, 255, 255}, {110, 100, 255, 255, 255}},
          .stageHeight = 50,
          .viewWidth = 200,
          .viewHeight = 200},
@@ -182,10 +191,11 @@ std::vector<RenderCase> RenderCases() {
         {.name = "HostBackgroundSetWhilePlayingShowsAtOnce",
          .draw = [](SwfBuilder& swf) { swf.Place(DefineRect(swf, 25, 25, 50, 50, kRed), 1); },
          .probes = {{5, 5, 0, 255, 0, 8}, {50, 50, 255, 0, 0, 8}},
-         .beforeRender = [](MovieUnderTest& movie) {
-             movie.Render(200, 200);
-             movie.Player().SetBGColor("#00FF00");
-         }},
+         .beforeRender =
+             [](MovieUnderTest& movie) {
+                 movie.Render(200, 200);
+                 movie.Player().SetBGColor("#00FF00");
+             }},
 
         // --- placements ---
         {.name = "ColourTransformMultipliesAndAdds",
@@ -195,54 +205,60 @@ std::vector<RenderCase> RenderCases() {
          .draw = RedThrough(halfAlpha),
          .probes = {{50, 50, 255, 128, 128}}},
         {.name = "PlacementsApplyTheirMatrixAndColourTransform",
-         .draw = [recolour](SwfBuilder& swf) {
-             PlaceObject p;
-             p.character = DefineRect(swf, 0, 0, 10, 10, {200, 200, 200});
-             p.depth = 1;
-             p.matrix = Matrix::Scale(3, 2, 10, 10);  // 30 x 20 at (10, 10)
-             p.cxform = recolour;
-             swf.Place(p);
-         },
+         .draw =
+             [recolour](SwfBuilder& swf) {
+                 PlaceObject p;
+                 p.character = DefineRect(swf, 0, 0, 10, 10, {200, 200, 200});
+                 p.depth = 1;
+                 p.matrix = Matrix::Scale(3, 2, 10, 10);  // 30 x 20 at (10, 10)
+                 p.cxform = recolour;
+                 swf.Place(p);
+             },
          .probes = {{38, 28, 0, 100, 255, 8}, {42, 20, 255, 255, 255, 8}, {20, 32, 255, 255, 255, 8}}},
         {.name = "ClipDepthMasksTheDepthsAbove",
-         .draw = [](SwfBuilder& swf) {
-             PlaceObject mask;
-             mask.depth = 1;
-             mask.character = DefineRect(swf, 0, 0, 50, 100, {0, 0, 255});
-             mask.clipDepth = 2;
-             swf.Place(mask);
-             swf.Place(DefineRect(swf, 0, 0, 100, 100, kRed), 2);
-             swf.Place(DefineRect(swf, 0, 80, 100, 20, {0, 255, 0}), 3);
-         },
+         .draw =
+             [](SwfBuilder& swf) {
+                 PlaceObject mask;
+                 mask.depth = 1;
+                 mask.character = DefineRect(swf, 0, 0, 50, 100, {0, 0, 255});
+                 mask.clipDepth = 2;
+                 swf.Place(mask);
+                 swf.Place(DefineRect(swf, 0, 0, 100, 100, kRed), 2);
+                 swf.Place(DefineRect(swf, 0, 80, 100, 20, {0, 255, 0}), 3);
+             },
          // Masked content shows inside the mask and nowhere else, the mask itself is not
          // drawn, and depth 3 is above the masked range.
          .probes = {{25, 50, 255, 0, 0}, {75, 50, 255, 255, 255}, {75, 90, 0, 255, 0}}},
 
         // --- gradients ---
         {.name = "LinearGradientRunsFromFirstToLastStop",
-         .draw = [](SwfBuilder& swf) {
-             Gradient g = Between({0, 0, 0}, {255, 255, 255}, Gradient::Horizontal(0, 100));
-             swf.Place(DefineRect(swf, 0, 0, 100, 10, FillStyle::Linear(g)), 1);
-         },
+         .draw =
+             [](SwfBuilder& swf) {
+                 Gradient g = Between({0, 0, 0}, {255, 255, 255}, Gradient::Horizontal(0, 100));
+                 swf.Place(DefineRect(swf, 0, 0, 100, 10, FillStyle::Linear(g)), 1);
+             },
          .probes = {{2, 5, 0, 0, 0, 19}, {97, 5, 255, 255, 255, 19}, {50, 5, 128, 128, 128, 12}},
          .stageHeight = 10},
         {.name = "LinearGradientBlendsBetweenItsStops",
-         .draw = [](SwfBuilder& swf) {
-             Gradient g = RedToBlue(Gradient::Horizontal(0, 100));
-             swf.Place(DefineRect(swf, 0, 0, 100, 100, FillStyle::Linear(g)), 1);
-         },
+         .draw =
+             [](SwfBuilder& swf) {
+                 Gradient g = RedToBlue(Gradient::Horizontal(0, 100));
+                 swf.Place(DefineRect(swf, 0, 0, 100, 100, FillStyle::Linear(g)), 1);
+             },
          .probes = {{1, 50, 255, 0, 0, 16}, {98, 50, 0, 0, 255, 16}, {50, 50, 128, 0, 128, 20}}},
         {.name = "RadialGradientIsBrightestAtTheCentre",
-         .draw = [](SwfBuilder& swf) {
-             Gradient g = Between({255, 255, 255}, {0, 0, 0}, Gradient::Circle(50, 50, 50));
-             swf.Place(DefineRect(swf, 0, 0, 100, 100, FillStyle::Radial(g)), 1);
-         },
+         .draw =
+             [](SwfBuilder& swf) {
+                 Gradient g = Between({255, 255, 255}, {0, 0, 0}, Gradient::Circle(50, 50, 50));
+                 swf.Place(DefineRect(swf, 0, 0, 100, 100, FillStyle::Radial(g)), 1);
+             },
          .probes = {{50, 50, 255, 255, 255, 14}, {2, 50, 0, 0, 0, 19}, {75, 50, 128, 128, 128, 15}}},
         {.name = "RadialGradientPadsBeyondItsRadius",
-         .draw = [](SwfBuilder& swf) {
-             Gradient g = RedToBlue(Gradient::Circle(50, 50, 40));
-             swf.Place(DefineRect(swf, 0, 0, 100, 100, FillStyle::Radial(g)), 1);
-         },
+         .draw =
+             [](SwfBuilder& swf) {
+                 Gradient g = RedToBlue(Gradient::Circle(50, 50, 40));
+                 swf.Place(DefineRect(swf, 0, 0, 100, 100, FillStyle::Radial(g)), 1);
+             },
          .probes = {{50, 50, 255, 0, 0, 16}, {2, 2, 0, 0, 255, 16}, {70, 50, 128, 0, 128, 24}}},
         {.name = "FocalGradientStartsAtItsFocalPoint",
          .draw = DrawFocalGradient,
@@ -250,22 +266,30 @@ std::vector<RenderCase> RenderCases() {
 
         // --- curves ---
         {.name = "CurvedEdgesBulgeOutwards",
-         .draw = [](SwfBuilder& swf) {
-             ShapeBuilder shape;
-             shape.Fill1(shape.AddFill(FillStyle::Solid({0, 0, 0}))).MoveTo(10, 50).CurveTo(50, -30, 90, 50).LineTo(10, 50);
-             swf.Place(swf.DefineShape(shape), 1);
-         },
+         .draw =
+             [](SwfBuilder& swf) {
+                 ShapeBuilder shape;
+                 shape.Fill1(shape.AddFill(FillStyle::Solid({0, 0, 0})))
+                     .MoveTo(10, 50)
+                     .CurveTo(50, -30, 90, 50)
+                     .LineTo(10, 50);
+                 swf.Place(swf.DefineShape(shape), 1);
+             },
          // Inside the arch (its top is at y 10), above it, and outside the curve near its end.
          .probes = {{50, 20, 0, 0, 0}, {50, 5, 255, 255, 255}, {15, 20, 255, 255, 255}}},
         {.name = "CurvedEdgesFollowAnEllipse",
-         .draw = [](SwfBuilder& swf) {
-             ShapeBuilder shape;
-             shape.Ellipse(50, 50, 40, 25, shape.AddFill(FillStyle::Solid({0, 160, 0, 255})));
-             swf.Place(swf.DefineShape(shape), 1);
-         },
+         .draw =
+             [](SwfBuilder& swf) {
+                 ShapeBuilder shape;
+                 shape.Ellipse(50, 50, 40, 25, shape.AddFill(FillStyle::Solid({0, 160, 0, 255})));
+                 swf.Place(swf.DefineShape(shape), 1);
+             },
          // The last two inside the bounding box, outside the ellipse.
-         .probes = {{50, 50, 0, 160, 0, 8}, {12, 50, 0, 160, 0, 8}, {50, 28, 0, 160, 0, 8},
-                    {14, 28, 255, 255, 255, 8}, {86, 72, 255, 255, 255, 8}}},
+         .probes = {{50, 50, 0, 160, 0, 8},
+                    {12, 50, 0, 160, 0, 8},
+                    {50, 28, 0, 160, 0, 8},
+                    {14, 28, 255, 255, 255, 8},
+                    {86, 72, 255, 255, 255, 8}}},
 
         // --- bitmaps ---
         {.name = "LosslessBitmapFillDrawsThePicturePixels",
@@ -280,32 +304,42 @@ std::vector<RenderCase> RenderCases() {
          .stageWidth = 40,
          .stageHeight = 40},
         {.name = "JpegBitmapFillDrawsThePicturePixels",
-         .draw = EnlargedBitmap([](SwfBuilder& swf) { return swf.DefineBitsJpeg2(Picture::Filled(4, 4, {0, 0, 255})); }),
+         .draw = EnlargedBitmap([](SwfBuilder& swf) {
+             return swf.DefineBitsJpeg2(Picture::Filled(4, 4, {0, 0, 255}));
+         }),
          .probes = {{10, 10, 0, 0, 255, 12}},
          .stageWidth = 40,
          .stageHeight = 40},
-        HalvesBitmapCase("DefineBitsLossless", [](auto& s, const auto& p) { return s.DefineBitsLossless(p, false); }, 2),
-        HalvesBitmapCase("DefineBitsLossless2", [](auto& s, const auto& p) { return s.DefineBitsLossless(p, true); }, 2),
-        HalvesBitmapCase("DefineBitsJPEG2", [](auto& s, const auto& p) { return s.DefineBitsJpeg2(p); }, 24),
-        HalvesBitmapCase("DefineBitsJPEG3", [](auto& s, const auto& p) { return s.DefineBitsJpeg3(p); }, 24),
-        HalvesBitmapCase("DefineBitsWithJPEGTables", [](auto& s, const auto& p) { return s.DefineBits(p); }, 24),
+        HalvesBitmapCase(
+            "DefineBitsLossless", [](auto& s, const auto& p) { return s.DefineBitsLossless(p, false); }, 2),
+        HalvesBitmapCase(
+            "DefineBitsLossless2", [](auto& s, const auto& p) { return s.DefineBitsLossless(p, true); }, 2),
+        HalvesBitmapCase(
+            "DefineBitsJPEG2", [](auto& s, const auto& p) { return s.DefineBitsJpeg2(p); }, 24),
+        HalvesBitmapCase(
+            "DefineBitsJPEG3", [](auto& s, const auto& p) { return s.DefineBitsJpeg3(p); }, 24),
+        HalvesBitmapCase(
+            "DefineBitsWithJPEGTables", [](auto& s, const auto& p) { return s.DefineBits(p); }, 24),
         {.name = "TranslucentBitmapsShowTheBackgroundThrough",
-         .draw = [](SwfBuilder& swf) {
-             uint16_t bitmap = swf.DefineBitsLossless(Picture::Filled(20, 20, {0, 0, 0, 128}), true);
-             swf.Place(DefineRect(swf, 40, 40, 20, 20, FillStyle::Bitmap(bitmap, 40, 40)), 1);
-         },
+         .draw =
+             [](SwfBuilder& swf) {
+                 uint16_t bitmap = swf.DefineBitsLossless(Picture::Filled(20, 20, {0, 0, 0, 128}), true);
+                 swf.Place(DefineRect(swf, 40, 40, 20, 20, FillStyle::Bitmap(bitmap, 40, 40)), 1);
+             },
          .probes = {{50, 50, 127, 127, 127, 10}}},
 
         // --- text ---
         {.name = "StaticTextDrawsGlyphsInTheTextColour",
-         .draw = [](SwfBuilder& swf) {
-             Font font;
-             font.glyphs.push_back(Glyph::Box('I', 600, 700, 700));
-             TextRun run{swf.DefineFont(font, 2), 20, {0, 128, 0}, 10, 30, "II"};
-             swf.Place(swf.DefineText({run}), 1);
-         },
+         .draw =
+             [](SwfBuilder& swf) {
+                 Font font;
+                 font.glyphs.push_back(Glyph::Box('I', 600, 700, 700));
+                 TextRun run{swf.DefineFont(font, 2), 20, {0, 128, 0}, 10, 30, "II"};
+                 swf.Place(swf.DefineText({run}), 1);
+             },
          // First box: x 10..~21.7, y 30-13.7..30; the second starts one advance later.
-         .probes = {{15, 25, 0, 128, 0}, {29, 25, 0, 128, 0}, {15, 10, 255, 255, 255}, {50, 25, 255, 255, 255}},
+         .probes =
+             {{15, 25, 0, 128, 0}, {29, 25, 0, 128, 0}, {15, 10, 255, 255, 255}, {50, 25, 255, 255, 255}},
          .stageHeight = 40},
         {.name = "DefineFont1", .draw = BoxGlyphText(1), .probes = kBoxGlyphProbes},
         {.name = "DefineFont2", .draw = BoxGlyphText(2), .probes = kBoxGlyphProbes},
@@ -415,7 +449,8 @@ TEST_P(SmallGradientFill, FillsTheInside) {
     const int centre = int(10 + w / 2);
     if (radial) {
         EXPECT_TRUE(nearFirst(frame.At(centre, 28))) << frame.At(centre, 28);
-        EXPECT_TRUE(nearLast(frame.At(20, 28))) << frame.At(20, 28);  // beyond the circle the last stop goes on
+        EXPECT_TRUE(nearLast(frame.At(20, 28)))
+            << frame.At(20, 28);  // beyond the circle the last stop goes on
         EXPECT_TRUE(nearLast(frame.At(int(w), 28))) << frame.At(int(w), 28);
         return;
     }

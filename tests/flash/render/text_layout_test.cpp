@@ -27,11 +27,12 @@ TEST(TextLayout, BreaksLinesAndWrapsWords) {
 }
 
 TEST(TextLayout, MakesTextSafeForDrawing) {
-    EXPECT_EQ(flash::DrawableUtf8("caf\xE9", true), "caf\xC3\xA9");   // Latin-1 e acute
-    EXPECT_EQ(flash::DrawableUtf8("5\x80 \x93x\x94", true), "5\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D");  // Windows-1252
-    EXPECT_EQ(flash::DrawableUtf8("a\x81\x9D", true), "a??");       // unassigned in Windows-1252
+    EXPECT_EQ(flash::DrawableUtf8("caf\xE9", true), "caf\xC3\xA9");  // Latin-1 e acute
+    EXPECT_EQ(flash::DrawableUtf8("5\x80 \x93x\x94", true),
+              "5\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D");          // Windows-1252
+    EXPECT_EQ(flash::DrawableUtf8("a\x81\x9D", true), "a??");      // unassigned in Windows-1252
     EXPECT_EQ(flash::DrawableUtf8("\xED\xA0\x80", false), "???");  // a surrogate is no character
-    EXPECT_EQ(flash::DrawableUtf8("caf\xE9!", false), "caf?!");      // broken UTF-8
+    EXPECT_EQ(flash::DrawableUtf8("caf\xE9!", false), "caf?!");    // broken UTF-8
     EXPECT_EQ(flash::DrawableUtf8("caf\xC3\xA9", false), "caf\xC3\xA9");
     EXPECT_EQ(flash::CodePoints("A\xC3\xA9"), (std::vector<uint32_t>{'A', 0xE9}));
 }

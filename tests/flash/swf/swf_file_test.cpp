@@ -21,7 +21,8 @@ std::string TwoFrameMovie(swfbuild::Compression compression) {
 }  // namespace
 
 TEST(SwfFile, ReadsTheHeaderOfEveryCompression) {
-    for (auto compression : {swfbuild::Compression::None, swfbuild::Compression::Zlib, swfbuild::Compression::Lzma}) {
+    for (auto compression :
+         {swfbuild::Compression::None, swfbuild::Compression::Zlib, swfbuild::Compression::Lzma}) {
         std::string bytes = TwoFrameMovie(compression);
         auto file = flash::swf::ReadSwfFile(Bytes(bytes));
         ASSERT_TRUE(file) << int(compression);
@@ -38,7 +39,8 @@ TEST(SwfFile, ReadsTheHeaderOfEveryCompression) {
 }
 
 TEST(SwfFile, RefusesWhatIsNoSwf) {
-    for (std::string bytes : {std::string("GIF89a......"), std::string("FWS"), std::string("CWS\x08\x20\0\0\0garbage", 15)})
+    for (std::string bytes :
+         {std::string("GIF89a......"), std::string("FWS"), std::string("CWS\x08\x20\0\0\0garbage", 15)})
         EXPECT_FALSE(flash::swf::ReadSwfFile(Bytes(bytes))) << bytes;
 }
 
@@ -53,7 +55,8 @@ TEST(SwfFile, CompressedBodyIsBoundedByTheAnnouncedLength) {
 
 TEST(TagReader, ATagLongerThanTheStreamEndsIt) {
     // ShowFrame, then a DoAction announcing 50 bytes with only 3 present.
-    std::vector<uint8_t> stream{0x40, 0x00, uint8_t((12 << 6) | 0x3F), uint8_t(12 >> 2), 50, 0, 0, 0, 1, 2, 3};
+    std::vector<uint8_t> stream{0x40, 0x00, uint8_t((12 << 6) | 0x3F), uint8_t(12 >> 2), 50, 0, 0, 0, 1,
+                                2,    3};
     flash::swf::TagReader tags(stream);
     auto first = tags.Next();
     ASSERT_TRUE(first);
