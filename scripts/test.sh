@@ -21,5 +21,7 @@ if [ "${PROJECTOR_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPROJECTOR_SANITIZE=ON \
         -DPROJECTOR_GUI=OFF -DPROJECTOR_BENCH=OFF
   cmake --build build/sanitize -j"$jobs"
-  ctest --test-dir build/sanitize --output-on-failure -j"$jobs" --timeout 900
+  # The conformance corpus runs once, in the first configuration: under the sanitizers
+  # its two thousand movies alone would take most of the time CI has.
+  ctest --test-dir build/sanitize --output-on-failure -j"$jobs" --timeout 900 -LE conformance
 fi
