@@ -133,7 +133,7 @@ private:
             for (int i = 0; i < count && in; ++i) {
                 uint16_t id = in.U16();
                 std::string name = in.String();
-                if (in) movie_.exports_.emplace(FoldCaseUtf8(name), id);
+                if (in) movie_.exports_.emplace(LowerAscii(name), id);
             }
             break;
         }
@@ -221,7 +221,7 @@ const Character* MovieDefinition::Find(uint16_t id) const {
 }
 
 std::optional<uint16_t> MovieDefinition::FindExport(const std::string& name) const {
-    auto it = exports_.find(FoldCaseUtf8(name));
+    auto it = exports_.find(LowerAscii(name));
     if (it == exports_.end()) return std::nullopt;
     return it->second;
 }

@@ -47,7 +47,11 @@ struct Activation {
         return v;
     }
     // Pops a count (of arguments, elements...) and clamps it to what the stack holds.
-    size_t PopCount() { return ToIntegerClamped<size_t>(m.ToNumber(Pop()), 0, stack.size()); }
+    // The count is popped before the stack is measured: what it counts lies below it.
+    size_t PopCount() {
+        double n = m.ToNumber(Pop());
+        return ToIntegerClamped<size_t>(n, 0, stack.size());
+    }
     std::vector<Value> PopArgs(size_t count) {
         std::vector<Value> args;
         args.reserve(count);

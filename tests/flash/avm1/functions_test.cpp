@@ -263,3 +263,18 @@ TEST_F(FunctionsTest, ParametersMayShadowThis) {
         .Action(Op::Pop);
     EXPECT_EQ(Run(a), std::vector<std::string>{"given"});
 }
+
+// A call whose argument count exceeds what the stack holds takes only what is there:
+// the count itself is not counted among the arguments.
+TEST_F(FunctionsTest, ACountBeyondTheStackTakesOnlyTheValuesThere) {
+    A body;
+    body.Push({"arguments"})
+        .Action(Op::GetVariable)
+        .Push({"length"})
+        .Action(Op::GetMember)
+        .Action(Op::Return);
+    A a;
+    a.DefineFunction("f", {}, body);
+    a.Push({"x", "y", 5, "f"}).Action(Op::CallFunction).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"2"}));
+}
