@@ -53,6 +53,7 @@ void CSkinDialog::setVisible(bool visible) {
         CreateFromTemplate();
         OnInitDialog();
     }
+    if (visible && EndedDuringInit()) return;
     QDialog::setVisible(visible);
 }
 

@@ -51,6 +51,8 @@ protected:
     virtual QWidget* CreateControl(const resources::ControlTemplate& control);
     // Runs once, after the widgets exist and before the window is first shown.
     virtual bool OnInitDialog();
+    // True when initialisation ended the dialog: it is then never shown.
+    virtual bool EndedDuringInit() const { return false; }
     virtual void OnBeforeResize() {}
     virtual void OnAfterResize() {}
 

@@ -1,10 +1,13 @@
 #include "player/player_dialog.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QResizeEvent>
 
+#include "platform/screen_saver_suspension.h"
 #include "player/media_wnd.h"
 #include "player/picture_wnd.h"
+#include "player/program_icon.h"
+#include "player/shell_wait_pump.h"
 #include "player/shockwave_flash.h"
 #include "project/project_settings.h"
 #include "util/file_tests.h"
@@ -15,14 +18,30 @@ constexpr std::uint32_t kStaticBackground = 0xFFFFFE;
 constexpr std::uint32_t kPictureBackground = 0xFFFFFF;
 constexpr int kWatchPeriodMs = 200;
 constexpr int kSaverArmPeriodMs = 1000;
+constexpr int kOneShotMenuDelayMs = 100;
 }  // namespace
 
 CPlayerDialog::CPlayerDialog(QWidget* parent, int templateId, RunType runType)
     : CApplyUpdateDialog(templateId, parent, kStaticBackground),
       settings_(*Settings()),
+      icon_(ProgramIcon()),
       runType_(runType),
       timers_([this](player::TimerId id) { OnTimer(id); }, this) {
     chromeEnabled = 1;
+    player::InstallShellWaitEventPump();
+    const ProjectOptions& o = settings_.Options();
+    player::InputRules rules;
+    rules.exitOnEscape = o.exitOnEscape != 0;
+    rules.exitOnAnyKey = o.exitOnAnyKey != 0;
+    rules.exitOnHotKey = o.exitOnHotKey != 0;
+    rules.exitHotKey = o.exitHotKey;
+    rules.blockKeyboard = o.blockKeyboard;
+    rules.leftMouseMode = o.leftMouseMode;
+    rules.rightMouseMode = o.rightMouseMode;
+    rules.screenSaverRun = runType == RunType::ScreenSaver;
+    rules.saverIgnoreMouseMove = o.saverIgnoreMouseMove != 0;
+    rules.saverIgnoreMouseClick = o.saverIgnoreMouseClick != 0;
+    input_.SetRules(rules);
 }
 
 CPlayerDialog::~CPlayerDialog() { OnDestroy(); }
@@ -38,6 +57,7 @@ QWidget* CPlayerDialog::CreateControl(const resources::ControlTemplate& control)
         return flash_;
     case PlayerControlId::PictureItem:
         pictureItem_ = new CPictureWnd(true, kPictureBackground, this);
+        pictureItem_->setMouseTracking(true);  // the screen saver's movement rule sees it
         return pictureItem_;
     case PlayerControlId::OverlayPicture:
         overlayPicture_ = new CPictureWnd(false, kPictureBackground, this);
@@ -50,30 +70,51 @@ QWidget* CPlayerDialog::CreateControl(const resources::ControlTemplate& control)
 
 bool CPlayerDialog::OnInitDialog() {
     CApplyUpdateDialog::OnInitDialog();
+    AddSystemMenu();
     LoadPlugins();
+    const ProjectOptions& o = settings_.Options();
+    const bool saverRun = runType_ == RunType::ScreenSaver;
+    if (!saverRun) {
+        if (o.singleInstance && AnotherInstanceRunning()) {
+            EndAsSecondInstance();
+            return true;
+        }
+        if (o.suspendScreenSaver) SuspendScreenSaver();
+    }
+    // From here on, messages of every window of the program pass the input filter.
+    qApp->installEventFilter(this);
 
     colourStatics = 1;
     dragEnabled = 1;
-    if (static_cast<WindowMode>(settings_.Options().windowMode) == WindowMode::Skinned)
-        titleText = settings_.Options().windowTitle;
-    setWindowTitle(QString::fromStdString(settings_.Options().windowTitle));
+    if (static_cast<WindowMode>(o.windowMode) == WindowMode::Skinned) titleText = o.windowTitle;
+    setWindowIcon(icon_);
+    setWindowTitle(QString::fromStdString(o.windowTitle));
 
     ApplyGeometry();
-    SetResizable(settings_.Options().resizable);
-    SetAspectLock(settings_.Options().keepAspectRatio, placement_.width - placement_.frameWidth,
+    SetResizable(o.resizable);
+    SetAspectLock(o.keepAspectRatio, placement_.width - placement_.frameWidth,
                   placement_.height - placement_.frameHeight);
     update();
 
+    if (!saverRun && o.showSplash) RunSplash();
+    if (static_cast<WindowMode>(o.windowMode) == WindowMode::Transparent) CreateLayeredView();
+    SetUpOverlay();
     Layout();
     BuildPlayOrder();
-    if (settings_.Options().playMusic && FileExists(settings_.Options().musicFile)) {
-        musicPath_ = settings_.Options().musicFile;
+    if (o.playMusic && FileExists(o.musicFile)) {
+        musicPath_ = o.musicFile;
         PlayMusic();
     }
+    if (static_cast<WindowMode>(o.windowMode) == WindowMode::Transparent) RequestViewObject();
     playOrder_.SetPosition(0);
     LoadCurrentItem();
 
-    if (runType_ == RunType::ScreenSaver) timers_.Start(player::TimerId::SaverArm, kSaverArmPeriodMs);
+    if (saverRun) {
+        timers_.Start(player::TimerId::SaverArm, kSaverArmPeriodMs);
+    } else if (o.trayMode == 1) {
+        AddTrayIcon();
+        timers_.Start(player::TimerId::HideToTray, kOneShotMenuDelayMs);
+    }
     timers_.Start(player::TimerId::Watch, kWatchPeriodMs);
     return true;
 }
@@ -121,14 +162,21 @@ void CPlayerDialog::reject() { QDialog::reject(); }
 void CPlayerDialog::OnTimer(player::TimerId id) {
     switch (id) {
     case player::TimerId::Watch: WatchTick(); break;
-    case player::TimerId::SaverArm: saverArmed_ = true; break;
-    case player::TimerId::Replace: MoveToPlacement(); break;
-    default: break;
+    case player::TimerId::SaverArm: input_.ArmSaver(); break;
+    case player::TimerId::ContextMenu: ShowContextMenu(); break;
+    case player::TimerId::HideToTray:
+        if (runType_ != RunType::ScreenSaver && settings_.Options().trayMode == 1) HideToTray();
+        break;
+    case player::TimerId::TrayMenu: ShowTrayMenu(); break;
+    case player::TimerId::OverlayShow: ShowOverlay(); break;
+    case player::TimerId::OverlayHide: HideOverlay(); break;
+    case player::TimerId::Replace: ReplaceWithFrame(); break;
     }
 }
 
 // Ends the program after the current event: the modal loop and any loop nested in it.
 void CPlayerDialog::Quit() {
+    player::NoteQuitRequested();
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -141,12 +189,15 @@ void CPlayerDialog::Quit() {
 void CPlayerDialog::OnDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    qApp->removeEventFilter(this);
     if (flash_) flash_->SetFSCommandHandler(nullptr);
     UnloadPlugins();
     if (music_) {
         music_->StopMedia();
         music_->CloseMedia();
     }
+    RestoreScreenSaver();
+    if (settings_.Options().trayMode == 1) RemoveTrayIcon();
     playOrder_.Build(0);
     currentItem_ = nullptr;
 }

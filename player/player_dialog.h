@@ -7,13 +7,23 @@
 //   player_dialog_geometry.cpp  the window's size and place from the settings
 //   player_dialog_playback.cpp  the playlist: load, watch, next, previous, first, by name
 //   player_dialog_commands.cpp  FSCommands, plug-ins, support files, music
+//   player_dialog_input.cpp     the input filter, the context menu and its commands
+//   player_dialog_setup.cpp     the set-up steps around the window: single instance,
+//                               screen saver, system menu, splash, overlay, tray
+#include <QIcon>
+#include <QPoint>
+
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "chrome/apply_update_dialog.h"
 #include "payload/run_type.h"
 #include "player/end_action.h"
+#include "player/context_menu.h"
 #include "player/fscommand_dispatcher.h"
+#include "player/input_filter.h"
 #include "player/item_watch.h"
 #include "player/play_order.h"
 #include "player/plugin_host.h"
@@ -21,10 +31,15 @@
 #include "player/window_geometry.h"
 
 class CMediaWnd;
+class CScreenSaverSuspension;
+class QMenu;
 class CMovieItem;
 class CPictureWnd;
 class CProjectSettings;
 class CShockwaveFlash;
+
+// System-menu commands of the player window.
+enum class SysCommand : int { About = 16 };
 
 // Control ids of the player templates.
 enum class PlayerControlId : int {
@@ -66,6 +81,19 @@ public:
     void StopMusic() override;
     CMediaWnd* MusicWindow() const { return music_; }
 
+    // --- input and menus --------------------------------------------------------------
+    // Looks at every key and mouse message of the application before it is dispatched;
+    // true swallows it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The context menu for the current settings and state, as it would open now.
+    std::unique_ptr<QMenu> CreateContextMenu();
+    void RunMenuCommand(player::MenuCommand command);
+    // The window's own system menu ("&About..."); null for templates without one.
+    QMenu* SystemMenu() const { return systemMenu_; }
+    void OnSysCommand(int id);
+    const player::CInputFilter& InputFilter() const { return input_; }
+    QPoint MenuPoint() const { return menuPoint_; }
+
     // --- state, for the menus and tests -----------------------------------------
     CShockwaveFlash* Flash() const { return flash_; }
     CPictureWnd* PictureItemWindow() const { return pictureItem_; }
@@ -73,6 +101,8 @@ public:
     const player::CPlayOrder& PlayOrder() const { return playOrder_; }
     bool IsTopmost() const { return topmost_; }
     bool IsWatchTimerRunning() const { return timers_.IsRunning(player::TimerId::Watch); }
+    bool IsTimerRunning(player::TimerId id) const { return timers_.IsRunning(id); }
+    bool EndedDuringInit() const override { return endedDuringInit_; }
     int PluginCount() const { return plugins_.PluginCount(); }
 
 protected:
@@ -81,6 +111,7 @@ protected:
     void OnBeforeResize() override;
     void OnAfterResize() override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // FSCommandTarget and EndActionTarget: what the commands and end actions do here.
@@ -98,8 +129,36 @@ private:
     void Quit() override;
 
     void OnTimer(player::TimerId id);
+    player::KeyVerdict FilterKey(QObject* window, QKeyEvent* event) const;
+    bool FilterMouse(QMouseEvent* event);
+    void ShowContextMenu();
+    void SetTopmost(bool topmost);
+    void RunHelp();
+    void RunAboutBox();
+
+    // Set-up steps (player_dialog_setup.cpp).
+    void AddSystemMenu();
+    bool AnotherInstanceRunning() const;
+    void EndAsSecondInstance();
+    void SuspendScreenSaver();
+    void RestoreScreenSaver();
+    void RunSplash();
+    void CreateLayeredView();
+    void SetUpOverlay();
+    void ShowOverlay();
+    void HideOverlay();
+    void RequestViewObject();
+    void AddTrayIcon();
+    void HideToTray();
+    void ShowTrayMenu();
+    void RemoveTrayIcon();
+
     void ApplyGeometry();
     void MoveToPlacement();
+    void ReplaceWithFrame();
+    bool HasPlatformFrame() const;
+    bool HasFixedFrame() const;
+    player::Size MeasuredFrame() const;
     void BuildPlayOrder();
     void LoadPlugins();
     void UnloadPlugins();
@@ -115,14 +174,21 @@ private:
     std::string musicPath_;
     CShockwaveFlash* flash_ = nullptr;
     player::CPluginHost plugins_;
+    QIcon icon_;
     RunType runType_;
     bool topmost_ = false;
-    bool saverArmed_ = false;
+    player::CInputFilter input_;  // holds the saver-armed flag
     bool shown_ = true;
     player::CPlayOrder playOrder_;
     CMovieItem* currentItem_ = nullptr;
     player::WatchState watch_;
+    QPoint menuPoint_;
     player::Placement placement_;
+    player::GeometryInput geometryInput_;
+    std::vector<player::Size> geometryItems_;
+    QMenu* systemMenu_ = nullptr;
+    std::unique_ptr<CScreenSaverSuspension> screenSaver_;
+    bool endedDuringInit_ = false;
     bool flashHiddenForResize_ = false;
     player::CTimerTable timers_;
     bool destroyed_ = false;

@@ -1,9 +1,13 @@
 #include <QGuiApplication>
+#include <QEvent>
+
+#include <algorithm>
 #include <QScreen>
 
 #include "images/picture.h"
 #include "player/player_dialog.h"
 #include "project/project_settings.h"
+#include "resources/dialog_template.h"
 
 namespace {
 constexpr int kReplaceDelayMs = 100;
@@ -33,16 +37,16 @@ void CPlayerDialog::ApplyGeometry() {
     const SkinDescription& skin = settings_.SkinLayout();
     in.skinFrame = {skin.size.width - (skin.view.right - skin.view.left),
                     skin.size.height - (skin.view.bottom - skin.view.top)};
-    // The window's size is its client size here: the window system adds its frame
-    // outside, so a standard window's frame counts as 0.
-    in.platformFrame = {0, 0};
-    std::vector<player::Size> items;
+    // The window system's frame is known once the window is shown; the placement is
+    // computed again with it when timer 567 fires.
+    in.platformFrame = MeasuredFrame();
+    geometryItems_.clear();
     for (int i = 0; i < settings_.MovieItemCount(); ++i) {
         const CMovieItem* item = settings_.MovieItemAt(i);
-        items.push_back({item->Width(), item->Height()});
+        geometryItems_.push_back({item->Width(), item->Height()});
     }
-    in.items = items.data();
-    in.itemCount = static_cast<int>(items.size());
+    in.items = geometryItems_.data();
+    in.itemCount = static_cast<int>(geometryItems_.size());
     in.sizePercent = settings_.Options().sizePercent;
     in.fixedWidth = settings_.Options().fixedWidth;
     in.fixedHeight = settings_.Options().fixedHeight;
@@ -56,6 +60,7 @@ void CPlayerDialog::ApplyGeometry() {
     in.offsetBottom = settings_.Options().offsetBottom;
     in.alwaysOnTop = settings_.Options().alwaysOnTop;
 
+    geometryInput_ = in;
     placement_ = player::ComputeWindowPlacement(in);
     if (placement_.topmost) {
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -74,8 +79,65 @@ void CPlayerDialog::ApplyGeometry() {
     }
 }
 
+// Whether the template gives the window a frame of the window system (a title bar).
+bool CPlayerDialog::HasPlatformFrame() const {
+    const resources::DialogTemplate* dialogTemplate = resources::FindDialogTemplate(TemplateId());
+    return dialogTemplate && (dialogTemplate->style & resources::kCaption);
+}
+
+// Templates with a fixed dialog frame: the window system may not resize them.
+bool CPlayerDialog::HasFixedFrame() const {
+    const resources::DialogTemplate* dialogTemplate = resources::FindDialogTemplate(TemplateId());
+    return dialogTemplate && (dialogTemplate->style & resources::kCaption) &&
+           !(dialogTemplate->style & resources::kSizingBorder);
+}
+
+player::Size CPlayerDialog::MeasuredFrame() const {
+    if (!HasPlatformFrame() || !isVisible()) return {0, 0};
+    const QSize frame = frameGeometry().size() - size();
+    return {std::max(0, frame.width()), std::max(0, frame.height())};
+}
+
+// Timer 567: by now the window system has put its frame around the window; a
+// placement computed without it is computed again, so that the whole window, frame
+// included, has the size and place the settings ask for.
+void CPlayerDialog::ReplaceWithFrame() {
+    const player::Size frame = MeasuredFrame();
+    if (frame.width != geometryInput_.platformFrame.width ||
+        frame.height != geometryInput_.platformFrame.height) {
+        geometryInput_.platformFrame = frame;
+        geometryInput_.items = geometryItems_.data();
+        const player::Placement again = player::ComputeWindowPlacement(geometryInput_);
+        if (again.kind == player::Placement::Kind::Place) placement_ = again;
+    }
+    MoveToPlacement();
+}
+
+// The placement is the whole window: its position is the frame's, and the client
+// area is what the frame leaves of its size.
 void CPlayerDialog::MoveToPlacement() {
+    const player::Size frame = MeasuredFrame();
+    const QSize client(std::max(1, placement_.width - frame.width),
+                       std::max(1, placement_.height - frame.height));
     move(placement_.x, placement_.y);
-    resize(placement_.width, placement_.height);
+    if (HasFixedFrame() && windowState() == Qt::WindowNoState)
+        setFixedSize(client);
+    else
+        resize(client);
     update();
+}
+
+// A fixed frame gives way to the maximised state and holds the placement's size again
+// when the window is restored.
+void CPlayerDialog::changeEvent(QEvent* event) {
+    CApplyUpdateDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !HasFixedFrame()) return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else if (windowState() == Qt::WindowNoState) {
+        const player::Size frame = MeasuredFrame();
+        setFixedSize(std::max(1, placement_.width - frame.width),
+                     std::max(1, placement_.height - frame.height));
+    }
 }

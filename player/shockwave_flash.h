@@ -33,7 +33,7 @@ public:
     void SetQuality(int quality);  // 0 low, 1 medium, 2 high
     bool GetLoop() const;
     void SetLoop(bool loop);
-    int FrameNum() const;
+    int FrameNum() const;  // 1 for the first frame; the last frame reads the frame count
     void Play();
     void Back();
     void Forward();

@@ -1,6 +1,7 @@
 #include "player/support_file_opener.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "util/shell_open.h"
@@ -22,8 +23,23 @@ bool IsInsideWorkspace(const std::string& path, const std::string& workspace) {
     return fileIt != file.end();
 }
 
+bool MarkProgramExecutable(const std::string& path) {
+    namespace fs = std::filesystem;
+    char magic[4] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(magic, sizeof magic);
+    const std::streamsize read = in.gcount();
+    const bool elf = read == 4 && magic[0] == '\x7f' && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
+    const bool script = read >= 2 && magic[0] == '#' && magic[1] == '!';
+    if (!elf && !script) return false;
+    std::error_code error;
+    fs::permissions(path, fs::perms::owner_exec, fs::perm_options::add, error);
+    return !error;
+}
+
 bool OpenSupportFileSafely(const std::string& path, const std::string& workspace) {
     if (!IsInsideWorkspace(path, workspace)) return false;
+    MarkProgramExecutable(path);
     return ShellOpen(path, "");
 }
 

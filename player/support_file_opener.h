@@ -12,8 +12,14 @@ namespace player {
 // symbolic links and the like).
 bool IsInsideWorkspace(const std::string& path, const std::string& workspace);
 
-// Opens the file with the desktop's "open" when it is inside the workspace; false
-// when it is not, or the open was refused.
+// Support files are unpacked without permissions of their own. One that is a program
+// by its content (an ELF file, or a script that starts with "#!") gets the owner's
+// execute permission, so that it starts as a program instead of going to the desktop's
+// default handler. True when the file is such a program.
+bool MarkProgramExecutable(const std::string& path);
+
+// Opens the file with the desktop's "open" when it is inside the workspace (a program
+// among the support files runs); false when it is not, or the open was refused.
 bool OpenSupportFileSafely(const std::string& path, const std::string& workspace);
 
 }  // namespace player

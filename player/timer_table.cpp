@@ -32,6 +32,13 @@ bool CTimerTable::IsRunning(TimerId id) const { return running_.count(id) != 0; 
 
 bool CTimerTable::HandlerBusy() { return handlerBusy; }
 
+void CTimerTable::RunWithTimersHeld(const std::function<void()>& work) {
+    const bool wasBusy = handlerBusy;
+    handlerBusy = true;
+    work();
+    handlerBusy = wasBusy;
+}
+
 void CTimerTable::Fire(TimerId id) {
     if (handlerBusy) return;  // a menu or dialog of an earlier timer is still open
     handlerBusy = true;

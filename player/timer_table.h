@@ -40,6 +40,9 @@ public:
 
     // Whether a timer action is running anywhere in the process.
     static bool HandlerBusy();
+    // Runs `work` (which may process events) with the guard flag set, so that timers
+    // firing meanwhile are dropped.
+    static void RunWithTimersHeld(const std::function<void()>& work);
 
 protected:
     void timerEvent(QTimerEvent* event) override;

@@ -1,8 +1,13 @@
 #include "player/player_dialog.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "builders/action_assembler.h"
+#include "builders/swf_builder.h"
 #include "player/media_wnd.h"
 #include "player/picture_wnd.h"
 #include "resources/template_builder.h"
@@ -243,4 +248,273 @@ TEST_F(PlayerDialogTest, ExitEndsTheModalLoop) {
     dialog_->exec();
     EXPECT_FALSE(timedOut);
     EXPECT_FALSE(dialog_->isVisible());
+}
+
+// --- the end of a movie --------------------------------------------------------------
+
+namespace {
+// A movie of `frames` frames that stops on its last one.
+std::string MovieStoppingAtItsEnd(int frames) {
+    swfbuild::SwfBuilder swf(8, 200, 150, 30);
+    for (int i = 1; i < frames; ++i) swf.ShowFrame();
+    ActionAssembler stop;
+    stop.Action(ActionAssembler::Op::Stop);
+    swf.DoAction(stop.Bytes());
+    swf.ShowFrame();
+    return swf.Bytes();
+}
+}  // namespace
+
+TEST_F(PlayerDialogTest, AMovieStoppedOnItsLastFrameMovesOn) {
+    ProjectFileContent content = ThreeMovies();
+    content.items[0].bytes = MovieStoppingAtItsEnd(4);
+    content.items[0].advanceMode = static_cast<int>(AdvanceMode::AtMovieEnd);
+    content.items[0].duration = 1.0f;
+    Open(content);
+    EXPECT_TRUE(WaitFor([&] { return CurrentName(*dialog_) == "middle"; }));
+}
+
+// --- keys and the mouse --------------------------------------------------------------
+
+namespace {
+
+struct KeyCase {
+    std::string what;
+    void (*change)(ProjectOptions&);
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool ends;
+};
+
+}  // namespace
+
+TEST_F(PlayerDialogTest, ExitKeysEndTheProgramAndOtherKeysDoNot) {
+    const std::vector<KeyCase> cases = {
+        {"defaults: Esc", nullptr, Qt::Key_Escape, Qt::NoModifier, true},
+        {"Esc off: Esc", [](ProjectOptions& o) { o.exitOnEscape = 0; }, Qt::Key_Escape, Qt::NoModifier,
+         false},
+        {"defaults: a letter", nullptr, Qt::Key_A, Qt::NoModifier, false},
+        {"any key: a letter", [](ProjectOptions& o) { o.exitOnAnyKey = 1; }, Qt::Key_A, Qt::NoModifier, true},
+        {"hot key Ctrl+X",
+         [](ProjectOptions& o) {
+             o.exitOnHotKey = 1;
+             o.exitHotKey = 0x158;
+         },
+         Qt::Key_X, Qt::ControlModifier, true},
+        {"hot key: Ctrl+Shift+X",
+         [](ProjectOptions& o) {
+             o.exitOnHotKey = 1;
+             o.exitHotKey = 0x158;
+         },
+         Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier, false},
+    };
+    for (const KeyCase& c : cases) {
+        ProjectFileContent content = ThreeMovies();
+        if (c.change) c.change(content.options);
+        Open(content);
+        bool ended = true;
+        QTimer::singleShot(100, [&] { QTest::keyClick(dialog_->windowHandle(), c.key, c.modifiers); });
+        // A run that is still going half a second later did not end.
+        QTimer::singleShot(600, [&] {
+            ended = false;
+            dialog_->reject();
+        });
+        dialog_->exec();
+        EXPECT_EQ(ended, c.ends) << c.what;
+        TearDown();
+    }
+}
+
+TEST_F(PlayerDialogTest, RightButtonOnTheMovieOpensThePlayersMenuOnlyInPlayerMode) {
+    for (int mode : {0, 1, 2}) {
+        ProjectFileContent content = ThreeMovies();
+        content.options.rightMouseMode = mode;
+        Open(content);
+        // A menu that opens is closed again at once, so that the test goes on.
+        QTimer closer;
+        bool menuOpened = false;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                menuOpened = true;
+                popup->close();
+            }
+        });
+        closer.start(20);
+        QTest::mouseClick(dialog_->Flash(), Qt::RightButton, Qt::NoModifier, QPoint(30, 40));
+        EXPECT_EQ(dialog_->IsTimerRunning(player::TimerId::ContextMenu), mode == 1) << mode;
+        QTest::qWait(400);
+        EXPECT_EQ(menuOpened, mode == 1) << mode;
+        if (mode == 1) EXPECT_EQ(dialog_->MenuPoint(), dialog_->mapFromGlobal(QCursor::pos()));
+        TearDown();
+    }
+}
+
+TEST_F(PlayerDialogTest, ExitFromTheContextMenuEndsTheProgram) {
+    ProjectFileContent content = ThreeMovies();
+    content.options.rightMouseMode = 1;
+    Open(content);
+    bool timedOut = false;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            chooser.stop();
+            // Up from nothing selects the last item, Exit.
+            QTest::keyClick(popup, Qt::Key_Up);
+            QTest::keyClick(popup, Qt::Key_Return);
+        }
+    });
+    chooser.start(20);
+    QTimer::singleShot(50, [&] { QTest::mouseClick(dialog_->Flash(), Qt::RightButton); });
+    QTimer::singleShot(5000, [&] {
+        timedOut = true;
+        dialog_->reject();
+    });
+    dialog_->exec();
+    EXPECT_FALSE(timedOut);
+    EXPECT_FALSE(dialog_->isVisible());
+}
+
+// --- the context menu ----------------------------------------------------------------
+
+namespace {
+
+// The menu's items as one line: "-" for a separator, "*" after a checked item,
+// "(greyed)" after a disabled one, submenus in brackets with their items.
+std::string Describe(const QMenu& menu) {
+    std::string text;
+    for (QAction* action : menu.actions()) {
+        if (!text.empty()) text += " | ";
+        if (action->isSeparator()) {
+            text += "-";
+            continue;
+        }
+        text += action->text().toStdString();
+        if (action->isChecked()) text += "*";
+        if (!action->isEnabled()) text += "(greyed)";
+        if (action->menu()) text += " [" + Describe(*action->menu()) + "]";
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_F(PlayerDialogTest, ContextMenuEntriesFollowTheSettingsAndTheState) {
+    struct Case {
+        std::string what;
+        void (*change)(ProjectFileContent&);
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"defaults", nullptr,
+         "Zoom In | Zoom Out | 100% | Show All | - | Quality [Low | Medium | High*] | - | Play | Loop* | - | "
+         "Rewind | Forward | Back | - | Play Next | Play Previous(greyed) | - | Maximize | Minimize | "
+         "Restore | "
+         "- | Always on top | About | - | Exit"},
+        {"no movie controls: the playlist group comes first, after its separator",
+         [](ProjectFileContent& c) { c.options.menuMovieControls = 0; },
+         "- | Play Next | Play Previous(greyed) | - | Maximize | Minimize | Restore | - | Always on top | "
+         "About | "
+         "- | Exit"},
+        {"one item: next and previous greyed",
+         [](ProjectFileContent& c) {
+             c.options.menuMovieControls = 0;
+             c.options.menuMaximize = c.options.menuMinimize = c.options.menuRestore = 0;
+             c.items.resize(1);
+         },
+         "- | Play Next(greyed) | Play Previous(greyed) | - | Always on top | About | - | Exit"},
+        {"always on top set: checked; help with a location",
+         [](ProjectFileContent& c) {
+             c.options.menuMovieControls = 0;
+             c.options.menuPlayNext = c.options.menuPlayPrevious = 0;
+             c.options.menuMaximize = c.options.menuMinimize = c.options.menuRestore = 0;
+             c.options.alwaysOnTop = 1;
+             c.options.menuHelp = 1;
+             c.options.helpShortcut = 1;
+             c.options.helpIsFile = 0;
+             c.options.helpLocation = "http://example.invalid/help";
+         },
+         "- | Always on top* | About | Help | - | Exit"},
+        {"help from a file that does not exist: no help item",
+         [](ProjectFileContent& c) {
+             c.options.menuMovieControls = 0;
+             c.options.menuPlayNext = c.options.menuPlayPrevious = 0;
+             c.options.menuMaximize = c.options.menuMinimize = c.options.menuRestore = 0;
+             c.options.menuHelp = 1;
+             c.options.helpShortcut = 1;
+             c.options.helpIsFile = 1;
+             c.options.helpFile = "/nonexistent/help.html";
+         },
+         "- | Always on top | About | - | Exit"},
+    };
+    for (const Case& c : cases) {
+        ProjectFileContent content = ThreeMovies();
+        if (c.change) c.change(content);
+        Open(content);
+        EXPECT_EQ(Describe(*dialog_->CreateContextMenu()), c.expected) << c.what;
+        TearDown();
+    }
+}
+
+TEST_F(PlayerDialogTest, ContextMenuCommandsAreCarriedOut) {
+    Open(ThreeMovies());
+    CShockwaveFlash& flash = *dialog_->Flash();
+    using player::MenuCommand;
+
+    const bool loop = flash.GetLoop();
+    dialog_->RunMenuCommand(MenuCommand::Loop);
+    EXPECT_EQ(flash.GetLoop(), !loop);
+    dialog_->RunMenuCommand(MenuCommand::QualityLow);
+    EXPECT_EQ(flash.GetQuality(), 0);
+    EXPECT_NE(Describe(*dialog_->CreateContextMenu()).find("Quality [Low* | Medium | High]"),
+              std::string::npos);
+    dialog_->RunMenuCommand(MenuCommand::QualityMedium);
+    EXPECT_EQ(flash.GetQuality(), 1);
+
+    // Always on top twice returns the window to its former stacking, in place.
+    const QRect place = dialog_->geometry();
+    dialog_->RunMenuCommand(MenuCommand::AlwaysOnTop);
+    EXPECT_TRUE(dialog_->IsTopmost());
+    EXPECT_TRUE(dialog_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(dialog_->geometry(), place);
+    EXPECT_TRUE(dialog_->isVisible());
+    dialog_->RunMenuCommand(MenuCommand::AlwaysOnTop);
+    EXPECT_FALSE(dialog_->IsTopmost());
+    EXPECT_FALSE(dialog_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    dialog_->RunMenuCommand(MenuCommand::PlayNext);
+    EXPECT_EQ(CurrentName(*dialog_), "middle");
+    dialog_->RunMenuCommand(MenuCommand::PlayPrevious);
+    EXPECT_EQ(CurrentName(*dialog_), "intro");
+
+    flash.Rewind();
+    dialog_->RunMenuCommand(MenuCommand::Forward);
+    EXPECT_EQ(flash.FrameNum(), 2);
+    dialog_->RunMenuCommand(MenuCommand::Back);
+    EXPECT_EQ(flash.FrameNum(), 1);
+
+    // A dismissed menu changes nothing.
+    dialog_->RunMenuCommand(MenuCommand::None);
+    EXPECT_EQ(CurrentName(*dialog_), "intro");
+    EXPECT_TRUE(dialog_->isVisible());
+}
+
+TEST_F(PlayerDialogTest, TemplatesWithASystemMenuOfferAbout) {
+    Open(ThreeMovies(), 1925);
+    ASSERT_NE(dialog_->SystemMenu(), nullptr);
+    EXPECT_EQ(Describe(*dialog_->SystemMenu()), "- | &About...");
+    TearDown();
+    Open(ThreeMovies(), kBorderlessTemplate);
+    EXPECT_EQ(dialog_->SystemMenu(), nullptr);
+}
+
+TEST_F(PlayerDialogTest, FixedFrameTemplatesHoldTheirSize) {
+    ProjectFileContent content = ThreeMovies();
+    content.options.resizable = 0;
+    Open(content, 102);
+    EXPECT_EQ(dialog_->minimumSize(), QSize(200, 150));
+    EXPECT_EQ(dialog_->maximumSize(), QSize(200, 150));
+    TearDown();
+    Open(ThreeMovies(), 1925);
+    EXPECT_EQ(dialog_->size(), QSize(200, 150));
+    EXPECT_NE(dialog_->maximumSize(), QSize(200, 150));
 }

@@ -51,13 +51,17 @@ TEST(ShockwaveFlash, ControlCallsReachTheMovie) {
     EXPECT_EQ(flash.GetQuality(), 2);
     flash.SetLoop(false);
     EXPECT_FALSE(flash.GetLoop());
+    // Frames count from 1: the last of the five reads 5, the header's frame count.
     flash.Rewind();
-    EXPECT_EQ(flash.FrameNum(), 0);
-    flash.Forward();
-    flash.Forward();
-    EXPECT_EQ(flash.FrameNum(), 2);
-    flash.Back();
     EXPECT_EQ(flash.FrameNum(), 1);
+    flash.Forward();
+    flash.Forward();
+    EXPECT_EQ(flash.FrameNum(), 3);
+    flash.Back();
+    EXPECT_EQ(flash.FrameNum(), 2);
+    for (int i = 0; i < 6; ++i) flash.Forward();
+    EXPECT_EQ(flash.FrameNum(), 5);
+    flash.Rewind();
     flash.Play();
-    EXPECT_TRUE(WaitFor([&] { return flash.FrameNum() > 1; }));
+    EXPECT_TRUE(WaitFor([&] { return flash.FrameNum() > 2; }));
 }

@@ -40,3 +40,38 @@ TEST(SupportFileOpener, FilesOutsideTheWorkspaceAreNotOpened) {
     EXPECT_FALSE(player::OpenSupportFileSafely(script, dir / "Workspace"));
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
+
+TEST(SupportFileOpener, ProgramsByContentGetTheExecutePermission) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    struct Case {
+        std::string name;
+        std::string bytes;
+        bool program;
+    };
+    const Case cases[] = {
+        {"tool",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01",
+                     7),
+         true},
+        {"setup.sh", "#!/bin/sh\necho hi\n", true},
+        {"notes.txt", "#not a script\n", false},
+        {"short", "#", false},
+        {"empty", "", false},
+        {"picture.exe", std::string("MZ\x90\x00", 4), false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir / c.name;
+        WriteFileBytes(path, c.bytes);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(player::MarkProgramExecutable(path), c.program) << c.name;
+        const bool executable = (fs::status(path).permissions() & fs::perms::owner_exec) != fs::perms::none;
+        EXPECT_EQ(executable, c.program) << c.name;
+        // Nothing but the owner's execute permission is added.
+        EXPECT_EQ(fs::status(path).permissions() &
+                      (fs::perms::group_exec | fs::perms::others_exec | fs::perms::others_write),
+                  fs::perms::none)
+            << c.name;
+    }
+}
