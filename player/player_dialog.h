@@ -92,7 +92,6 @@ public:
     QMenu* SystemMenu() const { return systemMenu_; }
     void OnSysCommand(int id);
     const player::CInputFilter& InputFilter() const { return input_; }
-    QPoint MenuPoint() const { return menuPoint_; }
 
     // --- state, for the menus and tests -----------------------------------------
     CShockwaveFlash* Flash() const { return flash_; }

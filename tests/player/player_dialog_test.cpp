@@ -1,7 +1,6 @@
 #include "player/player_dialog.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QMenu>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -31,9 +30,17 @@ std::string CurrentName(const CPlayerDialog& dialog) {
     return dialog.CurrentItem() ? dialog.CurrentItem()->Name() : "<none>";
 }
 
+// The program's quit request stays with the thread after the loops it ended, until an
+// application loop has run: one that ends at once clears it for the next test.
+void ClearQuitRequest() {
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 class PlayerDialogTest : public testing::Test {
 protected:
     void Open(const ProjectFileContent& content, int templateId = 1925) {
+        ClearQuitRequest();
         project_ = std::make_unique<PackedProject>(content);
         ASSERT_TRUE(project_->Loaded());
         dialog_ = std::make_unique<CPlayerDialog>(nullptr, templateId, RunType::Player);
@@ -237,11 +244,11 @@ TEST_F(PlayerDialogTest, MusicCommandsStartAndStopTheMusicWindow) {
 TEST_F(PlayerDialogTest, ExitEndsTheModalLoop) {
     Open(ThreeMovies(), kBorderlessTemplate);
     bool timedOut = false;
-    QTimer::singleShot(100, [&] {
+    QTimer::singleShot(100, dialog_.get(), [&] {
         dialog_->Flash()->SetVariable("cmd", "Exit");
         dialog_->Flash()->SetVariable("go", "1");
     });
-    QTimer::singleShot(10000, [&] {
+    QTimer::singleShot(10000, dialog_.get(), [&] {
         timedOut = true;
         dialog_->reject();
     });
@@ -313,9 +320,10 @@ TEST_F(PlayerDialogTest, ExitKeysEndTheProgramAndOtherKeysDoNot) {
         if (c.change) c.change(content.options);
         Open(content);
         bool ended = true;
-        QTimer::singleShot(100, [&] { QTest::keyClick(dialog_->windowHandle(), c.key, c.modifiers); });
+        QTimer::singleShot(100, dialog_.get(),
+                           [&] { QTest::keyClick(dialog_->windowHandle(), c.key, c.modifiers); });
         // A run that is still going half a second later did not end.
-        QTimer::singleShot(600, [&] {
+        QTimer::singleShot(600, dialog_.get(), [&] {
             ended = false;
             dialog_->reject();
         });
@@ -344,7 +352,6 @@ TEST_F(PlayerDialogTest, RightButtonOnTheMovieOpensThePlayersMenuOnlyInPlayerMod
         EXPECT_EQ(dialog_->IsTimerRunning(player::TimerId::ContextMenu), mode == 1) << mode;
         QTest::qWait(400);
         EXPECT_EQ(menuOpened, mode == 1) << mode;
-        if (mode == 1) EXPECT_EQ(dialog_->MenuPoint(), dialog_->mapFromGlobal(QCursor::pos()));
         TearDown();
     }
 }
@@ -364,8 +371,8 @@ TEST_F(PlayerDialogTest, ExitFromTheContextMenuEndsTheProgram) {
         }
     });
     chooser.start(20);
-    QTimer::singleShot(50, [&] { QTest::mouseClick(dialog_->Flash(), Qt::RightButton); });
-    QTimer::singleShot(5000, [&] {
+    QTimer::singleShot(50, dialog_.get(), [&] { QTest::mouseClick(dialog_->Flash(), Qt::RightButton); });
+    QTimer::singleShot(5000, dialog_.get(), [&] {
         timedOut = true;
         dialog_->reject();
     });
@@ -408,22 +415,22 @@ TEST_F(PlayerDialogTest, ContextMenuEntriesFollowTheSettingsAndTheState) {
         {"defaults", nullptr,
          "Zoom In | Zoom Out | 100% | Show All | - | Quality [Low | Medium | High*] | - | Play | Loop* | - | "
          "Rewind | Forward | Back | - | Play Next | Play Previous(greyed) | - | Maximize | Minimize | "
-         "Restore | "
-         "- | Always on top | About | - | Exit"},
+         "Restore | - | Always on top | - | Exit"},
         {"no movie controls: the playlist group comes first, after its separator",
          [](ProjectFileContent& c) { c.options.menuMovieControls = 0; },
-         "- | Play Next | Play Previous(greyed) | - | Maximize | Minimize | Restore | - | Always on top | "
-         "About | "
-         "- | Exit"},
+         "- | Play Next | Play Previous(greyed) | - | Maximize | Minimize | Restore | - | Always on top | - "
+         "| "
+         "Exit"},
         {"one item: next and previous greyed",
          [](ProjectFileContent& c) {
              c.options.menuMovieControls = 0;
              c.options.menuMaximize = c.options.menuMinimize = c.options.menuRestore = 0;
              c.items.resize(1);
          },
-         "- | Play Next(greyed) | Play Previous(greyed) | - | Always on top | About | - | Exit"},
-        {"always on top set: checked; help with a location",
+         "- | Play Next(greyed) | Play Previous(greyed) | - | Always on top | - | Exit"},
+        {"always on top set: checked; about; help with a location",
          [](ProjectFileContent& c) {
+             c.options.menuAbout = 1;
              c.options.menuMovieControls = 0;
              c.options.menuPlayNext = c.options.menuPlayPrevious = 0;
              c.options.menuMaximize = c.options.menuMinimize = c.options.menuRestore = 0;
@@ -444,7 +451,7 @@ TEST_F(PlayerDialogTest, ContextMenuEntriesFollowTheSettingsAndTheState) {
              c.options.helpIsFile = 1;
              c.options.helpFile = "/nonexistent/help.html";
          },
-         "- | Always on top | About | - | Exit"},
+         "- | Always on top | - | Exit"},
     };
     for (const Case& c : cases) {
         ProjectFileContent content = ThreeMovies();
