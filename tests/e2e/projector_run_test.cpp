@@ -1,6 +1,8 @@
 // A packed projector run as its own process on a real (virtual) display: it plays
 // its playlist, ends by itself on "Exit", ends cleanly on SIGTERM, and its work folder
-// never outlives it; a folder left by a crashed run goes at the next start-up.
+// never outlives it; a folder left by a crashed run goes at the next start-up. A user
+// at the display ends it with Esc or its context menu, ends a screen-saver run by
+// moving the mouse, and cannot start a second copy of a single-instance project.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -18,6 +20,7 @@
 
 #include "builders/action_assembler.h"
 #include "builders/swf_builder.h"
+#include "tests/e2e/user_at_display.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -136,8 +139,44 @@ protected:
             "playlist": [{"file": "stay.swf", "advanceMode": "Never"}]})");
     }
 
+    // One movie that stays, in a project of these settings (JSON members).
+    std::string StayingShow(const std::string& name, const std::string& settings,
+                            const std::string& runType = "Player") {
+        WriteMovie(dir / "stay.swf", 2, "");
+        return Pack(name, R"({"runType": ")" + runType + R"(", "settings": {)" + settings +
+                              R"(}, "playlist": [{"file": "stay.swf", "advanceMode": "Never"}]})");
+    }
+
+    // Starts the projector and waits until its window with that title is shown.
+    std::optional<UserAtDisplay::Place> StartAndWaitForWindow(const std::vector<std::string>& args,
+                                                              const std::string& title, pid_t& pid) {
+        pid = Spawn(args);
+        if (pid <= 0) return std::nullopt;
+        auto place = user.WaitForWindow(title, kSignalLimit);
+        std::this_thread::sleep_for(300ms);  // let the movie start
+        return place;
+    }
+
+    // Looks without collecting the exit status, which WaitFor still wants.
+    bool StillRunning(pid_t pid) {
+        siginfo_t info{};
+        return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    }
+
     TempDir dir;
+    UserAtDisplay user;
 };
+
+// A movie of `frames` frames that stops on its last one.
+void WriteMovieStoppingAtItsEnd(const std::string& path, int frames) {
+    swfbuild::SwfBuilder swf(6, 320, 240, 12);
+    for (int i = 1; i < frames; ++i) swf.ShowFrame();
+    ActionAssembler stop;
+    stop.Action(ActionAssembler::Op::Stop);
+    swf.DoAction(stop.Bytes());
+    swf.ShowFrame();
+    swf.Save(path);
+}
 
 }  // namespace
 
@@ -192,4 +231,115 @@ TEST_F(ProjectorRun, FolderOfACrashedRunGoesAtTheNextStartWhileLiveRunsKeepTheir
     kill(live, SIGTERM);
     ASSERT_TRUE(WaitFor(live, kSignalLimit));
     EXPECT_TRUE(RunFolders().empty());
+}
+
+TEST_F(ProjectorRun, EscEndsADefaultProjectAndItsWorkFolderGoes) {
+    std::string show = StayingShow("esc", R"("windowTitle": "Esc show")");
+    pid_t pid = -1;
+    auto place = StartAndWaitForWindow({show}, "Esc show", pid);
+    ASSERT_TRUE(place) << "the window did not appear";
+    auto folder = WaitForNewRunFolder({});
+    ASSERT_TRUE(folder);
+    user.MoveTo(place->CentreX(), place->CentreY());
+    user.Press(UserAtDisplay::Key::Escape);
+    auto status = WaitFor(pid, kSignalLimit);
+    ASSERT_TRUE(status) << "Esc did not end the program";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_FALSE(fs::exists(*folder));
+}
+
+TEST_F(ProjectorRun, WithExitOnEscapeOffEscDoesNothing) {
+    std::string show = StayingShow("noesc", R"("windowTitle": "No Esc show", "exitOnEscape": 0)");
+    pid_t pid = -1;
+    auto place = StartAndWaitForWindow({show}, "No Esc show", pid);
+    ASSERT_TRUE(place) << "the window did not appear";
+    user.MoveTo(place->CentreX(), place->CentreY());
+    user.Press(UserAtDisplay::Key::Escape);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(StillRunning(pid)) << "Esc ended the program";
+    EXPECT_TRUE(user.WaitForWindow("No Esc show", 100ms)) << "Esc closed the window";
+    kill(pid, SIGTERM);
+    EXPECT_TRUE(WaitFor(pid, kSignalLimit));
+}
+
+TEST_F(ProjectorRun, ExitFromTheContextMenuEndsTheProgram) {
+    std::string show = StayingShow("menu", R"("windowTitle": "Menu show", "rightMouseMode": 1)");
+    pid_t pid = -1;
+    auto place = StartAndWaitForWindow({show}, "Menu show", pid);
+    ASSERT_TRUE(place) << "the window did not appear";
+    user.MoveTo(place->CentreX(), place->CentreY());
+    user.Click(UserAtDisplay::Button::Right);
+    std::this_thread::sleep_for(800ms);  // the menu opens 100 ms after the click
+    EXPECT_TRUE(StillRunning(pid));
+    // Up from nothing selected picks the last item, "Exit".
+    user.Press(UserAtDisplay::Key::Up);
+    user.Press(UserAtDisplay::Key::Return);
+    auto status = WaitFor(pid, kSignalLimit);
+    ASSERT_TRUE(status) << "Exit from the menu did not end the program";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_TRUE(RunFolders().empty());
+}
+
+TEST_F(ProjectorRun, ScreenSaverRunEndsOnMouseMovementUnlessMovesAreIgnored) {
+    for (bool ignoreMoves : {false, true}) {
+        std::string settings =
+            R"("windowTitle": "Saver", "checkFlashScreenSaver": 0, "saverIgnoreMouseMove": )" +
+            std::string(ignoreMoves ? "1" : "0");
+        std::string saver = StayingShow(ignoreMoves ? "saver-still" : "saver", settings, "ScreenSaver");
+        pid_t pid = -1;
+        auto place = StartAndWaitForWindow({saver, "/s"}, "Saver", pid);
+        ASSERT_TRUE(place) << "the screen saver's window did not appear";
+        std::this_thread::sleep_for(1500ms);  // armed after its first second
+        // The first movement is the reference, the next ones end the run.
+        for (int step = 0; step < 4 && StillRunning(pid); ++step) {
+            user.MoveTo(100 + 40 * step, 100 + 30 * step);
+            std::this_thread::sleep_for(300ms);
+        }
+        if (ignoreMoves) {
+            EXPECT_TRUE(StillRunning(pid)) << "a mouse movement ended a run that ignores them";
+            user.Press(UserAtDisplay::Key::Escape);  // the exit keys still apply
+        }
+        auto status = WaitFor(pid, kSignalLimit);
+        ASSERT_TRUE(status) << (ignoreMoves ? "Esc" : "moving the mouse") << " did not end the screen saver";
+        EXPECT_TRUE(WIFEXITED(*status));
+    }
+}
+
+TEST_F(ProjectorRun, SecondCopyOfASingleInstanceProjectShowsTheMessageAndEnds) {
+    std::string show = StayingShow("single", R"("windowTitle": "Only One", "singleInstance": 1)");
+    pid_t first = -1;
+    ASSERT_TRUE(StartAndWaitForWindow({show}, "Only One", first)) << "the first window did not appear";
+
+    pid_t second = Spawn({show});
+    ASSERT_GT(second, 0);
+    auto message = user.WaitForWindow("Error", kSignalLimit);
+    ASSERT_TRUE(message) << "the second copy showed no message";
+    std::this_thread::sleep_for(300ms);
+    user.MoveTo(message->CentreX(), message->CentreY());
+    user.Press(UserAtDisplay::Key::Return);
+    auto status = WaitFor(second, kSignalLimit);
+    ASSERT_TRUE(status) << "the second copy did not end after its message";
+    EXPECT_TRUE(WIFEXITED(*status));
+
+    EXPECT_TRUE(StillRunning(first));
+    EXPECT_TRUE(user.WaitForWindow("Only One", 100ms));
+    kill(first, SIGTERM);
+    EXPECT_TRUE(WaitFor(first, kSignalLimit));
+    EXPECT_TRUE(RunFolders().empty());
+}
+
+TEST_F(ProjectorRun, AMovieStoppedOnItsLastFrameMovesOn) {
+    WriteMovieStoppingAtItsEnd(dir / "stops.swf", 6);
+    WriteMovie(dir / "exit.swf", 1, "Exit");
+    std::string show = Pack("stops", R"({
+        "settings": {"windowTitle": "Stopping show"},
+        "playlist": [
+          {"file": "stops.swf", "advanceMode": "AtMovieEnd", "duration": 1.0},
+          {"file": "exit.swf", "advanceMode": "Never"}
+        ]})");
+    pid_t pid = Spawn({show});
+    ASSERT_GT(pid, 0);
+    auto status = WaitFor(pid, kRunLimit);
+    ASSERT_TRUE(status) << "the show stayed on the movie that stopped";
+    EXPECT_TRUE(WIFEXITED(*status));
 }

@@ -1,0 +1,83 @@
+#include "tests/e2e/user_at_display.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <thread>
+
+UserAtDisplay::UserAtDisplay() : display_(XOpenDisplay(nullptr)) {}
+
+UserAtDisplay::~UserAtDisplay() {
+    if (display_) XCloseDisplay(display_);
+}
+
+std::optional<UserAtDisplay::Place> UserAtDisplay::WaitForWindow(const std::string& title,
+                                                                 std::chrono::milliseconds limit) {
+    if (!display_) return std::nullopt;
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (auto place = FindWindow(title)) return place;
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+void UserAtDisplay::MoveTo(int x, int y) {
+    if (!display_) return;
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    XSync(display_, False);
+}
+
+void UserAtDisplay::Click(Button button) {
+    if (!display_) return;
+    const unsigned number = button == Button::Left ? Button1 : Button3;
+    XTestFakeButtonEvent(display_, number, True, CurrentTime);
+    XTestFakeButtonEvent(display_, number, False, CurrentTime);
+    XSync(display_, False);
+}
+
+void UserAtDisplay::Press(Key key) {
+    if (!display_) return;
+    KeySym symbol = key == Key::Escape ? XK_Escape : key == Key::Up ? XK_Up : XK_Return;
+    KeyCode code = XKeysymToKeycode(display_, symbol);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XSync(display_, False);
+}
+
+std::optional<UserAtDisplay::Place> UserAtDisplay::FindWindow(const std::string& title) {
+    Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return std::nullopt;
+    std::optional<Place> found;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        if (Title(children[i]) != title) continue;
+        Window child = 0;
+        int x = 0, y = 0;
+        XTranslateCoordinates(display_, children[i], root, 0, 0, &x, &y, &child);
+        found = Place{x, y, attributes.width, attributes.height};
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+std::string UserAtDisplay::Title(unsigned long window) {
+    Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display_, window, name, 0, 1024, False, utf8, &type, &format, &items, &after,
+                           &data) == Success &&
+        data) {
+        title.assign(reinterpret_cast<char*>(data), items);
+        XFree(data);
+    }
+    return title;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The user at the X display of an end-to-end run: finds top-level windows by title
+// and moves the pointer, clicks and types through the XTEST extension, so that the
+// program under test gets real input events.
+#include <chrono>
+#include <optional>
+#include <string>
+
+struct _XDisplay;
+
+class UserAtDisplay {
+public:
+    enum class Key { Escape, Up, Return };
+    enum class Button { Left, Right };
+
+    // A shown top-level window's screen rectangle.
+    struct Place {
+        int x = 0, y = 0, width = 0, height = 0;
+        int CentreX() const { return x + width / 2; }
+        int CentreY() const { return y + height / 2; }
+    };
+
+    UserAtDisplay();
+    ~UserAtDisplay();
+    UserAtDisplay(const UserAtDisplay&) = delete;
+    UserAtDisplay& operator=(const UserAtDisplay&) = delete;
+    bool Ok() const { return display_ != nullptr; }
+
+    // Waits until a viewable top-level window with that title (_NET_WM_NAME) exists.
+    std::optional<Place> WaitForWindow(const std::string& title, std::chrono::milliseconds limit);
+
+    void MoveTo(int x, int y);
+    void Click(Button button);
+    void Press(Key key);
+
+private:
+    std::optional<Place> FindWindow(const std::string& title);
+    std::string Title(unsigned long window);
+
+    _XDisplay* display_;
+};
