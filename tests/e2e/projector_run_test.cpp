@@ -343,3 +343,24 @@ TEST_F(ProjectorRun, AMovieStoppedOnItsLastFrameMovesOn) {
     ASSERT_TRUE(status) << "the show stayed on the movie that stopped";
     EXPECT_TRUE(WIFEXITED(*status));
 }
+
+TEST_F(ProjectorRun, SuspendScreenSaverKeepsTheDisplaysSaverOffWhileItRunsAndGivesItBack) {
+    user.SetScreenSaverTimeout(1);
+    // An idle display starts its screen saver after a second.
+    ASSERT_TRUE(user.WaitForScreenSaver(true, 5s)) << "the display has no screen saver to suspend";
+    user.MoveTo(5, 5);  // activity ends it
+    ASSERT_TRUE(user.WaitForScreenSaver(false, 5s));
+
+    std::string show = StayingShow("awake", R"("windowTitle": "Awake show", "suspendScreenSaver": 1)");
+    pid_t pid = -1;
+    auto place = StartAndWaitForWindow({show}, "Awake show", pid);
+    ASSERT_TRUE(place) << "the window did not appear";
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_FALSE(user.ScreenSaverShowing()) << "the screen saver started while the show ran";
+
+    user.MoveTo(place->CentreX(), place->CentreY());
+    user.Press(UserAtDisplay::Key::Escape);
+    ASSERT_TRUE(WaitFor(pid, kSignalLimit));
+    EXPECT_TRUE(user.WaitForScreenSaver(true, 5s)) << "the screen saver did not come back after the show";
+    user.SetScreenSaverTimeout(0);
+}

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/scrnsaver.h>
 #include <X11/keysym.h>
 
 #include <thread>
@@ -20,6 +21,31 @@ std::optional<UserAtDisplay::Place> UserAtDisplay::WaitForWindow(const std::stri
         if (auto place = FindWindow(title)) return place;
         if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+void UserAtDisplay::SetScreenSaverTimeout(int seconds) {
+    if (!display_) return;
+    XSetScreenSaver(display_, seconds, 0, DontPreferBlanking, AllowExposures);
+    XSync(display_, False);
+}
+
+bool UserAtDisplay::ScreenSaverShowing() {
+    if (!display_) return false;
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    bool showing = false;
+    if (info && XScreenSaverQueryInfo(display_, DefaultRootWindow(display_), info))
+        showing = info->state == ScreenSaverOn;
+    if (info) XFree(info);
+    return showing;
+}
+
+bool UserAtDisplay::WaitForScreenSaver(bool showing, std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (ScreenSaverShowing() == showing) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 }
 

@@ -29,6 +29,12 @@ public:
     // Waits until a viewable top-level window with that title (_NET_WM_NAME) exists.
     std::optional<Place> WaitForWindow(const std::string& title, std::chrono::milliseconds limit);
 
+    // The display's own screen saver: its idle time-out (0 switches it off) and
+    // whether it is showing now.
+    void SetScreenSaverTimeout(int seconds);
+    bool ScreenSaverShowing();
+    bool WaitForScreenSaver(bool showing, std::chrono::milliseconds limit);
+
     void MoveTo(int x, int y);
     void Click(Button button);
     void Press(Key key);
