@@ -4,6 +4,7 @@
 #include <QShortcut>
 
 #include "platform/screen_saver_suspension.h"
+#include "player/about_dialog.h"
 #include "platform/top_level_windows.h"
 #include "player/player_dialog.h"
 #include "project/project_settings.h"
@@ -32,6 +33,11 @@ void CPlayerDialog::AddSystemMenu() {
         QAction* chosen = systemMenu_->exec(mapToGlobal(QPoint(0, 0)));
         if (chosen) OnSysCommand(chosen->data().toInt());
     });
+}
+
+void CPlayerDialog::RunAboutBox() {
+    CAboutDialog about(this);
+    about.exec();
 }
 
 // A command whose id without its low four bits is About runs the About box.
@@ -64,8 +70,8 @@ void CPlayerDialog::RestoreScreenSaver() {
 }
 
 // --- windows that come with their own classes ------------------------------------
-// The splash screen, the layered view, the overlay, the tray icon and the About box
-// are windows of their own that the player does not have yet. The set-up calls them
+// The splash screen, the layered view, the overlay and the tray icon are windows of
+// their own that the player does not have yet. The set-up calls them
 // at their steps and the timers route to them; until they exist, each step leaves the
 // window as it is.
 
@@ -80,4 +86,3 @@ void CPlayerDialog::AddTrayIcon() {}
 void CPlayerDialog::HideToTray() {}
 void CPlayerDialog::ShowTrayMenu() {}
 void CPlayerDialog::RemoveTrayIcon() {}
-void CPlayerDialog::RunAboutBox() {}

@@ -1,6 +1,8 @@
 #include "player/player_dialog.h"
 
 #include <QApplication>
+
+#include <functional>
 #include <QMenu>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -524,4 +526,26 @@ TEST_F(PlayerDialogTest, FixedFrameTemplatesHoldTheirSize) {
     Open(ThreeMovies(), 1925);
     EXPECT_EQ(dialog_->size(), QSize(200, 150));
     EXPECT_NE(dialog_->maximumSize(), QSize(200, 150));
+}
+
+TEST_F(PlayerDialogTest, AboutFromTheMenuAndTheSystemMenuOpensTheAboutBox) {
+    ProjectFileContent content = ThreeMovies();
+    content.options.aboutTitle = "Harbour Tour";
+    Open(content);
+    for (auto open : std::vector<std::function<void()>>{
+             [&] { dialog_->RunMenuCommand(player::MenuCommand::About); },
+             [&] { dialog_->OnSysCommand(static_cast<int>(SysCommand::About)); },
+             [&] { dialog_->OnSysCommand(static_cast<int>(SysCommand::About) + 3); }}) {
+        std::string caption;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* box = QApplication::activeModalWidget(); box && box != dialog_.get()) {
+                caption = box->windowTitle().toStdString();
+                box->close();
+            }
+        });
+        closer.start(20);
+        open();
+        EXPECT_EQ(caption, "About Harbour Tour");
+    }
 }
