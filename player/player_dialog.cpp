@@ -18,7 +18,7 @@ constexpr std::uint32_t kStaticBackground = 0xFFFFFE;
 constexpr std::uint32_t kPictureBackground = 0xFFFFFF;
 constexpr int kWatchPeriodMs = 200;
 constexpr int kSaverArmPeriodMs = 1000;
-constexpr int kOneShotMenuDelayMs = 100;
+constexpr int kHideToTrayDelayMs = 100;
 }  // namespace
 
 CPlayerDialog::CPlayerDialog(QWidget* parent, int templateId, RunType runType)
@@ -113,7 +113,7 @@ bool CPlayerDialog::OnInitDialog() {
         timers_.Start(player::TimerId::SaverArm, kSaverArmPeriodMs);
     } else if (o.trayMode == 1) {
         AddTrayIcon();
-        timers_.Start(player::TimerId::HideToTray, kOneShotMenuDelayMs);
+        timers_.Start(player::TimerId::HideToTray, kHideToTrayDelayMs);
     }
     timers_.Start(player::TimerId::Watch, kWatchPeriodMs);
     return true;

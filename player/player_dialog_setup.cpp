@@ -71,9 +71,9 @@ void CPlayerDialog::RestoreScreenSaver() {
 
 // --- windows that come with their own classes ------------------------------------
 // The splash screen, the layered view, the overlay and the tray icon are windows of
-// their own that the player does not have yet. The set-up calls them
-// at their steps and the timers route to them; until they exist, each step leaves the
-// window as it is.
+// their own that the player does not have yet. The set-up calls them at their steps
+// and the timers route to them; until they exist, each step leaves the window as it
+// is.
 
 void CPlayerDialog::RunSplash() {}
 void CPlayerDialog::CreateLayeredView() {}
