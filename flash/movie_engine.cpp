@@ -70,6 +70,19 @@ int ButtonKeyFor(int keyCode, int charCode) {
     }
 }
 
+// The text fields bound to a variable, in the clip and the clips below it.
+void CollectBoundFields(MovieClip& clip, int nesting, std::vector<std::shared_ptr<TextFieldObject>>& fields) {
+    if (nesting > limits::kMaxDisplayDepth) return;
+    for (const auto& [depth, child] : clip.DisplayList()) {
+        if (child->Type() == DisplayType::MovieClip) {
+            CollectBoundFields(static_cast<MovieClip&>(*child), nesting + 1, fields);
+        } else if (child->Type() == DisplayType::TextField) {
+            auto field = std::static_pointer_cast<TextFieldObject>(child);
+            if (!field->Definition().variableName.empty()) fields.push_back(std::move(field));
+        }
+    }
+}
+
 }  // namespace
 
 MovieEngine::MovieEngine(const MovieCallbacks& callbacks) : callbacks_(callbacks) {}
@@ -187,30 +200,28 @@ void MovieEngine::RunQueue() {
             vm_->RunActions(script.code, clip);
     }
     queue_.clear();  // past the budget: the rest is dropped
-    if (root_) RefreshTextFields(*root_, 0);
+    if (root_) RefreshTextFields();
 }
 
-void MovieEngine::RefreshTextFields(MovieClip& clip, int nesting) {
-    if (nesting > limits::kMaxDisplayDepth) return;
-    for (const auto& [depth, child] : clip.DisplayList()) {
-        if (child->Type() == DisplayType::MovieClip) {
-            RefreshTextFields(static_cast<MovieClip&>(*child), nesting + 1);
-            continue;
-        }
-        if (child->Type() != DisplayType::TextField) continue;
-        auto& field = static_cast<TextFieldObject&>(*child);
-        const std::string& variable = field.Definition().variableName;
-        if (variable.empty()) continue;
-        std::string value = vm_->GetVariable(clip, variable);
-        if (!field.variableInitialised) {
+void MovieEngine::RefreshTextFields() {
+    // The fields are gathered first: reading a variable may call a getter that changes
+    // the display list.
+    std::vector<std::shared_ptr<TextFieldObject>> fields;
+    CollectBoundFields(*root_, 0, fields);
+    for (const auto& field : fields) {
+        if (field->removed || !field->ParentClip()) continue;
+        auto clip = std::static_pointer_cast<MovieClip>(field->ParentClip()->shared_from_this());
+        const std::string& variable = field->Definition().variableName;
+        std::string value = vm_->GetVariable(*clip, variable);
+        if (!field->variableInitialised) {
             // A new field gives an unset variable its initial text.
-            field.variableInitialised = true;
-            if (value.empty() && !field.Definition().initialText.empty()) {
-                vm_->SetVariable(clip, variable, field.Definition().initialText);
-                value = field.Definition().initialText;
+            field->variableInitialised = true;
+            if (value.empty() && !field->Definition().initialText.empty()) {
+                vm_->SetVariable(*clip, variable, field->Definition().initialText);
+                value = field->Definition().initialText;
             }
         }
-        field.SetText(value);
+        field->SetText(value);
     }
 }
 

@@ -104,7 +104,7 @@ private:
 
     void RunQueue();
     // Text fields bound to variables show the variables' current values.
-    void RefreshTextFields(MovieClip& clip, int nesting);
+    void RefreshTextFields();
     void RunClipEvent(MovieClip& clip, uint32_t event);
     void BroadcastClipEvent(MovieClip& clip, uint32_t event, uint8_t keyCode, int nesting);
     void Transition(const std::shared_ptr<DisplayObject>& object, uint16_t buttonCondition,

@@ -5,8 +5,13 @@ prints the pass rate per feature group and overall.
 The corpus lives next to the repository (../shared/swf-conformance) and is not part
 of it; when it is absent the run is skipped with a message and exit code 0.
 
+With --sanitizer the tool is a sanitizer build: every movie of the corpus runs for
+its frames and then renders its last frame, and the exit code is 1 when any of
+those runs made a sanitizer report (the movies are named). The pass rate is printed
+as well but never fails the run.
+
     scripts/conformance.py [--tool PATH] [--corpus DIR] [--timeout SECONDS]
-                           [--jobs N] [--failures FILE] [--filter TEXT]
+                           [--jobs N] [--failures FILE] [--filter TEXT] [--sanitizer]
 """
 import argparse
 import concurrent.futures
@@ -16,6 +21,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import tomllib
 from dataclasses import dataclass, field
 
@@ -23,6 +29,9 @@ REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_CORPUS = os.path.join(REPO, "..", "shared", "swf-conformance")
 SKIP_MESSAGE = "conformance corpus not found"
 FSCOMMAND_PREFIX = "fscommand: "
+# Lines by which AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
+# announce a finding on standard error.
+SANITIZER_MARKERS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", ": runtime error: ")
 
 
 @dataclass
@@ -39,7 +48,7 @@ class Case:
     feature: str
     folder: str
     swf: str
-    expected: str
+    expected: str  # None for a movie checked only by its pictures
     frames: int
     approximations: Approximations = None
 
@@ -49,6 +58,7 @@ class Outcome:
     case: Case
     passed: bool
     reason: str = ""
+    sanitizer_report: str = ""  # the first line of a sanitizer's report, if one was made
 
 
 def read_manifest(corpus):
@@ -104,10 +114,12 @@ def simple_toml(text):
     return result
 
 
-def load_cases(corpus):
+def load_cases(corpus, every_movie=False):
+    """The trace tests; with every_movie also the movies without an expected trace."""
     cases = []
     for row in read_manifest(corpus):
-        if row.get("has_trace") != "1" or not row.get("trace_file"):
+        traced = row.get("has_trace") == "1" and bool(row.get("trace_file"))
+        if not traced and not every_movie:
             continue
         folder = os.path.join(corpus, row["local_dir"])
         frames = int(row["frames_to_run"]) if row.get("frames_to_run", "").isdigit() else None
@@ -120,7 +132,8 @@ def load_cases(corpus):
         elif frames is None:
             frames = swfdec_frames(float(row.get("fps") or 12) or 12)
         cases.append(Case(row["name"], row.get("feature") or "other", folder,
-                          os.path.join(folder, row["swf_file"]), os.path.join(folder, expected),
+                          os.path.join(folder, row["swf_file"]),
+                          os.path.join(folder, expected) if traced else None,
                           frames if frames is not None else 1, approx))
     return cases
 
@@ -178,21 +191,14 @@ def split_lines(text):
     return lines
 
 
-def run_case(tool, case, timeout):
+def compare_trace(case, stdout):
+    """The outcome of a finished run against the expected trace."""
     try:
         with open(case.expected, "rb") as f:
             expected = split_lines(f.read().decode("utf-8", errors="replace"))
     except OSError as e:
         return Outcome(case, False, f"expected output unreadable: {e}")
-    try:
-        proc = subprocess.run([tool, "run", case.swf, "--frames", str(case.frames)], cwd=case.folder,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return Outcome(case, False, f"timeout after {timeout} s")
-    if proc.returncode != 0:
-        tail = proc.stderr.decode("utf-8", errors="replace").strip().splitlines()[-1:] or [""]
-        return Outcome(case, False, f"exit code {proc.returncode} {tail[0]}".strip())
-    actual = [line for line in split_lines(proc.stdout.decode("utf-8", errors="replace"))
+    actual = [line for line in split_lines(stdout.decode("utf-8", errors="replace"))
               if not line.startswith(FSCOMMAND_PREFIX)]
     for i, (a, e) in enumerate(zip(actual, expected)):
         if not lines_match(a, e, case.approximations):
@@ -200,6 +206,50 @@ def run_case(tool, case, timeout):
     if len(actual) != len(expected):
         return Outcome(case, False, f"{len(actual)} lines instead of {len(expected)}")
     return Outcome(case, True)
+
+
+def sanitizer_report(stderr):
+    """The first line of a sanitizer report in a run's standard error, or ""."""
+    text = stderr.decode("utf-8", errors="replace")
+    for line in text.splitlines():
+        if any(marker in line for marker in SANITIZER_MARKERS):
+            summary = [l for l in text.splitlines() if l.startswith("SUMMARY: ")]
+            return (summary[0] if summary else line).strip()
+    return ""
+
+
+def run_tool(tool, case, arguments, timeout):
+    """(process or None, reason): None with the reason when it ran out of time."""
+    try:
+        return subprocess.run([tool, *arguments], cwd=case.folder, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=timeout), ""
+    except subprocess.TimeoutExpired:
+        return None, f"timeout after {timeout} s"
+
+
+def run_case(tool, case, timeout, sanitizer=False):
+    proc, reason = run_tool(tool, case, ["run", case.swf, "--frames", str(case.frames)], timeout)
+    report = sanitizer_report(proc.stderr) if proc is not None else ""
+    if proc is None:
+        outcome = Outcome(case, False, reason)
+    elif report:
+        outcome = Outcome(case, False, "sanitizer report", report)
+    elif proc.returncode != 0:
+        tail = proc.stderr.decode("utf-8", errors="replace").strip().splitlines()[-1:] or [""]
+        outcome = Outcome(case, False, f"exit code {proc.returncode} {tail[0]}".strip())
+    elif case.expected is None:
+        outcome = Outcome(case, False, "no expected trace")
+    else:
+        outcome = compare_trace(case, proc.stdout)
+    if sanitizer and not outcome.sanitizer_report:
+        with tempfile.TemporaryDirectory() as folder:
+            picture = os.path.join(folder, "frame.png")
+            proc, _ = run_tool(tool, case, ["render", case.swf, "--frame", str(max(case.frames, 1)),
+                                            "-o", picture], timeout)
+        report = sanitizer_report(proc.stderr) if proc is not None else ""
+        if report:
+            outcome.sanitizer_report = "render: " + report
+    return outcome
 
 
 def default_tool():
@@ -218,6 +268,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=1)
     parser.add_argument("--failures", help="write the failed tests with their reason to this file")
     parser.add_argument("--filter", default="", help="only tests whose name contains this text")
+    parser.add_argument("--sanitizer", action="store_true",
+                        help="the tool is a sanitizer build: run and render every movie, fail on reports")
     args = parser.parse_args()
 
     corpus = os.path.normpath(args.corpus)
@@ -230,28 +282,39 @@ def main():
         print("projector-tool not found; pass --tool", file=sys.stderr)
         return 2
 
-    cases = [c for c in load_cases(corpus) if args.filter in c.name]
+    cases = [c for c in load_cases(corpus, args.sanitizer) if args.filter in c.name]
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        outcomes = list(pool.map(lambda c: run_case(args.tool, c, args.timeout), cases))
+        outcomes = list(pool.map(lambda c: run_case(args.tool, c, args.timeout, args.sanitizer), cases))
 
+    traced = [o for o in outcomes if o.case.expected is not None]
     groups = {}
-    for o in outcomes:
+    for o in traced:
         passed, total = groups.get(o.case.feature, (0, 0))
         groups[o.case.feature] = (passed + o.passed, total + 1)
     print(f"{'feature':<22} {'passed':>6} {'total':>6} {'rate':>7}")
     for feature in sorted(groups):
         passed, total = groups[feature]
         print(f"{feature:<22} {passed:>6} {total:>6} {100.0 * passed / total:>6.1f}%")
-    passed = sum(o.passed for o in outcomes)
-    total = len(outcomes)
+    passed = sum(o.passed for o in traced)
+    total = len(traced)
     print(f"{'overall':<22} {passed:>6} {total:>6} {100.0 * passed / max(total, 1):>6.1f}%")
 
     if args.failures:
         with open(args.failures, "w", encoding="utf-8") as f:
-            for o in outcomes:
+            for o in traced:
                 if not o.passed:
                     f.write(f"{o.case.name}\t{o.case.feature}\t{o.reason}\n")
-    return 0
+    if not args.sanitizer:
+        return 0
+    reported = [o for o in outcomes if o.sanitizer_report]
+    timeouts = [o for o in outcomes if o.reason.startswith("timeout")]
+    print(f"sanitizer: {len(outcomes)} movies run and rendered, {len(reported)} with a report"
+          f", {len(timeouts)} out of time")
+    for o in timeouts:
+        print(f"  out of time: {o.case.name}")
+    for o in reported:
+        print(f"  {o.case.name}: {o.sanitizer_report}")
+    return 1 if reported else 0
 
 
 if __name__ == "__main__":

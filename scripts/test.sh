@@ -2,7 +2,8 @@
 # Installs what the tests need, builds everything and runs every test:
 #   1. the normal build (GCC) with all unit, widget and end-to-end tests;
 #   2. the engine, picture, payload and project libraries again under
-#      AddressSanitizer and UndefinedBehaviorSanitizer, with their tests.
+#      AddressSanitizer and UndefinedBehaviorSanitizer, with their tests and the
+#      conformance corpus run and rendered by the sanitizer build of projector-tool.
 # Set PROJECTOR_SKIP_SANITIZE=1 to run only the first configuration.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +22,8 @@ if [ "${PROJECTOR_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPROJECTOR_SANITIZE=ON \
         -DPROJECTOR_GUI=OFF -DPROJECTOR_BENCH=OFF
   cmake --build build/sanitize -j"$jobs"
-  # The conformance corpus runs once, in the first configuration: under the sanitizers
-  # its two thousand movies alone would take most of the time CI has.
+  # The unit tests first, in parallel; then the conformance corpus, which runs and
+  # renders every movie with two workers of its own.
   ctest --test-dir build/sanitize --output-on-failure -j"$jobs" --timeout 900 -LE conformance
+  ctest --test-dir build/sanitize --output-on-failure --timeout 1500 -L conformance
 fi

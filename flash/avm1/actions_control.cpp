@@ -189,22 +189,28 @@ void ControlAction(Activation& a, Op op, PayloadReader& in) {
     case Op::WaitForFrame: {
         uint16_t frame = in.U16();
         uint8_t skip = in.U8();
-        if (a.target && a.target->FramesLoaded() < frame + 1) SkipActions(a, skip);
+        DisplayHandle* target = a.Target();
+        if (target && target->FramesLoaded() < frame + 1) SkipActions(a, skip);
         break;
     }
     case Op::WaitForFrame2: {
         uint8_t skip = in.U8();
         double frame = m.ToNumber(a.Pop());
-        if (a.target && a.target->FramesLoaded() < frame) SkipActions(a, skip);
+        DisplayHandle* target = a.Target();
+        if (target && target->FramesLoaded() < frame) SkipActions(a, skip);
         break;
     }
     case Op::Call: {
+        // The frame is converted first: a valueOf may remove the target.
         Value frame = a.Pop();
-        if (!a.target) break;
-        if (frame.IsString() && std::isnan(m.ToNumber(frame))) {
-            a.target->CallFrameLabel(frame.AsString());
+        bool label = frame.IsString() && std::isnan(m.ToNumber(frame));
+        int number = label ? 0 : ToIntClamped(m.ToNumber(frame));
+        DisplayHandle* target = a.Target();
+        if (!target) break;
+        if (label) {
+            target->CallFrameLabel(frame.AsString());
         } else {
-            a.target->CallFrame(ToIntClamped(m.ToNumber(frame)));
+            target->CallFrame(number);
         }
         break;
     }

@@ -18,24 +18,26 @@ void GotoFrame2(Activation& a, PayloadReader& in) {
     bool play = flags & 1;
     int bias = (flags & 2) ? in.U16() : 0;
     Value frame = a.Pop();
-    DisplayHandle* clip = a.target;
-    if (frame.IsString()) {
-        std::string text = frame.AsString();
-        size_t colon = text.rfind(':');
-        if (colon != std::string::npos) {
-            clip = ResolveClip(a, Value(text.substr(0, colon)));
-            text = text.substr(colon + 1);
-        }
-        if (!clip) return;
-        double n = StringToNumber(text, m.version);
-        if (std::isnan(n)) {
-            clip->GotoLabel(text, play);
-            return;
-        }
-        frame = Value(n);
+    if (!frame.IsString()) {
+        double n = m.ToInteger(frame);  // a valueOf may remove the target: look it up after
+        DisplayHandle* clip = a.Target();
+        if (clip && n + bias >= 1 && n + bias < 1e9) clip->GotoFrame(ToIntClamped(n + bias), play);
+        return;
+    }
+    std::string text = frame.AsString();
+    DisplayHandle* clip = a.Target();
+    size_t colon = text.rfind(':');
+    if (colon != std::string::npos) {
+        clip = ResolveClip(a, Value(text.substr(0, colon)));
+        text = text.substr(colon + 1);
     }
     if (!clip) return;
-    double n = m.ToInteger(frame);
+    double n = StringToNumber(text, m.version);
+    if (std::isnan(n)) {
+        clip->GotoLabel(text, play);
+        return;
+    }
+    n = m.ToInteger(Value(n));
     if (n + bias >= 1 && n + bias < 1e9) clip->GotoFrame(ToIntClamped(n + bias), play);
 }
 
@@ -52,17 +54,14 @@ void StartDrag(Activation& a) {
     if (m.ToBoolean(a.Pop())) {  // constrained: four numbers follow
         for (int i = 0; i < 4; ++i) a.Pop();
     }
-    if (!clip) return;
-    if (m.dragged && m.dragged != clip) m.dragged->StopDrag();
-    m.dragged = clip;
-    clip->StartDrag(lockCenter);
+    if (clip) m.StartDrag(*clip, lockCenter);
 }
 
 }  // namespace
 
 void TimelineAction(Activation& a, Op op, PayloadReader& in) {
     Machine& m = a.m;
-    DisplayHandle* target = a.target;
+    DisplayHandle* target = a.Target();
     switch (op) {
     case Op::NextFrame:
         if (target) target->NextFrame();
@@ -117,10 +116,7 @@ void TimelineAction(Activation& a, Op op, PayloadReader& in) {
         break;
     }
     case Op::StartDrag: StartDrag(a); break;
-    case Op::EndDrag:
-        if (m.dragged) m.dragged->StopDrag();
-        m.dragged = nullptr;
-        break;
+    case Op::EndDrag: m.StopDrag(); break;
     case Op::GetUrl: {
         std::string url = in.Str();
         std::string window = in.Str();

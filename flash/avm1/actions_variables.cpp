@@ -29,7 +29,7 @@ Value SpecialName(Activation& a, const std::string& name, bool* found) {
     Machine& m = a.m;
     if (SameName(m, name, "this")) return a.self ? Value(a.self) : Value();
     if (SameName(m, name, "_global")) return Value(m.global);
-    if (SameName(m, name, "_root")) return Value(m.ClipObject(m.RootOf(a.target)));
+    if (SameName(m, name, "_root")) return Value(m.ClipObject(m.RootOf(a.Target())));
     int level = LevelNumber(name);
     if (level >= 0) return Value(m.ClipObject(m.host.Level(level)));
     *found = false;
@@ -85,7 +85,7 @@ Value ResolveTargetValue(Activation& a, const std::string& path) {
     bool first = true;
     size_t i = 0;
     if (path[0] == '/') {
-        cur = Value(m.ClipObject(m.RootOf(a.target)));
+        cur = Value(m.ClipObject(m.RootOf(a.Target())));
         first = false;
         i = 1;
     }
@@ -103,7 +103,7 @@ Value ResolveTargetValue(Activation& a, const std::string& path) {
         if (i < path.size() && (path[i] == '/' || path[i] == '.' || path[i] == ':')) ++i;
         if (seg.empty()) continue;
         if (seg == "..") {
-            DisplayHandle* base = first ? a.target : m.ClipOf(cur);
+            DisplayHandle* base = first ? a.Target() : m.ClipOf(cur);
             if (!base) return {};
             cur = Value(m.ClipObject(base->Parent()));
         } else if (first) {
@@ -122,10 +122,20 @@ Object* ResolveTarget(Activation& a, const std::string& path) {
 }
 
 DisplayHandle* ResolveClip(Activation& a, const Value& target) {
-    if (DisplayHandle* clip = a.m.ClipOf(target)) return clip;
-    if (target.IsObject()) return nullptr;
-    Object* o = ResolveTarget(a, a.m.ToString(target));
-    return o && o->kind == ObjectKind::Clip ? o->clip : nullptr;
+    if (target.IsObject()) return a.m.ClipOf(target);
+    return a.m.ClipOf(ResolveTarget(a, a.m.ToString(target)));
+}
+
+DisplayHandle* ClipAtDotPath(Machine& m, const std::string& dotPath) {
+    size_t dot = dotPath.find('.');
+    int level = LevelNumber(dotPath.substr(0, dot));
+    DisplayHandle* clip = level >= 0 ? m.host.Level(level) : nullptr;
+    while (clip && dot != std::string::npos) {
+        size_t next = dotPath.find('.', dot + 1);
+        clip = clip->ChildByName(dotPath.substr(dot + 1, next - dot - 1), m.caseSensitive);
+        dot = next;
+    }
+    return clip;
 }
 
 Value GetVariable(Activation& a, const std::string& path) {
@@ -177,13 +187,14 @@ void DefineLocal(Activation& a, const std::string& name, Value v) {
 void SetTargetPath(Activation& a, const Value& target) {
     DisplayHandle* clip = nullptr;
     if (target.IsString() && target.AsString().empty()) {
-        clip = a.originalTarget;
+        clip = a.OriginalTarget();
     } else {
         clip = ResolveClip(a, target);
     }
     // An unknown target sends the actions to the root of the block's own movie.
-    a.target = clip ? clip : a.m.RootOf(a.originalTarget);
-    if (!a.scope.empty() && a.target) a.scope[0] = a.m.ObjectForClip(*a.target);
+    if (!clip) clip = a.m.RootOf(a.OriginalTarget());
+    a.target = clip ? clip->Ref() : ClipRef();
+    if (!a.scope.empty() && clip) a.scope[0] = a.m.ObjectForClip(*clip);
 }
 
 }  // namespace

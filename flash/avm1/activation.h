@@ -25,12 +25,12 @@ struct Activation {
     size_t pc = 0;
     std::vector<Value> stack;
     std::vector<Value> registers = std::vector<Value>(4);
-    std::vector<Object*> scope;               // innermost last; scope[0] is the timeline's clip object
-    std::vector<Object*> withStack;           // with() objects, innermost last
-    Object* locals = nullptr;                 // a function's activation object
-    Object* self = nullptr;                   // this
-    DisplayHandle* target = nullptr;          // current target (tellTarget)
-    DisplayHandle* originalTarget = nullptr;  // the clip the block belongs to
+    std::vector<Object*> scope;      // innermost last; scope[0] is the timeline's clip object
+    std::vector<Object*> withStack;  // with() objects, innermost last
+    Object* locals = nullptr;        // a function's activation object
+    Object* self = nullptr;          // this
+    ClipRef target;                  // current target (tellTarget)
+    ClipRef originalTarget;          // the clip the block belongs to
     std::shared_ptr<const ConstantList> constants = std::make_shared<ConstantList>();
     bool returned = false;
     Value returnValue;
@@ -58,7 +58,10 @@ struct Activation {
         for (size_t i = 0; i < count; ++i) args.push_back(Pop());
         return args;
     }
-    Object* TargetObject() { return m.ClipObject(target); }
+    // The targets while their clips are on the display list; a script may remove them.
+    DisplayHandle* Target() const { return target.Get(); }
+    DisplayHandle* OriginalTarget() const { return originalTarget.Get(); }
+    Object* TargetObject() { return m.ClipObject(Target()); }
     int Version() const { return m.version; }
 };
 
@@ -142,6 +145,9 @@ void SetVariable(Activation& a, const std::string& path, Value v);
 // An object named by a target path, dot path or variable; null when there is none.
 Object* ResolveTarget(Activation& a, const std::string& path);
 DisplayHandle* ResolveClip(Activation& a, const Value& target);
+// The clip at a dot path ("_level0.a.b") on the display list alone, as a reference to a
+// removed clip finds its successor; null when nothing is there.
+DisplayHandle* ClipAtDotPath(Machine& m, const std::string& dotPath);
 
 // Display properties by index (machine.cpp).
 Value ClipIndexValue(Machine& m, DisplayHandle& clip, PropertyIndex index);

@@ -1,5 +1,6 @@
 // MovieClip.prototype: the methods scripts call on clips, reaching the display list
-// through DisplayHandle.
+// through DisplayHandle. Each method converts its arguments before it looks up the clip:
+// a conversion may call a script that removes the clip.
 #include <cmath>
 
 #include "flash/avm1/interpreter.h"
@@ -10,25 +11,23 @@ namespace flash::avm1 {
 
 namespace {
 
-DisplayHandle* Clip(NativeCall& c) {
-    return c.self && c.self->kind == ObjectKind::Clip ? c.self->clip : nullptr;
-}
+DisplayHandle* Clip(NativeCall& c) { return c.m.ClipOf(c.self); }
 
 // gotoAndPlay/gotoAndStop: a frame number, or a label.
 void Goto(NativeCall& c, bool play) {
-    DisplayHandle* clip = Clip(c);
-    if (!clip || c.args.empty()) return;
+    if (c.args.empty()) return;
     Value frame = c.args[0];
     if (frame.IsString()) {
         double n = StringToNumber(frame.AsString(), c.m.version);
         if (std::isnan(n)) {
-            clip->GotoLabel(frame.AsString(), play);
+            if (DisplayHandle* clip = Clip(c)) clip->GotoLabel(frame.AsString(), play);
             return;
         }
         frame = Value(n);
     }
     double n = c.m.ToInteger(frame);
-    if (n >= 1 && n < 1e9) clip->GotoFrame(ToIntClamped(n), play);
+    DisplayHandle* clip = Clip(c);
+    if (clip && n >= 1 && n < 1e9) clip->GotoFrame(ToIntClamped(n), play);
 }
 
 Value GotoAndPlay(NativeCall& c) {
@@ -62,13 +61,9 @@ Value GetDepth(NativeCall& c) {
 }
 
 Value SwapDepths(NativeCall& c) {
-    auto* clip = Clip(c);
-    if (!clip) return {};
-    if (DisplayHandle* other = c.m.ClipOf(c.Arg(0))) {
-        clip->SwapDepths(other->GetDepth());
-    } else {
-        clip->SwapDepths(ToInt32(c.m.ToNumber(c.Arg(0))));
-    }
+    DisplayHandle* other = c.m.ClipOf(c.Arg(0));
+    int depth = other ? other->GetDepth() : ToInt32(c.m.ToNumber(c.Arg(0)));
+    if (auto* clip = Clip(c)) clip->SwapDepths(depth);
     return {};
 }
 
@@ -90,12 +85,14 @@ void ApplyInit(NativeCall& c, const Value& result, const Value& init) {
 }
 
 Value DuplicateMovieClip(NativeCall& c) {
-    auto* clip = Clip(c);
-    if (!clip) return {};
     std::string name = c.m.ToString(c.Arg(0));
     int depth = ToInt32(c.m.ToNumber(c.Arg(1)));
+    auto* clip = Clip(c);
+    if (!clip || !clip->Parent()) return {};
+    // The copy may take this clip's own depth and so replace it.
+    ClipRef parent = clip->Parent()->Ref();
     if (!clip->DuplicateMovieClip(name, depth)) return {};
-    Value result = ChildObject(c, clip->Parent(), name);
+    Value result = ChildObject(c, parent.Get(), name);
     ApplyInit(c, result, c.Arg(2));
     return result;
 }
@@ -106,51 +103,51 @@ Value RemoveMovieClip(NativeCall& c) {
 }
 
 Value AttachMovie(NativeCall& c) {
-    auto* clip = Clip(c);
-    if (!clip) return {};
     std::string exportName = c.m.ToString(c.Arg(0));
     std::string name = c.m.ToString(c.Arg(1));
     int depth = ToInt32(c.m.ToNumber(c.Arg(2)));
-    if (!clip->AttachMovie(exportName, name, depth)) return {};
+    auto* clip = Clip(c);
+    if (!clip || !clip->AttachMovie(exportName, name, depth)) return {};
     Value result = ChildObject(c, clip, name);
     ApplyInit(c, result, c.Arg(3));
     return result;
 }
 
 Value CreateEmptyMovieClip(NativeCall& c) {
-    auto* clip = Clip(c);
-    if (!clip) return {};
     std::string name = c.m.ToString(c.Arg(0));
     int depth = ToInt32(c.m.ToNumber(c.Arg(1)));
-    if (!clip->CreateEmptyMovieClip(name, depth)) return {};
+    auto* clip = Clip(c);
+    if (!clip || !clip->CreateEmptyMovieClip(name, depth)) return {};
     return ChildObject(c, clip, name);
 }
 
 // hitTest(x, y, shapeFlag) against a stage point, or hitTest(otherClip).
 Value HitTest(NativeCall& c) {
+    if (c.args.size() >= 2) {
+        double x = c.m.ToNumber(c.args[0]), y = c.m.ToNumber(c.args[1]);
+        auto* clip = Clip(c);
+        return Value::Bool(clip && clip->HitTestPoint(x, y, c.m.ToBoolean(c.Arg(2))));
+    }
     auto* clip = Clip(c);
     if (!clip) return Value::Bool(false);
-    if (c.args.size() >= 2) {
-        return Value::Bool(
-            clip->HitTestPoint(c.m.ToNumber(c.args[0]), c.m.ToNumber(c.args[1]), c.m.ToBoolean(c.Arg(2))));
-    }
     DisplayHandle* other = c.m.ClipOf(c.Arg(0));
-    if (!other && c.Arg(0).IsString()) other = ResolveClipPath(c.m, clip, c.Arg(0).AsString());
-    return Value::Bool(other && clip->HitTestObject(*other));
+    if (!other && c.Arg(0).IsString()) {
+        // Resolving the path may run a getter that removes this clip.
+        ClipRef self = clip->Ref();
+        other = ResolveClipPath(c.m, clip, c.Arg(0).AsString());
+        clip = self.Get();
+    }
+    return Value::Bool(clip && other && clip->HitTestObject(*other));
 }
 
 Value StartDrag(NativeCall& c) {
     auto* clip = Clip(c);
-    if (!clip) return {};
-    if (c.m.dragged && c.m.dragged != clip) c.m.dragged->StopDrag();
-    c.m.dragged = clip;
-    clip->StartDrag(c.m.ToBoolean(c.Arg(0)));
+    if (clip) c.m.StartDrag(*clip, c.m.ToBoolean(c.Arg(0)));
     return {};
 }
 
 Value StopDrag(NativeCall& c) {
-    if (c.m.dragged) c.m.dragged->StopDrag();
-    c.m.dragged = nullptr;
+    c.m.StopDrag();
     return {};
 }
 

@@ -4,7 +4,10 @@
 // the engine implements VmHost. Both sides may add methods with default bodies;
 // nobody changes an existing signature.
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "flash/avm1/clip_ref.h"
 
 namespace flash::avm1 {
 
@@ -37,9 +40,20 @@ enum class PropertyIndex : int {
 };
 
 // A movie clip (sprite, the root, a level) or another named display object seen by scripts.
+// Scripts hold it only through ClipRef (clip_ref.h), never by a bare pointer kept past
+// the action that looked it up.
 class DisplayHandle {
 public:
-    virtual ~DisplayHandle() = default;
+    DisplayHandle() : anchor_(std::make_shared<ClipAnchor>(ClipAnchor{this})) {}
+    DisplayHandle(const DisplayHandle&) = delete;
+    DisplayHandle& operator=(const DisplayHandle&) = delete;
+    virtual ~DisplayHandle() { *anchor_ = ClipAnchor{nullptr, false}; }
+
+    // A reference that stops reaching this clip once it left the display list.
+    ClipRef Ref() const { return ClipRef(anchor_); }
+    // The clip left the display list; references from scripts no longer reach it.
+    void Unlist() { anchor_->listed = false; }
+    bool Listed() const { return anchor_->listed; }
 
     virtual std::string Name() const = 0;
     virtual void SetName(const std::string& name) = 0;
@@ -52,7 +66,8 @@ public:
     virtual bool IsMovieClip() const = 0;
 
     // The object holding the clip's variables; created by the machine on first use
-    // through Vm::ObjectForClip and remembered here.
+    // through Machine::ObjectForClip and remembered here. The machine keeps it alive for
+    // as long as the clip exists.
     virtual Object* ScriptObject() const = 0;
     virtual void SetScriptObject(Object* object) = 0;
 
@@ -88,6 +103,9 @@ public:
     virtual bool HitTestObject(const DisplayHandle& other) const { return false; }
     virtual void StartDrag(bool lockCenter) {}
     virtual void StopDrag() {}
+
+private:
+    std::shared_ptr<ClipAnchor> anchor_;
 };
 
 // What the machine needs from the engine around it.

@@ -181,7 +181,7 @@ void RunTopLevel(Machine& m, std::span<const uint8_t> code, DisplayHandle& clip)
         Object* clipObject = m.ObjectForClip(clip);
         a.scope.push_back(clipObject);
         a.self = clipObject;
-        a.target = a.originalTarget = &clip;
+        a.target = a.originalTarget = clip.Ref();
         Run(a, 0, code.size());
     } catch (const ScriptAbort&) {
         // Over a limit: the rest of this block is dropped and the movie goes on.
@@ -199,13 +199,12 @@ Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>
     a.scope.push_back(a.locals);
     DisplayHandle* base = nullptr;
     for (Object* s : fn->scope) {
-        if (s->kind == ObjectKind::Clip && s->clip) {
-            base = s->clip;
-            break;
-        }
+        if ((base = m.ClipOf(s))) break;
     }
-    if (!base && m.host.Level(0)) base = m.host.Level(0);
-    a.target = a.originalTarget = base;
+    // A function whose defining clip was removed runs on its this clip, or on the root.
+    if (!base) base = m.ClipOf(self);
+    if (!base) base = m.host.Level(0);
+    a.target = a.originalTarget = base ? base->Ref() : ClipRef();
     a.self = self;  // may be none: a function value called on its own has no this
 
     Object* arguments = m.NewArray(args);
@@ -242,7 +241,10 @@ Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>
             a.locals->Define("super", Value(super), 0, m.caseSensitive);
         }
         if (f & kPreloadRoot) preload(Value(m.ClipObject(m.RootOf(base))));
-        if (f & kPreloadParent) preload(Value(base ? m.ClipObject(base->Parent()) : nullptr));
+        if (f & kPreloadParent) {
+            Object* parent = base ? m.ClipObject(base->Parent()) : nullptr;
+            preload(parent ? Value(parent) : Value());  // the root has no _parent: undefined
+        }
         if (f & kPreloadGlobal) preload(Value(m.global));
         for (size_t i = 0; i < code.params.size(); ++i) {
             Value v = i < args.size() ? args[i] : Value();
@@ -269,12 +271,11 @@ Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>
 DisplayHandle* ResolveClipPath(Machine& m, DisplayHandle* base, const std::string& path) {
     if (!base) return nullptr;
     Activation a(m, {});
-    a.target = a.originalTarget = base;
+    a.target = a.originalTarget = base->Ref();
     Object* clipObject = m.ObjectForClip(*base);
     a.scope.push_back(clipObject);
     a.self = clipObject;
-    Object* o = ResolveTarget(a, path);
-    return o && o->kind == ObjectKind::Clip ? o->clip : nullptr;
+    return m.ClipOf(ResolveTarget(a, path));
 }
 
 }  // namespace flash::avm1

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "flash/avm1/activation.h"
 #include "flash/avm1/interpreter.h"
 #include "flash/avm1/limits.h"
 #include "flash/avm1/number_conversion.h"
@@ -33,9 +34,14 @@ Machine::Machine(VmHost& host)
     InstallTimers(*this);
 }
 
-// Clips may already be gone when the machine goes, so it does not touch them; their
-// script objects die with it.
-Machine::~Machine() = default;
+// The clips that still exist forget their objects, which die with the machine.
+Machine::~Machine() {
+    for (auto& o : heap_) {
+        if (o->kind != ObjectKind::Clip) continue;
+        DisplayHandle* clip = o->clip.Existing();
+        if (clip && clip->ScriptObject() == o.get()) clip->SetScriptObject(nullptr);
+    }
+}
 
 void Machine::SetVersion(int swfVersion) {
     version = swfVersion;
@@ -82,7 +88,7 @@ Object* Machine::NewScriptFunction(std::shared_ptr<const FunctionCode> code, std
 Object* Machine::ObjectForClip(DisplayHandle& clip) {
     if (Object* o = clip.ScriptObject()) return o;
     Object* o = New(ObjectKind::Clip, movieClipProto);
-    o->clip = &clip;
+    o->clip = clip.Ref();
     clip.SetScriptObject(o);
     return o;
 }
@@ -96,11 +102,16 @@ void Machine::Mark(Object* o, std::vector<Object*>& work) {
 
 void Machine::Collect() {
     std::vector<Object*> work;
-    Mark(global, work);
-    Mark(objectProto, work);
-    Mark(functionProto, work);
+    // The runtime's own objects stay whatever scripts did to the names leading to them.
+    for (Object* builtin : {global, objectProto, functionProto, arrayProto, stringProto, numberProto,
+                            booleanProto, movieClipProto}) {
+        Mark(builtin, work);
+    }
+    // A clip's remembered object lives as long as the clip does.
     for (auto& o : heap_) {
-        if (o->kind == ObjectKind::Clip && o->clip) Mark(o.get(), work);
+        if (o->kind != ObjectKind::Clip) continue;
+        DisplayHandle* clip = o->clip.Existing();
+        if (clip && clip->ScriptObject() == o.get()) Mark(o.get(), work);
     }
     for (const Timer& t : timers) {
         Mark(t.target.AsObject(), work);
@@ -206,8 +217,14 @@ Value ClipIndexValue(Machine& m, DisplayHandle& clip, PropertyIndex index) {
 }
 
 void SetClipIndexValue(Machine& m, DisplayHandle& clip, PropertyIndex index, const Value& v) {
+    // Converting the value may call a script that removes the clip.
+    ClipRef ref = clip.Ref();
     switch (index) {
-    case PropertyIndex::Name: clip.SetName(m.ToString(v)); return;
+    case PropertyIndex::Name: {
+        std::string name = m.ToString(v);
+        if (DisplayHandle* c = ref.Get()) c->SetName(name);
+        return;
+    }
     case PropertyIndex::CurrentFrame:
     case PropertyIndex::TotalFrames:
     case PropertyIndex::FramesLoaded:
@@ -219,7 +236,8 @@ void SetClipIndexValue(Machine& m, DisplayHandle& clip, PropertyIndex index, con
     case PropertyIndex::Visible: clip.SetProperty(index, m.ToBoolean(v) ? 1 : 0); return;
     default: {
         double n = m.ToNumber(v);
-        if (!std::isnan(n)) clip.SetProperty(index, n);
+        DisplayHandle* c = ref.Get();
+        if (c && !std::isnan(n)) c->SetProperty(index, n);
         return;
     }
     }
@@ -227,11 +245,12 @@ void SetClipIndexValue(Machine& m, DisplayHandle& clip, PropertyIndex index, con
 
 Value Machine::GetClipProperty(Object* o, const std::string& name, bool* found) {
     *found = false;
-    if (!o->clip || name.empty() || name[0] != '_') return {};
+    if (name.empty() || name[0] != '_') return {};
+    DisplayHandle* clip = ClipOf(o);
+    if (!clip) return {};
     auto it = ClipProperties().find(LowerAscii(name));
     if (it == ClipProperties().end()) return {};
     *found = true;
-    DisplayHandle* clip = o->clip;
     switch (it->second.kind) {
     case ClipName::Parent: return clip->Parent() ? Value(ClipObject(clip->Parent())) : Value();
     case ClipName::Root: return Value(ClipObject(RootOf(clip)));
@@ -241,20 +260,45 @@ Value Machine::GetClipProperty(Object* o, const std::string& name, bool* found) 
 }
 
 bool Machine::SetClipProperty(Object* o, const std::string& name, const Value& v) {
-    if (!o->clip || name.empty() || name[0] != '_') return false;
+    if (name.empty() || name[0] != '_') return false;
+    DisplayHandle* clip = ClipOf(o);
+    if (!clip) return false;
     auto it = ClipProperties().find(LowerAscii(name));
     if (it == ClipProperties().end() || it->second.kind != ClipName::Index) return false;
-    SetClipIndexValue(*this, *o->clip, it->second.index, v);
+    SetClipIndexValue(*this, *clip, it->second.index, v);
     return true;
 }
 
-DisplayHandle* Machine::ClipOf(const Value& v) const {
-    Object* o = v.AsObject();
-    return o && o->kind == ObjectKind::Clip ? o->clip : nullptr;
+DisplayHandle* Machine::ClipOf(Object* o) {
+    if (!o || o->kind != ObjectKind::Clip) return nullptr;
+    if (DisplayHandle* clip = o->clip.Get()) return clip;
+    return o->removedPath.empty() ? nullptr : ClipPlacedSince(o);
+}
+
+Object* Machine::FollowRemoved(Object* o) {
+    DisplayHandle* clip = ClipPlacedSince(o);
+    return clip ? ObjectForClip(*clip) : nullptr;
+}
+
+DisplayHandle* Machine::ClipPlacedSince(Object* o) {
+    DisplayHandle* clip = ClipAtDotPath(*this, o->removedPath);
+    return clip && clip->Listed() ? clip : nullptr;
+}
+
+void Machine::StartDrag(DisplayHandle& clip, bool lockCenter) {
+    DisplayHandle* previous = dragged_.Get();
+    if (previous && previous != &clip) previous->StopDrag();
+    dragged_ = clip.Ref();
+    clip.StartDrag(lockCenter);
+}
+
+void Machine::StopDrag() {
+    if (DisplayHandle* clip = dragged_.Get()) clip->StopDrag();
+    dragged_ = ClipRef();
 }
 
 DisplayHandle* Machine::RootOf(DisplayHandle* clip) {
-    if (!clip) return nullptr;
+    if (!clip) return host.Level(0);
     for (int i = 0; i < kMaxPrototypeChain && clip->Parent(); ++i) clip = clip->Parent();
     return clip;
 }
@@ -286,6 +330,7 @@ Value Machine::Get(Object* o, const std::string& name) { return Get(o, name, nul
 
 Value Machine::Get(Object* o, const std::string& name, Object** holder) {
     if (holder) *holder = nullptr;
+    o = Follow(o);
     if (!o) return {};
     if (name == "__proto__") return Value(o->proto);
     Object* self = o;
@@ -317,8 +362,8 @@ Value Machine::Get(Object* o, const std::string& name, Object** holder) {
             if (p->getter) return CallGetter(p->getter, self);
             return p->value;
         }
-        if (o->kind == ObjectKind::Clip && o->clip) {
-            if (DisplayHandle* child = o->clip->ChildByName(name, caseSensitive)) {
+        if (DisplayHandle* clip = ClipOf(o)) {
+            if (DisplayHandle* child = clip->ChildByName(name, caseSensitive)) {
                 return Value(ObjectForClip(*child));
             }
         }
@@ -327,6 +372,7 @@ Value Machine::Get(Object* o, const std::string& name, Object** holder) {
 }
 
 bool Machine::Has(Object* o, const std::string& name) {
+    o = Follow(o);
     if (!o) return false;
     if (name == "__proto__") return true;
     for (int depth = 0; o && depth < kMaxPrototypeChain; ++depth, o = o->proto) {
@@ -336,20 +382,20 @@ bool Machine::Has(Object* o, const std::string& name) {
             if (i >= 0 && static_cast<size_t>(i) < o->elements.size()) return true;
         }
         if (o->kind == ObjectKind::String && name == "length") return true;
-        if (o->kind == ObjectKind::Clip && o->clip) {
+        if (o->kind == ObjectKind::Clip) {
             bool found;
             GetClipProperty(o, name, &found);
             if (found) return true;
         }
         if (o->FindOwn(name, caseSensitive)) return true;
-        if (o->kind == ObjectKind::Clip && o->clip && o->clip->ChildByName(name, caseSensitive)) {
-            return true;
-        }
+        DisplayHandle* clip = ClipOf(o);
+        if (clip && clip->ChildByName(name, caseSensitive)) return true;
     }
     return false;
 }
 
 void Machine::Set(Object* o, const std::string& name, Value v) {
+    o = Follow(o);
     if (!o) return;
     if (name == "__proto__") {
         if (v.IsObject() || v.IsNull()) o->proto = v.AsObject();
@@ -400,6 +446,7 @@ void Machine::Set(Object* o, const std::string& name, Value v) {
 }
 
 bool Machine::Delete(Object* o, const std::string& name) {
+    o = Follow(o);
     if (!o) return false;
     Property* p = o->FindOwn(name, caseSensitive);
     if (!p) {
@@ -429,6 +476,7 @@ Value Machine::GetMember(const Value& v, const std::string& name) {
 }
 
 std::vector<std::string> Machine::EnumerableKeys(Object* o) {
+    o = Follow(o);
     std::vector<std::string> keys;
     std::unordered_set<std::string> seen;
     auto add = [&](const std::string& name) {
@@ -501,7 +549,8 @@ std::string Machine::ToString(const Value& v) {
     case ValueType::Object: {
         Object* o = v.AsObject();
         if (o->kind == ObjectKind::Clip) {
-            return o->clip ? o->clip->DotPath() : std::string();
+            DisplayHandle* clip = ClipOf(o);
+            return clip ? clip->DotPath() : std::string();
         }
         Value p = ToPrimitive(v, true);
         if (p.IsObject()) {

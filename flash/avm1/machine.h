@@ -39,7 +39,9 @@ public:
     Object* NewArray(std::vector<Value> elements = {});
     Object* NewNative(NativeFunction fn, Object* proto = nullptr);
     Object* NewScriptFunction(std::shared_ptr<const FunctionCode> code, std::vector<Object*> scope);
-    // The clip's object (created on first use and remembered by the clip).
+    // The clip's object (created on first use and remembered by the clip). It is a root
+    // of the collector for as long as the clip exists, so the clip's memory of it never
+    // outlives it.
     Object* ObjectForClip(DisplayHandle& clip);
     void Collect();
     size_t ObjectCount() const { return heap_.size(); }
@@ -93,10 +95,22 @@ public:
     }
 
     // --- clips ----------------------------------------------------------------
-    DisplayHandle* ClipOf(const Value& v) const;
+    // The clip a clip object stands for: its own while it is on the display list, after
+    // that the clip placed at the same path since; null when there is none.
+    DisplayHandle* ClipOf(Object* o);
+    DisplayHandle* ClipOf(const Value& v) { return ClipOf(v.AsObject()); }
+    // The object a property access on o reaches. A clip object whose clip was removed
+    // reaches the object of the clip placed at its path since, or nothing.
+    Object* Follow(Object* o) {
+        if (!o || o->kind != ObjectKind::Clip || o->clip.Get() || o->removedPath.empty()) return o;
+        return FollowRemoved(o);
+    }
+    // The root above a clip; the first level for a clip that is gone.
     DisplayHandle* RootOf(DisplayHandle* clip);
     Object* ClipObject(DisplayHandle* clip) { return clip ? ObjectForClip(*clip) : nullptr; }
-    DisplayHandle* dragged = nullptr;
+    // startDrag and stopDrag: one clip at a time follows the pointer.
+    void StartDrag(DisplayHandle& clip, bool lockCenter);
+    void StopDrag();
 
     // --- budget ---------------------------------------------------------------
     // Counts one action; abandons the script when a budget is spent.
@@ -129,8 +143,12 @@ private:
     Value GetClipProperty(Object* o, const std::string& name, bool* found);
     bool SetClipProperty(Object* o, const std::string& name, const Value& v);
     Value CallGetter(Object* getter, Object* self);
+    Object* FollowRemoved(Object* o);
+    // The clip now at the path where a clip object's clip was removed.
+    DisplayHandle* ClipPlacedSince(Object* o);
     void Mark(Object* o, std::vector<Object*>& work);
 
+    ClipRef dragged_;
     std::vector<std::unique_ptr<Object>> heap_;
     size_t collectThreshold_;
     int getterDepth_ = 0;

@@ -8,11 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "flash/avm1/clip_ref.h"
 #include "flash/avm1/value.h"
 
 namespace flash::avm1 {
 
-class DisplayHandle;
 class Machine;
 
 enum class ObjectKind : uint8_t { Plain, Function, Array, String, Number, Boolean, Clip, Super };
@@ -83,8 +83,10 @@ public:
     // String, Number and Boolean wrappers
     Value primitive;
 
-    // Clip: the display object, null once it left the display list
-    DisplayHandle* clip = nullptr;
+    // Clip: the display object, and where it was when it left the display list (a
+    // reference to a removed clip reaches the clip placed at the same path since).
+    ClipRef clip;
+    std::string removedPath;
 
     // Super: where super.method() looks, and the this it passes
     Object* superProto = nullptr;

@@ -37,12 +37,11 @@ void Vm::CallClipEvent(DisplayHandle& clip, const std::string& handlerName) {
 }
 
 void Vm::ClipRemoved(DisplayHandle& clip) {
-    Machine& m = *machine_;
     if (Object* o = clip.ScriptObject()) {
-        if (o->clip == &clip) o->clip = nullptr;
+        o->removedPath = clip.DotPath();
         clip.SetScriptObject(nullptr);
     }
-    if (m.dragged == &clip) m.dragged = nullptr;
+    clip.Unlist();
 }
 
 namespace {
@@ -61,7 +60,7 @@ void WithRootActivation(Machine& m, DisplayHandle& root, Work work) {
         Object* rootObject = m.ObjectForClip(root);
         a.scope.push_back(rootObject);
         a.self = rootObject;
-        a.target = a.originalTarget = &root;
+        a.target = a.originalTarget = root.Ref();
         work(a);
     } catch (const ScriptAbort&) {
     } catch (const ScriptThrow&) {}

@@ -33,7 +33,9 @@ public:
     // "onPress", "onRelease", "onRollOver", "onLoad"; nothing when there is none.
     void CallClipEvent(DisplayHandle& clip, const std::string& handlerName);
 
-    // The clip left the display list: its script object forgets it.
+    // The clip is leaving the display list (its parents are still in place): scripts'
+    // references to it no longer reach it but the clip placed at the same path since, if
+    // any, and the clip forgets its script object.
     void ClipRemoved(DisplayHandle& clip);
 
     // Variables by path, relative to `root` ("a", "_root.a", "/clip:a", "clip.a").

@@ -26,6 +26,7 @@ swf::Matrix DisplayObject::StageMatrix() const {
 void DisplayObject::OnRemoved() {
     removed = true;
     context_.ObjectRemoved(*this);
+    parent_ = nullptr;  // the parent may go before this object does
 }
 
 swf::Rect GraphicObject::LocalBounds() const {

@@ -46,7 +46,12 @@ MovieClip::MovieClip(DisplayContext& context, const Character* character, const 
       timeline_(timeline),
       createdTick_(context.Tick()) {}
 
-MovieClip::~MovieClip() = default;
+MovieClip::~MovieClip() {
+    // A child that something else still holds must not keep a pointer to this clip.
+    for (auto& [depth, child] : children_) {
+        if (child->ParentClip() == this) child->SetParentClip(nullptr);
+    }
+}
 
 // --- timeline -------------------------------------------------------------------
 
@@ -400,7 +405,11 @@ void MovieClip::PrevFrame() {
 
 void MovieClip::CallFrame(int frame) {
     if (frame < 1 || frame > TotalFrames()) return;
-    for (const auto& code : timeline_.frames[frame - 1].actions) Context().RunActionsNow(*this, code);
+    auto keepAlive = shared_from_this();  // the frame's actions may remove this clip
+    for (const auto& code : timeline_.frames[frame - 1].actions) {
+        if (removed) return;
+        Context().RunActionsNow(*this, code);
+    }
 }
 
 void MovieClip::CallFrameLabel(const std::string& label) {
@@ -437,7 +446,7 @@ bool MovieClip::DuplicateMovieClip(const std::string& newName, int scriptDepth) 
 
 bool MovieClip::RemoveMovieClip() {
     MovieClip* parent = ParentClip();
-    if (!parent || depth < kScriptDepthOffset) return false;
+    if (!parent || depth < kScriptDepthOffset || parent->ChildAt(depth) != this) return false;
     parent->RemoveChild(depth);
     return true;
 }
@@ -463,7 +472,8 @@ bool MovieClip::CreateEmptyMovieClip(const std::string& newName, int scriptDepth
 
 void MovieClip::SwapDepths(int scriptDepth) {
     MovieClip* parent = ParentClip();
-    if (!parent) return;
+    // A clip shown by a button state is not in its parent's list and has no depth there.
+    if (!parent || parent->ChildAt(depth) != this) return;
     int target = StoredDepth(scriptDepth);
     if (target == depth) return;
     auto self = parent->children_[depth];

@@ -1,0 +1,133 @@
+// Scripts that remove or replace clips while other script state still refers to them,
+// and clips whose script objects nothing but the clip refers to: the movie goes on,
+// what referred to a removed clip acts on nothing, and a living clip keeps its
+// variables through collections. Each case once read freed memory (the sanitizer
+// configuration shows it).
+#include <gtest/gtest.h>
+
+#include "tests/flash/movie_under_test.h"
+
+using namespace swfbuild;
+using Op = ActionAssembler::Op;
+
+namespace {
+
+struct Case {
+    const char* behaviour;
+    ActionAssembler firstFrame;
+    ActionAssembler secondFrame;
+    std::vector<std::string> traces;
+};
+
+// Plays a two-frame movie (version 7) holding one script per frame; returns what it traced.
+std::vector<std::string> TracesOf(const Case& c) {
+    SwfBuilder swf(7, 100, 100, 12);
+    swf.DoAction(c.firstFrame.Bytes());
+    swf.ShowFrame();
+    ActionAssembler last = c.secondFrame;
+    last.Action(Op::Stop);
+    swf.DoAction(last.Bytes());
+    swf.ShowFrame();
+    MovieUnderTest movie;
+    EXPECT_TRUE(movie.Load(swf));
+    movie.Frames(2);
+    return movie.Traces();
+}
+
+// alias = _root.createEmptyMovieClip(name, depth)
+ActionAssembler CreateClip(const std::string& name, int depth, const std::string& alias) {
+    ActionAssembler a;
+    a.Push({alias, depth, name, 2, "_root"}).Action(Op::GetVariable).Push({"createEmptyMovieClip"});
+    a.Action(Op::CallMethod).Action(Op::SetVariable);
+    return a;
+}
+
+// The clip "mc" at depth 1, then tellTarget("mc") { removeMovieClip("/mc"); body }.
+ActionAssembler RemoveInsideTellTarget(const ActionAssembler& body) {
+    ActionAssembler a = CreateClip("mc", 1, "held");
+    a.SetTarget("mc").Push({"/mc"}).Action(Op::RemoveSprite);
+    a.RawBytes(body.Bytes());
+    a.SetTarget("").Trace("after");
+    return a;
+}
+
+// for (i = 0; i < count; i++) new Object();  -- enough garbage to start a collection
+ActionAssembler Garbage(int count) {
+    ActionAssembler a;
+    auto loop = a.NewLabel();
+    auto done = a.NewLabel();
+    a.Push({"i", 0}).Action(Op::SetVariable);
+    a.Bind(loop);
+    a.Push({"i"}).Action(Op::GetVariable).Push({count}).Action(Op::Less2).Action(Op::Not).If(done);
+    a.Push({0, "Object"}).Action(Op::NewObject).Action(Op::Pop);
+    a.Push({"i", "i"}).Action(Op::GetVariable).Action(Op::Increment).Action(Op::SetVariable);
+    a.Jump(loop);
+    a.Bind(done);
+    return a;
+}
+
+Case DuplicateOverItself() {
+    // r = held.duplicateMovieClip("copy", 5) where held is at depth 5: the copy replaces it.
+    ActionAssembler a = CreateClip("mc", 5, "held");
+    a.Push({"r", 5, "copy", 2, "held"}).Action(Op::GetVariable).Push({"duplicateMovieClip"});
+    a.Action(Op::CallMethod).Action(Op::SetVariable);
+    a.Push({"r"}).Action(Op::GetVariable).Action(Op::Trace);
+    a.Push({"held"}).Action(Op::GetVariable).Action(Op::Trace);
+    return {"a duplicate at its source's depth replaces the source", a, {}, {"_level0.copy", ""}};
+}
+
+Case FunctionCallOnRemovedTarget() {
+    // A plain call passes the current target's object as this.
+    ActionAssembler body;
+    body.Push({0, "f"}).Action(Op::CallFunction).Action(Op::Trace);
+    return {"a call inside tellTarget of a removed clip",
+            RemoveInsideTellTarget(body),
+            {},
+            {"undefined", "after"}};
+}
+
+Case RootOfRemovedTarget() {
+    ActionAssembler body;
+    body.Push({"_root"}).Action(Op::GetVariable).Push({"mark"}).Action(Op::GetMember).Action(Op::Trace);
+    ActionAssembler a;
+    a.Push({"mark", "root"}).Action(Op::SetVariable);
+    a.RawBytes(RemoveInsideTellTarget(body).Bytes());
+    return {"_root inside tellTarget of a removed clip", a, {}, {"root", "after"}};
+}
+
+Case ClipObjectOutlivesCollection() {
+    // Only the clip refers to its script object; a collection must keep it.
+    ActionAssembler first = CreateClip("mc", 1, "unused");
+    first.Push({"unused", ActionAssembler::Null{}}).Action(Op::SetVariable);
+    first.Push({"mc"}).Action(Op::GetVariable).Push({"kept", "yes"}).Action(Op::SetMember);
+    first.RawBytes(Garbage(25000).Bytes());
+    ActionAssembler second;
+    second.Push({"mc"}).Action(Op::GetVariable).Push({"kept"}).Action(Op::GetMember).Action(Op::Trace);
+    return {"a clip's variables survive a collection", first, second, {"yes"}};
+}
+
+Case ReferenceToRemovedClipAfterCollection() {
+    // A variable still names a removed clip when the collector runs and afterwards.
+    ActionAssembler first = CreateClip("mc", 1, "held");
+    first.Push({0, "held"}).Action(Op::GetVariable).Push({"removeMovieClip"}).Action(Op::CallMethod);
+    first.Action(Op::Pop);
+    first.RawBytes(Garbage(25000).Bytes());
+    ActionAssembler second;
+    second.Push({"held"}).Action(Op::GetVariable).Push({"_name"}).Action(Op::GetMember).Action(Op::Trace);
+    second.Push({1, "mc", 2, "_root"}).Action(Op::GetVariable).Push({"createEmptyMovieClip"});
+    second.Action(Op::CallMethod).Action(Op::Pop);
+    second.Push({"held"}).Action(Op::GetVariable).Push({"_name"}).Action(Op::GetMember).Action(Op::Trace);
+    return {"a reference to a removed clip reaches nothing, then the clip placed at its path",
+            first,
+            second,
+            {"undefined", "mc"}};
+}
+
+}  // namespace
+
+TEST(FlashClipLifetime, ScriptsGoOnAfterTheClipTheyReferToIsRemovedOrCollected) {
+    for (const Case& c : {DuplicateOverItself(), FunctionCallOnRemovedTarget(), RootOfRemovedTarget(),
+                          ClipObjectOutlivesCollection(), ReferenceToRemovedClipAfterCollection()}) {
+        EXPECT_EQ(TracesOf(c), c.traces) << c.behaviour;
+    }
+}
