@@ -31,6 +31,11 @@ Machine::Machine(VmHost& host)
     InstallGlobals(*this);
     InstallMovieClip(*this);
     InstallTimers(*this);
+    // Everything made so far is a built-in: prototypes, constructors and their methods.
+    // The machine keeps direct pointers to some of them (arrayProto, ...), so they stay
+    // alive whatever scripts do to the names that lead to them.
+    builtins_.reserve(heap_.size());
+    for (auto& o : heap_) builtins_.push_back(o.get());
 }
 
 // Clips may already be gone when the machine goes, so it does not touch them; their
@@ -97,8 +102,7 @@ void Machine::Mark(Object* o, std::vector<Object*>& work) {
 void Machine::Collect() {
     std::vector<Object*> work;
     Mark(global, work);
-    Mark(objectProto, work);
-    Mark(functionProto, work);
+    for (Object* o : builtins_) Mark(o, work);
     for (auto& o : heap_) {
         if (o->kind == ObjectKind::Clip && o->clip) Mark(o.get(), work);
     }

@@ -132,6 +132,7 @@ private:
     void Mark(Object* o, std::vector<Object*>& work);
 
     std::vector<std::unique_ptr<Object>> heap_;
+    std::vector<Object*> builtins_;  // roots of the collector for the machine's lifetime
     size_t collectThreshold_;
     int getterDepth_ = 0;
 };
