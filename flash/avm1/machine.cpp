@@ -205,6 +205,10 @@ Value ClipIndexValue(Machine& m, DisplayHandle& clip, PropertyIndex index) {
     case PropertyIndex::Visible:
         if (m.version >= 5) return Value::Bool(clip.GetProperty(index) != 0);
         return Value(clip.GetProperty(index) != 0 ? 1 : 0);
+    case PropertyIndex::Width:
+    case PropertyIndex::Height:
+        // Bounds are whole twips.
+        return Value(std::round(clip.GetProperty(index) * 20) / 20);
     default: return Value(clip.GetProperty(index));
     }
 }
@@ -517,6 +521,18 @@ std::string Machine::ToString(const Value& v) {
     return {};
 }
 
+std::string Machine::PrimitiveToString(const Value& p) {
+    Object* o = p.AsObject();
+    if (!o || o->kind == ObjectKind::Clip) return ToString(p);
+    return o->IsFunction() ? "[type Function]" : "[type Object]";
+}
+
+double Machine::PrimitiveToNumber(const Value& p) {
+    Object* o = p.AsObject();
+    if (!o || o->kind == ObjectKind::Clip) return ToNumber(p);
+    return NAN;
+}
+
 bool Machine::ToBoolean(const Value& v) {
     switch (v.Type()) {
     case ValueType::Undefined:
@@ -579,8 +595,17 @@ std::string Machine::TypeOf(const Value& v) {
     return "undefined";
 }
 
-void Machine::CheckString(const std::string& s) const {
-    if (s.size() > kMaxStringLength) throw ScriptAbort{};
+void Machine::CheckStringSize(size_t size) const {
+    if (size > kMaxStringLength) throw ScriptAbort{};
+}
+
+std::string Machine::Concat(const std::string& a, const std::string& b) const {
+    CheckStringSize(a.size() + b.size());
+    std::string s;
+    s.reserve(a.size() + b.size());
+    s += a;
+    s += b;
+    return s;
 }
 
 // --- calls ----------------------------------------------------------------------

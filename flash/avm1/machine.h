@@ -76,6 +76,10 @@ public:
     std::string ToString(const Value& v);
     bool ToBoolean(const Value& v);
     Value ToPrimitive(const Value& v, bool preferString = false);
+    // The text and number of a ToPrimitive result: an object that stayed an object is
+    // "[type Object]" (or "[type Function]") and NaN, without calling its methods again.
+    std::string PrimitiveToString(const Value& p);
+    double PrimitiveToNumber(const Value& p);
     Object* ToObject(const Value& v);  // wraps primitives; null for undefined and null
     std::string TypeOf(const Value& v);
     double ToInteger(const Value& v);
@@ -103,7 +107,11 @@ public:
     void Tick() {
         if (++actionsThisCall > kCallBudget() || ++actionsThisFrame > kFrameBudget()) throw ScriptAbort{};
     }
-    void CheckString(const std::string& s) const;
+    void CheckString(const std::string& s) const { CheckStringSize(s.size()); }
+    // Abandons the script before a string of `size` bytes would be made.
+    void CheckStringSize(size_t size) const;
+    // a + b, measured before anything is allocated.
+    std::string Concat(const std::string& a, const std::string& b) const;
     uint64_t actionsThisCall = 0;
     uint64_t actionsThisFrame = 0;
     int callDepth = 0;
