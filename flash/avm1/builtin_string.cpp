@@ -128,9 +128,10 @@ Value Split(NativeCall& c) {
     std::string sep = c.m.ToString(c.Arg(0));
     size_t limit = kMaxArrayLength;
     if (c.args.size() > 1 && !c.args[1].IsUndefined()) {
-        double n = c.m.ToInteger(c.args[1]);
-        // A negative limit is no limit; the empty text always gives one empty part.
-        if (n >= 0 && !s.empty()) limit = ToIntegerClamped<size_t>(n, 0, kMaxArrayLength);
+        // The limit is a 32-bit integer (Infinity is 0); the empty text always gives
+        // one empty part.
+        int32_t n = ToInt32(c.m.ToNumber(c.args[1]));
+        if (!s.empty()) limit = n <= 0 ? 0 : std::min<size_t>(static_cast<size_t>(n), kMaxArrayLength);
     }
     if (sep.empty()) {
         TextView t(s, c.m.Utf8());

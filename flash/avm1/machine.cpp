@@ -360,7 +360,8 @@ bool Machine::Has(Object* o, const std::string& name) {
 void Machine::Set(Object* o, const std::string& name, Value v) {
     if (!o) return;
     if (name == "__proto__") {
-        if (v.IsObject() || v.IsNull()) o->proto = v.AsObject();
+        // undefined and null leave the object with no prototype at all.
+        if (v.IsObject() || v.IsNullish()) o->proto = v.AsObject();
         return;
     }
     if (o->kind == ObjectKind::Array) {
@@ -472,7 +473,8 @@ Value Machine::ToPrimitive(const Value& v, bool preferString) {
         if (IsCallable(fn)) {
             anyMethod = true;
             Value r = Call(fn, o, {});
-            if (!r.IsObject()) return r;
+            // A clip counts as a result: it converts by its path.
+            if (!r.IsObject() || r.AsObject()->kind == ObjectKind::Clip) return r;
         }
     }
     // An object with neither method (like _global) converts to undefined.
@@ -489,9 +491,11 @@ double Machine::ToNumber(const Value& v) {
     case ValueType::Object: {
         Object* o = v.AsObject();
         if (o->kind == ObjectKind::Clip) return NAN;
-        Value p = ToPrimitive(v);
-        if (p.IsObject()) return NAN;
-        return ToNumber(p);
+        // Only valueOf is asked; an object it gives back is NaN (toString is not tried).
+        Value fn = Get(o, "valueOf");
+        if (!IsCallable(fn)) return NAN;
+        Value p = Call(fn, o, {});
+        return p.IsObject() ? NAN : ToNumber(p);
     }
     }
     return NAN;
