@@ -31,6 +31,7 @@ Machine::Machine(VmHost& host)
     InstallGlobals(*this);
     InstallMovieClip(*this);
     InstallTimers(*this);
+    InstallBroadcaster(*this);
     // Everything made so far is a built-in: prototypes, constructors and their methods.
     // The machine keeps direct pointers to some of them (arrayProto, ...), so they stay
     // alive whatever scripts do to the names that lead to them.
@@ -491,7 +492,11 @@ double Machine::ToNumber(const Value& v) {
     case ValueType::Object: {
         Object* o = v.AsObject();
         if (o->kind == ObjectKind::Clip) return NAN;
-        // Only valueOf is asked; an object it gives back is NaN (toString is not tried).
+        if (version < 5) {
+            Value p = ToPrimitive(v);
+            return p.IsObject() ? NAN : ToNumber(p);
+        }
+        // From version 5 only valueOf is asked; an object it gives back is NaN (toString is not tried).
         Value fn = Get(o, "valueOf");
         if (!IsCallable(fn)) return NAN;
         Value p = Call(fn, o, {});

@@ -55,6 +55,7 @@ public:
     Object* numberProto = nullptr;
     Object* booleanProto = nullptr;
     Object* movieClipProto = nullptr;
+    Object* broadcastMessage = nullptr;  // AsBroadcaster's own, whatever scripts replace
     // Defines a built-in property (not enumerable).
     void DefineBuiltin(Object* o, const std::string& name, Value v);
     Object* DefineMethod(Object* o, const std::string& name, NativeFunction fn);
@@ -156,6 +157,7 @@ void InstallMath(Machine& m);
 void InstallGlobals(Machine& m);
 void InstallMovieClip(Machine& m);
 void InstallTimers(Machine& m);
+void InstallBroadcaster(Machine& m);
 // Calls the timers whose time has come (a few catch-up calls at most per frame).
 void RunDueTimers(Machine& m);
 

@@ -384,3 +384,41 @@ TEST_F(BuiltinsTest, AddPropertyCallsGetterAndSetter) {
     a.Push({"o.stored"}).Action(Op::GetVariable).Action(Op::Trace);
     EXPECT_EQ(Run(a), (std::vector<std::string>{"true", "got", "written"}));
 }
+
+TEST_F(BuiltinsTest, AsBroadcasterSendsToItsListeners) {
+    // e = {}; AsBroadcaster.initialize(e); l = {hi: function(x) { trace("hi " + x); }}
+    A hi;
+    hi.Push({"hi "}).Push({"x"}).Action(Op::GetVariable).Action(Op::Add2).Action(Op::Trace);
+    A setup;
+    setup.Push({"e", 0}).Action(Op::InitObject).Action(Op::SetVariable);
+    setup.Push({"e"}).Action(Op::GetVariable).Push({1, "AsBroadcaster"}).Action(Op::GetVariable);
+    setup.Push({"initialize"}).Action(Op::CallMethod).Action(Op::Pop);
+    setup.Push({"l", "hi"})
+        .DefineFunction("", {"x"}, hi)
+        .Push({1})
+        .Action(Op::InitObject)
+        .Action(Op::SetVariable);
+    Run(setup);
+    A empty;
+    CallOn(empty, "e", "broadcastMessage", {"hi", 1});
+    empty.Action(Op::Trace);
+    EXPECT_EQ(Run(empty), std::vector<std::string>{"undefined"});
+    // Added twice, the listener is there once; after removal nothing is sent.
+    for (int i = 0; i < 2; ++i) {
+        A add;
+        add.Push({"l"}).Action(Op::GetVariable).Push({1, "e"}).Action(Op::GetVariable);
+        add.Push({"addListener"}).Action(Op::CallMethod).Action(Op::Trace);
+        EXPECT_EQ(Run(add), std::vector<std::string>{"true"});
+    }
+    A send;
+    CallOn(send, "e", "broadcastMessage", {"hi", 2});
+    send.Action(Op::Trace);
+    EXPECT_EQ(Run(send), (std::vector<std::string>{"hi 2", "true"}));
+    A remove;
+    for (int i = 0; i < 2; ++i) {
+        remove.Push({"l"}).Action(Op::GetVariable).Push({1, "e"}).Action(Op::GetVariable);
+        remove.Push({"removeListener"}).Action(Op::CallMethod).Action(Op::Trace);
+    }
+    EXPECT_EQ(Run(remove), (std::vector<std::string>{"true", "false"}));
+    EXPECT_EQ(Run(send), std::vector<std::string>{"undefined"});
+}
