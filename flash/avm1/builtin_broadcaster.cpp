@@ -102,6 +102,7 @@ void InstallBroadcaster(Machine& m) {
     m.DefineMethod(ctor, "addListener", AddListener);
     m.DefineMethod(ctor, "removeListener", RemoveListener);
     m.broadcastMessage = m.DefineMethod(ctor, "broadcastMessage", BroadcastMessage);
+    m.asBroadcaster = ctor;
     m.DefineBuiltin(m.global, "AsBroadcaster", Value(ctor));
 }
 

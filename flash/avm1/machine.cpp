@@ -45,6 +45,12 @@ Machine::~Machine() = default;
 
 void Machine::SetVersion(int swfVersion) {
     version = swfVersion;
+    // AsBroadcaster is there from version 6 on.
+    if (swfVersion >= 6) {
+        DefineBuiltin(global, "AsBroadcaster", Value(asBroadcaster));
+    } else {
+        global->RemoveOwn("AsBroadcaster", caseSensitive);
+    }
     bool sensitive = swfVersion >= 7;
     if (sensitive == caseSensitive) return;
     caseSensitive = sensitive;

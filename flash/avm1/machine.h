@@ -55,6 +55,7 @@ public:
     Object* numberProto = nullptr;
     Object* booleanProto = nullptr;
     Object* movieClipProto = nullptr;
+    Object* asBroadcaster = nullptr;
     Object* broadcastMessage = nullptr;  // AsBroadcaster's own, whatever scripts replace
     // Defines a built-in property (not enumerable).
     void DefineBuiltin(Object* o, const std::string& name, Value v);
