@@ -14,11 +14,9 @@ Value Add2(Machine& m, const Value& left, const Value& right) {
     Value l = m.ToPrimitive(left);
     Value r = m.ToPrimitive(right);
     if (l.IsString() || r.IsString()) {
-        std::string s = m.ToString(l) + m.ToString(r);
-        m.CheckString(s);
-        return Value(std::move(s));
+        return Value(m.Concat(m.PrimitiveToString(l), m.PrimitiveToString(r)));
     }
-    return Value(m.ToNumber(l) + m.ToNumber(r));
+    return Value(m.PrimitiveToNumber(l) + m.PrimitiveToNumber(r));
 }
 
 Value BitOp(Machine& m, Op op, const Value& left, const Value& right) {
@@ -43,7 +41,7 @@ void ArithmeticAction(Activation& a, Op op) {
     switch (op) {
     case Op::Increment: a.Push(Value(m.ToNumber(a.Pop()) + 1)); return;
     case Op::Decrement: a.Push(Value(m.ToNumber(a.Pop()) - 1)); return;
-    case Op::ToInteger: a.Push(Value(m.ToInteger(a.Pop()))); return;
+    case Op::ToInteger: a.Push(Value(static_cast<double>(ToInt32(m.ToNumber(a.Pop()))))); return;
     case Op::ToNumber: a.Push(Value(m.ToNumber(a.Pop()))); return;
     case Op::ToString: a.Push(Value(m.ToString(a.Pop()))); return;
     default: break;

@@ -55,7 +55,7 @@ Value LessThan(Machine& m, const Value& left, const Value& right) {
     Value l = m.ToPrimitive(left);
     Value r = m.ToPrimitive(right);
     if (l.IsString() && r.IsString()) return Value::Bool(l.AsString() < r.AsString());
-    double a = m.ToNumber(l), b = m.ToNumber(r);
+    double a = m.PrimitiveToNumber(l), b = m.PrimitiveToNumber(r);
     if (std::isnan(a) || std::isnan(b)) return Value();
     return Value::Bool(a < b);
 }

@@ -48,9 +48,7 @@ void StringAction(Activation& a, Op op) {
     case Op::StringAdd: {
         std::string right = m.ToString(a.Pop());
         std::string left = m.ToString(a.Pop());
-        std::string s = left + right;
-        m.CheckString(s);
-        a.Push(Value(std::move(s)));
+        a.Push(Value(m.Concat(left, right)));
         break;
     }
     case Op::CharToAscii:

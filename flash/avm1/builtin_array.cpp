@@ -119,9 +119,10 @@ Value Splice(NativeCall& c) {
 std::string Join(Machine& m, const std::vector<Value>& elements, const std::string& separator) {
     std::string out;
     for (size_t i = 0; i < elements.size(); ++i) {
+        std::string text = m.ToString(elements[i]);
+        m.CheckStringSize(out.size() + (i ? separator.size() : 0) + text.size());
         if (i) out += separator;
-        out += m.ToString(elements[i]);
-        m.CheckString(out);
+        out += text;
     }
     return out;
 }
@@ -154,6 +155,7 @@ Value Concat(NativeCall& c) {
     for (const Value& v : c.args) {
         Object* o = v.AsObject();
         if (o && o->kind == ObjectKind::Array) {
+            CheckLength(out.size() + o->elements.size());
             out.insert(out.end(), o->elements.begin(), o->elements.end());
         } else {
             out.push_back(v);
@@ -194,7 +196,8 @@ struct SortOrder {
 };
 
 // A merge sort: stable, and safe with a compare function that is not consistent.
-void MergeSort(std::vector<size_t>& order, const std::vector<Value>& values, const SortOrder& cmp) {
+template <typename Compare>
+void MergeSort(std::vector<size_t>& order, const std::vector<Value>& values, const Compare& cmp) {
     std::vector<size_t> buffer(order.size());
     for (size_t width = 1; width < order.size(); width *= 2) {
         for (size_t lo = 0; lo < order.size(); lo += 2 * width) {
@@ -241,6 +244,67 @@ Value Sort(NativeCall& c) {
     return Value(c.self);
 }
 
+// Compares elements by one field after another, each with its own options.
+struct FieldOrder {
+    Machine& m;
+    std::vector<std::string> fields;
+    std::vector<SortOrder> orders;
+
+    Value Field(const Value& element, const std::string& name) const {
+        Object* o = element.AsObject();
+        return o ? m.Get(o, name) : Value();
+    }
+    int operator()(const Value& a, const Value& b) const {
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (int r = orders[i](Field(a, fields[i]), Field(b, fields[i]))) return r;
+        }
+        return 0;
+    }
+};
+
+// sortOn(fieldName or [names], options or [options per name])
+Value SortOn(NativeCall& c) {
+    auto* e = Elements(c);
+    if (!e || c.args.empty()) return {};
+    FieldOrder cmp{c.m, {}, {}};
+    if (Object* list = c.Arg(0).AsObject(); list && list->kind == ObjectKind::Array) {
+        for (const Value& v : list->elements) cmp.fields.push_back(c.m.ToString(v));
+    } else {
+        cmp.fields.push_back(c.m.ToString(c.Arg(0)));
+    }
+    int common = 0;
+    std::vector<int> perField;
+    if (Object* list = c.Arg(1).AsObject(); list && list->kind == ObjectKind::Array) {
+        for (const Value& v : list->elements) perField.push_back(ToInt32(c.m.ToNumber(v)));
+        // Options given per field apply only when there is one for every field.
+        if (perField.size() != cmp.fields.size()) perField.clear();
+    } else if (c.args.size() > 1) {
+        common = ToInt32(c.m.ToNumber(c.args[1]));
+    }
+    for (size_t i = 0; i < cmp.fields.size(); ++i) {
+        cmp.orders.push_back(SortOrder{c.m, Value(), perField.empty() ? common : perField[i]});
+    }
+    int options = perField.empty() ? common : perField[0];
+    std::vector<Value> values = *e;
+    std::vector<size_t> order(values.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    MergeSort(order, values, cmp);
+    if (options & kUniqueSort) {
+        for (size_t i = 1; i < order.size(); ++i) {
+            if (cmp(values[order[i - 1]], values[order[i]]) == 0) return Value(0);
+        }
+    }
+    if (options & kReturnIndexedArray) {
+        std::vector<Value> indices;
+        for (size_t i : order) indices.push_back(Value(static_cast<double>(i)));
+        return Value(c.m.NewArray(std::move(indices)));
+    }
+    if (Elements(c) && Elements(c)->size() == values.size()) {
+        for (size_t i = 0; i < order.size(); ++i) (*e)[i] = values[order[i]];
+    }
+    return Value(c.self);
+}
+
 }  // namespace
 
 void InstallArray(Machine& m) {
@@ -258,6 +322,7 @@ void InstallArray(Machine& m) {
     m.DefineMethod(proto, "reverse", Reverse);
     m.DefineMethod(proto, "concat", Concat);
     m.DefineMethod(proto, "sort", Sort);
+    m.DefineMethod(proto, "sortOn", SortOn);
     m.DefineBuiltin(ctor, "CASEINSENSITIVE", Value(kCaseInsensitive));
     m.DefineBuiltin(ctor, "DESCENDING", Value(kDescending));
     m.DefineBuiltin(ctor, "UNIQUESORT", Value(kUniqueSort));

@@ -19,30 +19,43 @@ int DigitValue(char c) {
     return 99;
 }
 
-// parseInt: "0x" means hexadecimal and a leading 0 octal unless a radix is given.
+bool IsHexPrefix(const std::string& s, size_t i) {
+    return i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X');
+}
+
+// parseInt: "0x" at the very start means hexadecimal whatever the radix (its sign
+// comes after it: "0x-2" is -2); after white space or a sign it is not. A leading 0
+// means octal when no radix is given and the whole text is octal digits.
 Value ParseInt(NativeCall& c) {
     if (c.args.empty()) return {};
     std::string s = c.m.ToString(c.Arg(0));
-    size_t i = 0;
-    while (i < s.size() && IsSpace(s[i])) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
-        negative = s[i] == '-';
-        ++i;
-    }
     int radix = 0;
     if (c.args.size() > 1) {
         radix = ToIntClamped(c.m.ToNumber(c.args[1]));
         if (radix < 2 || radix > 36) return Value(NAN);
     }
-    if ((radix == 0 || radix == 16) && i + 1 < s.size() && s[i] == '0' &&
-        (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+    size_t i = 0;
+    bool hex = IsHexPrefix(s, 0);
+    if (hex) i = 2;
+    bool leadingSpace = false;
+    while (!hex && i < s.size() && IsSpace(s[i])) {
+        ++i;
+        leadingSpace = true;
+    }
+    bool negative = false;
+    bool signed_ = i < s.size() && (s[i] == '-' || s[i] == '+');
+    if (signed_) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    if (hex) {
         radix = 16;
-        i += 2;
-    } else if (radix == 0 && i + 1 < s.size() && s[i] == '0') {
-        radix = 8;
+    } else if (signed_ && IsHexPrefix(s, i)) {
+        return Value(NAN);
     } else if (radix == 0) {
-        radix = 10;
+        bool octal = !leadingSpace && i + 1 < s.size() && s[i] == '0' &&
+                     s.find_first_not_of("01234567", i) == std::string::npos;
+        radix = octal ? 8 : 10;
     }
     double v = 0;
     bool any = false;

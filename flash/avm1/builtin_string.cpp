@@ -30,10 +30,17 @@ Value Construct(NativeCall& c) {
 }
 
 Value FromCharCode(NativeCall& c) {
+    std::vector<uint32_t> codes;
+    for (const Value& v : c.args) codes.push_back(ToUint32(c.m.ToNumber(v)) & 0xFFFF);
     std::string out;
-    for (const Value& v : c.args) {
-        uint32_t code = ToUint32(c.m.ToNumber(v)) & 0xFFFF;
-        if (code != 0) out += CharFromCode(code, c.m.Utf8());
+    for (size_t i = 0; i < codes.size(); ++i) {
+        uint32_t code = codes[i];
+        if (code == 0) continue;
+        // Two codes that are a surrogate pair make the one character they stand for.
+        if (c.m.Utf8() && IsHighSurrogate(code) && i + 1 < codes.size() && IsLowSurrogate(codes[i + 1])) {
+            code = CombineSurrogates(code, codes[++i]);
+        }
+        out += CharFromCode(code, c.m.Utf8());
     }
     return Value(std::move(out));
 }
@@ -97,6 +104,7 @@ Value Substring(NativeCall& c) {
 }
 
 Value Slice(NativeCall& c) {
+    if (c.args.empty()) return {};
     std::string s = SelfText(c);
     TextView t(s, c.m.Utf8());
     double len = static_cast<double>(t.Length());
@@ -120,8 +128,10 @@ Value Split(NativeCall& c) {
     std::string sep = c.m.ToString(c.Arg(0));
     size_t limit = kMaxArrayLength;
     if (c.args.size() > 1 && !c.args[1].IsUndefined()) {
-        double n = c.m.ToInteger(c.args[1]);
-        limit = ToIntegerClamped<size_t>(n, 0, kMaxArrayLength);
+        // The limit is a 32-bit integer (Infinity is 0); the empty text always gives
+        // one empty part.
+        int32_t n = ToInt32(c.m.ToNumber(c.args[1]));
+        if (!s.empty()) limit = n <= 0 ? 0 : std::min<size_t>(static_cast<size_t>(n), kMaxArrayLength);
     }
     if (sep.empty()) {
         TextView t(s, c.m.Utf8());
@@ -147,10 +157,7 @@ Value ToLowerCase(NativeCall& c) { return Value(ToLowerText(SelfText(c), c.m.Utf
 
 Value Concat(NativeCall& c) {
     std::string s = SelfText(c);
-    for (const Value& v : c.args) {
-        s += c.m.ToString(v);
-        c.m.CheckString(s);
-    }
+    for (const Value& v : c.args) s = c.m.Concat(s, c.m.ToString(v));
     return Value(std::move(s));
 }
 

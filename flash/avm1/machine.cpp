@@ -32,6 +32,12 @@ Machine::Machine(VmHost& host)
     InstallGlobals(*this);
     InstallMovieClip(*this);
     InstallTimers(*this);
+    InstallBroadcaster(*this);
+    // Everything made so far is a built-in: prototypes, constructors and their methods.
+    // The machine keeps direct pointers to some of them (arrayProto, ...), so they stay
+    // alive whatever scripts do to the names that lead to them.
+    builtins_.reserve(heap_.size());
+    for (auto& o : heap_) builtins_.push_back(o.get());
 }
 
 // The clips that still exist forget their objects, which die with the machine.
@@ -45,6 +51,12 @@ Machine::~Machine() {
 
 void Machine::SetVersion(int swfVersion) {
     version = swfVersion;
+    // AsBroadcaster is there from version 6 on.
+    if (swfVersion >= 6) {
+        DefineBuiltin(global, "AsBroadcaster", Value(asBroadcaster));
+    } else {
+        global->RemoveOwn("AsBroadcaster", caseSensitive);
+    }
     bool sensitive = swfVersion >= 7;
     if (sensitive == caseSensitive) return;
     caseSensitive = sensitive;
@@ -102,11 +114,8 @@ void Machine::Mark(Object* o, std::vector<Object*>& work) {
 
 void Machine::Collect() {
     std::vector<Object*> work;
-    // The runtime's own objects stay whatever scripts did to the names leading to them.
-    for (Object* builtin : {global, objectProto, functionProto, arrayProto, stringProto, numberProto,
-                            booleanProto, movieClipProto}) {
-        Mark(builtin, work);
-    }
+    Mark(global, work);
+    for (Object* o : builtins_) Mark(o, work);
     // A clip's remembered object lives as long as the clip does.
     for (auto& o : heap_) {
         if (o->kind != ObjectKind::Clip) continue;
@@ -212,6 +221,10 @@ Value ClipIndexValue(Machine& m, DisplayHandle& clip, PropertyIndex index) {
     case PropertyIndex::Visible:
         if (m.version >= 5) return Value::Bool(clip.GetProperty(index) != 0);
         return Value(clip.GetProperty(index) != 0 ? 1 : 0);
+    case PropertyIndex::Width:
+    case PropertyIndex::Height:
+        // Bounds are whole twips.
+        return Value(std::round(clip.GetProperty(index) * 20) / 20);
     default: return Value(clip.GetProperty(index));
     }
 }
@@ -398,7 +411,8 @@ void Machine::Set(Object* o, const std::string& name, Value v) {
     o = Follow(o);
     if (!o) return;
     if (name == "__proto__") {
-        if (v.IsObject() || v.IsNull()) o->proto = v.AsObject();
+        // undefined and null leave the object with no prototype at all.
+        if (v.IsObject() || v.IsNullish()) o->proto = v.AsObject();
         return;
     }
     if (o->kind == ObjectKind::Array) {
@@ -512,7 +526,8 @@ Value Machine::ToPrimitive(const Value& v, bool preferString) {
         if (IsCallable(fn)) {
             anyMethod = true;
             Value r = Call(fn, o, {});
-            if (!r.IsObject()) return r;
+            // A clip counts as a result: it converts by its path.
+            if (!r.IsObject() || r.AsObject()->kind == ObjectKind::Clip) return r;
         }
     }
     // An object with neither method (like _global) converts to undefined.
@@ -529,9 +544,15 @@ double Machine::ToNumber(const Value& v) {
     case ValueType::Object: {
         Object* o = v.AsObject();
         if (o->kind == ObjectKind::Clip) return NAN;
-        Value p = ToPrimitive(v);
-        if (p.IsObject()) return NAN;
-        return ToNumber(p);
+        if (version < 5) {
+            Value p = ToPrimitive(v);
+            return p.IsObject() ? NAN : ToNumber(p);
+        }
+        // From version 5 only valueOf is asked; an object it gives back is NaN (toString is not tried).
+        Value fn = Get(o, "valueOf");
+        if (!IsCallable(fn)) return NAN;
+        Value p = Call(fn, o, {});
+        return p.IsObject() ? NAN : ToNumber(p);
     }
     }
     return NAN;
@@ -560,6 +581,18 @@ std::string Machine::ToString(const Value& v) {
     }
     }
     return {};
+}
+
+std::string Machine::PrimitiveToString(const Value& p) {
+    Object* o = p.AsObject();
+    if (!o || o->kind == ObjectKind::Clip) return ToString(p);
+    return o->IsFunction() ? "[type Function]" : "[type Object]";
+}
+
+double Machine::PrimitiveToNumber(const Value& p) {
+    Object* o = p.AsObject();
+    if (!o || o->kind == ObjectKind::Clip) return ToNumber(p);
+    return NAN;
 }
 
 bool Machine::ToBoolean(const Value& v) {
@@ -624,8 +657,17 @@ std::string Machine::TypeOf(const Value& v) {
     return "undefined";
 }
 
-void Machine::CheckString(const std::string& s) const {
-    if (s.size() > kMaxStringLength) throw ScriptAbort{};
+void Machine::CheckStringSize(size_t size) const {
+    if (size > kMaxStringLength) throw ScriptAbort{};
+}
+
+std::string Machine::Concat(const std::string& a, const std::string& b) const {
+    CheckStringSize(a.size() + b.size());
+    std::string s;
+    s.reserve(a.size() + b.size());
+    s += a;
+    s += b;
+    return s;
 }
 
 // --- calls ----------------------------------------------------------------------

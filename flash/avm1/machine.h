@@ -57,6 +57,8 @@ public:
     Object* numberProto = nullptr;
     Object* booleanProto = nullptr;
     Object* movieClipProto = nullptr;
+    Object* asBroadcaster = nullptr;
+    Object* broadcastMessage = nullptr;  // AsBroadcaster's own, whatever scripts replace
     // Defines a built-in property (not enumerable).
     void DefineBuiltin(Object* o, const std::string& name, Value v);
     Object* DefineMethod(Object* o, const std::string& name, NativeFunction fn);
@@ -78,6 +80,10 @@ public:
     std::string ToString(const Value& v);
     bool ToBoolean(const Value& v);
     Value ToPrimitive(const Value& v, bool preferString = false);
+    // The text and number of a ToPrimitive result: an object that stayed an object is
+    // "[type Object]" (or "[type Function]") and NaN, without calling its methods again.
+    std::string PrimitiveToString(const Value& p);
+    double PrimitiveToNumber(const Value& p);
     Object* ToObject(const Value& v);  // wraps primitives; null for undefined and null
     std::string TypeOf(const Value& v);
     double ToInteger(const Value& v);
@@ -117,7 +123,11 @@ public:
     void Tick() {
         if (++actionsThisCall > kCallBudget() || ++actionsThisFrame > kFrameBudget()) throw ScriptAbort{};
     }
-    void CheckString(const std::string& s) const;
+    void CheckString(const std::string& s) const { CheckStringSize(s.size()); }
+    // Abandons the script before a string of `size` bytes would be made.
+    void CheckStringSize(size_t size) const;
+    // a + b, measured before anything is allocated.
+    std::string Concat(const std::string& a, const std::string& b) const;
     uint64_t actionsThisCall = 0;
     uint64_t actionsThisFrame = 0;
     int callDepth = 0;
@@ -150,6 +160,7 @@ private:
 
     ClipRef dragged_;
     std::vector<std::unique_ptr<Object>> heap_;
+    std::vector<Object*> builtins_;  // roots of the collector for the machine's lifetime
     size_t collectThreshold_;
     int getterDepth_ = 0;
 };
@@ -165,6 +176,7 @@ void InstallMath(Machine& m);
 void InstallGlobals(Machine& m);
 void InstallMovieClip(Machine& m);
 void InstallTimers(Machine& m);
+void InstallBroadcaster(Machine& m);
 // Calls the timers whose time has come (a few catch-up calls at most per frame).
 void RunDueTimers(Machine& m);
 

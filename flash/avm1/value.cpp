@@ -13,9 +13,11 @@ std::string NumberToString(double n) {
     if (std::isnan(n)) return "NaN";
     if (std::isinf(n)) return n > 0 ? "Infinity" : "-Infinity";
     if (n == 0) return "0";
-    // 15 significant digits: d.dddddddddddddde[+-]x
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", n);
+    // 15 significant digits, the last rounded half away from zero on the exact decimal
+    // value (4096.000244140625 is 4096.00024414063): the value's first 41 digits
+    // decide it.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.40e", n);
     std::string text(buf);
     size_t e = text.find('e');
     int exponent = std::atoi(text.c_str() + e + 1);
@@ -23,6 +25,19 @@ std::string NumberToString(double n) {
     bool negative = text[0] == '-';
     for (size_t i = negative ? 1 : 0; i < e; ++i) {
         if (text[i] != '.') digits += text[i];
+    }
+    bool up = digits.size() > 15 && digits[15] >= '5';
+    digits.resize(15);
+    if (up) {
+        size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0) {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        } else {
+            ++digits[i - 1];
+        }
     }
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 

@@ -147,6 +147,96 @@ TEST_F(BuiltinsTest, StringMethods) {
               "AB");
 }
 
+TEST_F(BuiltinsTest, StringsCountUtf16Units) {
+    // "a😀b": the emoji is two units, its surrogates, from version 6 on.
+    A setup;
+    setup
+        .Push({"s",
+               "a\xF0\x9F\x98\x80"
+               "b"})
+        .Action(Op::SetVariable);
+    Run(setup);
+    struct Case {
+        std::string method;
+        std::vector<A::PushValue> args;
+        const char* result;
+    };
+    for (const auto& c : std::vector<Case>{{"charCodeAt", {1}, "55357"},
+                                           {"charCodeAt", {2}, "56832"},
+                                           {"charCodeAt", {3}, "98"},
+                                           {"substr", {1, 2}, "\xF0\x9F\x98\x80"},
+                                           {"substr", {3}, "b"},
+                                           {"charAt", {1}, "\xED\xA0\xBD"},
+                                           {"indexOf", {"b"}, "3"},
+                                           {"split",
+                                            {""},
+                                            "a,\xED\xA0\xBD,\xED\xB8\x80"
+                                            ",b"}}) {
+        A a;
+        CallOn(a, "s", c.method, c.args);
+        a.Action(Op::Trace);
+        EXPECT_EQ(RunOne(a), c.result) << c.method;
+    }
+    EXPECT_EQ(Eval([](A& a) { a.Push({"s.length"}).Action(Op::GetVariable); }), "4");
+    // fromCharCode joins a surrogate pair into its character.
+    EXPECT_EQ(Eval([](A& a) {
+                  a.Push({0xDE00, 0xD83D, 2, "String"})
+                      .Action(Op::GetVariable)
+                      .Push({"fromCharCode"})
+                      .Action(Op::CallMethod);
+              }),
+              "\xF0\x9F\x98\x80");
+}
+
+TEST_F(BuiltinsTest, ArraySortOnFieldsAndOptions) {
+    // items: {n: 2, s: "b"}, {n: 10, s: "a"}, {n: 2, s: "a"} (InitArray takes the last pushed first)
+    A setup;
+    setup.Push({"items"});
+    for (auto [n, s] : std::vector<std::pair<int, const char*>>{{2, "a"}, {10, "a"}, {2, "b"}})
+        setup.Push({"n", n, "s", s, 2}).Action(Op::InitObject);
+    setup.Push({3}).Action(Op::InitArray).Action(Op::SetVariable);
+    struct Case {
+        std::vector<A::PushValue> args;
+        const char* order;  // the n and s of each item after the sort
+    };
+    auto orderOf = [&]() {
+        A a;
+        for (int i = 0; i < 3; ++i) {
+            std::string item = "items." + std::to_string(i);
+            a.Push({item + ".n"}).Action(Op::GetVariable).Push({item + ".s"}).Action(Op::GetVariable);
+            a.Action(Op::Add2);
+            if (i) a.Action(Op::StringAdd);
+        }
+        a.Action(Op::Trace);
+        return RunOne(a);
+    };
+    for (const auto& c : std::vector<Case>{
+             {{"n"}, "10a2b2a"}, {{"n", 16}, "2b2a10a"}, {{"n", 18}, "10a2b2a"}, {{"s"}, "10a2a2b"}}) {
+        Run(setup);
+        A a;
+        CallOn(a, "items", "sortOn", c.args);
+        a.Action(Op::Pop);
+        Run(a);
+        EXPECT_EQ(orderOf(), c.order);
+    }
+    // Numbers, then the text; and the indices instead of a sorted array.
+    Run(setup);
+    A twoFields;
+    twoFields.Push({0, 16, 2}).Action(Op::InitArray).Push({"s", "n", 2}).Action(Op::InitArray);
+    twoFields.Push({2, "items"})
+        .Action(Op::GetVariable)
+        .Push({"sortOn"})
+        .Action(Op::CallMethod)
+        .Action(Op::Pop);
+    Run(twoFields);
+    EXPECT_EQ(orderOf(), "2a2b10a");
+    Run(setup);
+    A indexed;
+    CallOn(indexed, "items", "sortOn", {"n", 24});
+    indexed.Action(Op::Trace);
+    EXPECT_EQ(RunOne(indexed), "0,2,1");
+}
+
 TEST_F(BuiltinsTest, StringCaseFollowsUnicode) {
     struct Case {
         const char* text;
@@ -208,6 +298,12 @@ TEST_F(BuiltinsTest, NumberBooleanAndGlobalFunctions) {
                                            {"parseInt", {"012"}, "10"},
                                            {"parseInt", {"abc"}, "NaN"},
                                            {"parseInt", {"100", 0}, "NaN"},
+                                           {"parseInt", {"0x-2"}, "-2"},
+                                           {"parseInt", {"0x1A", 10}, "26"},
+                                           {"parseInt", {" 0x2", 16}, "0"},
+                                           {"parseInt", {"-0x2"}, "NaN"},
+                                           {"parseInt", {" 012"}, "12"},
+                                           {"parseInt", {"012.5"}, "12"},
                                            {"parseInt", {}, "undefined"},
                                            {"parseFloat", {"3.5e2x"}, "350"},
                                            {"parseFloat", {"-.5"}, "-0.5"},
@@ -287,4 +383,42 @@ TEST_F(BuiltinsTest, AddPropertyCallsGetterAndSetter) {
     a.Push({"o.p"}).Action(Op::GetVariable).Action(Op::Trace);
     a.Push({"o.stored"}).Action(Op::GetVariable).Action(Op::Trace);
     EXPECT_EQ(Run(a), (std::vector<std::string>{"true", "got", "written"}));
+}
+
+TEST_F(BuiltinsTest, AsBroadcasterSendsToItsListeners) {
+    // e = {}; AsBroadcaster.initialize(e); l = {hi: function(x) { trace("hi " + x); }}
+    A hi;
+    hi.Push({"hi "}).Push({"x"}).Action(Op::GetVariable).Action(Op::Add2).Action(Op::Trace);
+    A setup;
+    setup.Push({"e", 0}).Action(Op::InitObject).Action(Op::SetVariable);
+    setup.Push({"e"}).Action(Op::GetVariable).Push({1, "AsBroadcaster"}).Action(Op::GetVariable);
+    setup.Push({"initialize"}).Action(Op::CallMethod).Action(Op::Pop);
+    setup.Push({"l", "hi"})
+        .DefineFunction("", {"x"}, hi)
+        .Push({1})
+        .Action(Op::InitObject)
+        .Action(Op::SetVariable);
+    Run(setup);
+    A empty;
+    CallOn(empty, "e", "broadcastMessage", {"hi", 1});
+    empty.Action(Op::Trace);
+    EXPECT_EQ(Run(empty), std::vector<std::string>{"undefined"});
+    // Added twice, the listener is there once; after removal nothing is sent.
+    for (int i = 0; i < 2; ++i) {
+        A add;
+        add.Push({"l"}).Action(Op::GetVariable).Push({1, "e"}).Action(Op::GetVariable);
+        add.Push({"addListener"}).Action(Op::CallMethod).Action(Op::Trace);
+        EXPECT_EQ(Run(add), std::vector<std::string>{"true"});
+    }
+    A send;
+    CallOn(send, "e", "broadcastMessage", {"hi", 2});
+    send.Action(Op::Trace);
+    EXPECT_EQ(Run(send), (std::vector<std::string>{"hi 2", "true"}));
+    A remove;
+    for (int i = 0; i < 2; ++i) {
+        remove.Push({"l"}).Action(Op::GetVariable).Push({1, "e"}).Action(Op::GetVariable);
+        remove.Push({"removeListener"}).Action(Op::CallMethod).Action(Op::Trace);
+    }
+    EXPECT_EQ(Run(remove), (std::vector<std::string>{"true", "false"}));
+    EXPECT_EQ(Run(send), std::vector<std::string>{"undefined"});
 }

@@ -28,7 +28,12 @@ TEST(NumberToString, WritesFifteenSignificantDigitsAndExponentsLikeThePlayer) {
                                             {NAN, "NaN"},
                                             {INFINITY, "Infinity"},
                                             {-INFINITY, "-Infinity"},
-                                            {4294967296.0, "4294967296"}}) {
+                                            {4294967296.0, "4294967296"},
+                                            // the 15th digit rounds half up on the exact value
+                                            {4096.000244140625, "4096.00024414063"},
+                                            {-4096.000244140625, "-4096.00024414063"},
+                                            {2.384185791015625e-7, "2.38418579101563e-7"},
+                                            {9.999999999999995e14, "1e+15"}}) {
         EXPECT_EQ(NumberToString(n), text) << "for " << text;
     }
 }
@@ -136,4 +141,27 @@ TEST_F(ConversionTest, ObjectsConvertThroughValueOfAndToString) {
     a.Push({"o"}).Action(Op::GetVariable).Push({1, "String"}).Action(Op::CallFunction).Action(Op::Trace);
     a.Push({0, "Object"}).Action(Op::NewObject).Action(Op::Trace);
     EXPECT_EQ(Run(a), (std::vector<std::string>{"42", "[object Object]", "[object Object]"}));
+}
+
+TEST_F(ConversionTest, AnObjectThatStaysAnObjectIsAskedOnce) {
+    // o.valueOf and o.toString trace and return o; trace("" + o) asks each once.
+    A valueOf, toString;
+    valueOf.Trace("valueOf").Push({"this"}).Action(Op::GetVariable).Action(Op::Return);
+    toString.Trace("toString").Push({"this"}).Action(Op::GetVariable).Action(Op::Return);
+    A a;
+    a.Push({"o", 0}).Action(Op::InitObject).Action(Op::SetVariable);
+    a.Push({"o"})
+        .Action(Op::GetVariable)
+        .Push({"valueOf"})
+        .DefineFunction("", {}, valueOf)
+        .Action(Op::SetMember);
+    a.Push({"o"})
+        .Action(Op::GetVariable)
+        .Push({"toString"})
+        .DefineFunction("", {}, toString)
+        .Action(Op::SetMember);
+    a.Push({""}).Push({"o"}).Action(Op::GetVariable).Action(Op::Add2).Action(Op::Trace);
+    a.Push({"o"}).Action(Op::GetVariable).Push({1}).Action(Op::Add2).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"valueOf", "toString", "[type Object]", "valueOf", "toString",
+                                                "NaN"}));
 }

@@ -48,6 +48,18 @@ TEST_F(LimitsTest, GrowingStringsAndArraysAreStopped) {
         .Trace("not reached");
     EXPECT_TRUE(Run(b).empty());
     EXPECT_EQ(Var("arr.length"), "0");
+    // new Array(4e9) and an array concatenated with itself without end stop before
+    // their memory is taken.
+    A c;
+    c.Push({4e9, 1, "Array"}).Action(Op::NewObject).Trace("not reached");
+    EXPECT_TRUE(Run(c).empty());
+    A d;
+    auto again = d.NewLabel();
+    d.Push({"big", 1000.0, 1, "Array"}).Action(Op::NewObject).Action(Op::SetVariable).Bind(again);
+    d.Push({"big", "big"}).Action(Op::GetVariable).Push({1, "big"}).Action(Op::GetVariable);
+    d.Push({"concat"}).Action(Op::CallMethod).Action(Op::SetVariable).Jump(again);
+    Run(d);
+    EXPECT_LE(std::stoul(Var("big.length")), flash::avm1::kMaxArrayLength);
 }
 
 TEST_F(LimitsTest, GarbageIsCollectedBetweenFrames) {

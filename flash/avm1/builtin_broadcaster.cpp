@@ -1,0 +1,109 @@
+// AsBroadcaster: initialize(object) gives an object a list of listeners and the
+// methods that manage it and send a message to every listener.
+#include "flash/avm1/limits.h"
+#include "flash/avm1/machine.h"
+
+namespace flash::avm1 {
+
+namespace {
+
+// The listeners of the object, a copy taken before any of them runs.
+std::vector<Value> Listeners(Machine& m, Object* self) {
+    std::vector<Value> out;
+    Object* list = self ? m.Get(self, "_listeners").AsObject() : nullptr;
+    if (!list) return out;
+    if (list->kind == ObjectKind::Array) return list->elements;
+    double length = m.ToNumber(m.Get(list, "length"));
+    for (size_t i = 0; i < kMaxArrayLength && static_cast<double>(i) < length; ++i) {
+        out.push_back(m.Get(list, std::to_string(i)));
+    }
+    return out;
+}
+
+bool SameValue(const Value& a, const Value& b) {
+    if (a.Type() != b.Type()) return false;
+    switch (a.Type()) {
+    case ValueType::Undefined:
+    case ValueType::Null: return true;
+    case ValueType::Boolean: return a.AsBool() == b.AsBool();
+    case ValueType::Number: return a.AsNumber() == b.AsNumber();
+    case ValueType::String: return a.AsString() == b.AsString();
+    case ValueType::Object: return a.AsObject() == b.AsObject();
+    }
+    return false;
+}
+
+Object* ListenerArray(NativeCall& c) {
+    Object* list = c.self ? c.m.Get(c.self, "_listeners").AsObject() : nullptr;
+    return list && list->kind == ObjectKind::Array ? list : nullptr;
+}
+
+// addListener(listener): moved to the end when it is already there.
+Value AddListener(NativeCall& c) {
+    if (Object* list = ListenerArray(c)) {
+        auto& e = list->elements;
+        std::erase_if(e, [&](const Value& v) { return SameValue(v, c.Arg(0)); });
+        if (e.size() >= kMaxArrayLength) throw ScriptAbort{};
+        e.push_back(c.Arg(0));
+    }
+    return Value::Bool(true);
+}
+
+Value RemoveListener(NativeCall& c) {
+    Object* list = ListenerArray(c);
+    if (!list) return Value::Bool(false);
+    auto& e = list->elements;
+    for (auto it = e.begin(); it != e.end(); ++it) {
+        if (SameValue(*it, c.Arg(0))) {
+            e.erase(it);
+            return Value::Bool(true);
+        }
+    }
+    return Value::Bool(false);
+}
+
+// broadcastMessage(name, args...): true when a listener was not undefined or null.
+Value BroadcastMessage(NativeCall& c) {
+    std::vector<Value> listeners = Listeners(c.m, c.self);
+    bool sent = false;
+    std::string name = c.m.ToString(c.Arg(0));
+    std::vector<Value> args(c.args.size() > 1 ? c.args.begin() + 1 : c.args.end(), c.args.end());
+    for (const Value& l : listeners) {
+        Object* o = c.m.ToObject(l);
+        if (!o) continue;
+        sent = true;
+        Object* holder = nullptr;
+        Value fn = c.m.Get(o, name, &holder);
+        if (c.m.IsCallable(fn)) c.m.Call(fn, o, args, holder);
+    }
+    return sent ? Value::Bool(true) : Value();
+}
+
+Value Initialize(NativeCall& c) {
+    Object* o = c.Arg(0).AsObject();
+    if (!o) return {};
+    Object* broadcaster = c.self ? c.self : c.callee;
+    o->Define("_listeners", Value(c.m.NewArray()), kDontEnum, c.m.caseSensitive);
+    // addListener and removeListener are whatever AsBroadcaster holds now;
+    // broadcastMessage is always the built-in one.
+    o->Define("addListener", c.m.Get(broadcaster, "addListener"), kDontEnum, c.m.caseSensitive);
+    o->Define("removeListener", c.m.Get(broadcaster, "removeListener"), kDontEnum, c.m.caseSensitive);
+    o->Define("broadcastMessage", Value(c.m.broadcastMessage), kDontEnum, c.m.caseSensitive);
+    return {};
+}
+
+Value Construct(NativeCall& c) { return c.constructing ? Value(c.self) : Value(); }
+
+}  // namespace
+
+void InstallBroadcaster(Machine& m) {
+    Object* ctor = m.NewNative(Construct, m.NewObject());
+    m.DefineMethod(ctor, "initialize", Initialize);
+    m.DefineMethod(ctor, "addListener", AddListener);
+    m.DefineMethod(ctor, "removeListener", RemoveListener);
+    m.broadcastMessage = m.DefineMethod(ctor, "broadcastMessage", BroadcastMessage);
+    m.asBroadcaster = ctor;
+    m.DefineBuiltin(m.global, "AsBroadcaster", Value(ctor));
+}
+
+}  // namespace flash::avm1
