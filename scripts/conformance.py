@@ -2,11 +2,19 @@
 """Runs the trace tests of the SWF conformance corpus with `projector-tool run` and
 prints the pass rate per feature group and overall.
 
-The corpus lives next to the repository (../shared/swf-conformance) and is not part
-of it; when it is absent the run is skipped with a message and exit code 0.
+With --images it runs the image tests instead: each picture is rendered with
+`projector-tool render` at its trigger frame and compared with the expected one,
+allowing the test's tolerance per colour channel and its number of outliers. Tests
+that need scripted mouse or keyboard input are left out (render gives no input).
 
-    scripts/conformance.py [--tool PATH] [--corpus DIR] [--timeout SECONDS]
-                           [--jobs N] [--failures FILE] [--filter TEXT]
+The corpus lives next to the repository (../shared/swf-conformance) and is not part
+of it; when it is absent the run is skipped with a message and exit code 0. The pass
+rate is a figure to read, not a verdict: the exit code is 0 unless, with --images,
+the tool crashed or timed out on some test (then 1).
+
+    scripts/conformance.py [--images [--pictures DIR]] [--tool PATH] [--corpus DIR]
+                           [--timeout SECONDS] [--jobs N] [--failures FILE]
+                           [--filter TEXT]
 """
 import argparse
 import concurrent.futures
@@ -16,6 +24,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import tomllib
 from dataclasses import dataclass, field
 
@@ -45,10 +54,30 @@ class Case:
 
 
 @dataclass
+class Picture:
+    expected: str
+    frame: int
+    tolerance: int
+    max_outliers: int
+
+
+@dataclass
+class ImageCase:
+    name: str
+    feature: str
+    folder: str
+    swf: str
+    pictures: list
+    quality: str = "high"
+    size: str = ""
+
+
+@dataclass
 class Outcome:
-    case: Case
+    case: object
     passed: bool
     reason: str = ""
+    broken: bool = False  # the tool crashed or timed out
 
 
 def read_manifest(corpus):
@@ -123,6 +152,71 @@ def load_cases(corpus):
                           os.path.join(folder, row["swf_file"]), os.path.join(folder, expected),
                           frames if frames is not None else 1, approx))
     return cases
+
+
+def note_value(notes, key):
+    for item in notes.split(";"):
+        if item.startswith(key + "="):
+            return item[len(key) + 1:]
+    return None
+
+
+def load_image_cases(corpus):
+    cases = []
+    for row in read_manifest(corpus):
+        if row.get("has_image") != "1" or not row.get("image_files"):
+            continue
+        notes = row.get("notes", "")
+        if "needs_input" in notes:
+            continue
+        folder = os.path.join(corpus, row["local_dir"])
+        last = int(row["frames_to_run"]) if row.get("frames_to_run", "").isdigit() else 1
+        files = row["image_files"].split(";")
+        tolerances = row.get("image_tolerance", "").split(";")
+        outliers = row.get("image_max_outliers", "").split(";")
+        pictures = []
+        for i, item in enumerate(files):
+            name, _, trigger = item.partition("@")
+            frame = int(trigger) if trigger.isdigit() else last
+            tolerance = int(tolerances[i]) if i < len(tolerances) and tolerances[i].isdigit() else 0
+            most = int(outliers[i]) if i < len(outliers) and outliers[i].isdigit() else 0
+            pictures.append(Picture(os.path.join(folder, name), max(1, frame), tolerance, most))
+        viewport = note_value(notes, "viewport") or ""
+        size = re.match(r"\d+x\d+", viewport)
+        cases.append(ImageCase(row["name"], row.get("feature") or "other", folder,
+                               os.path.join(folder, row["swf_file"]), pictures,
+                               note_value(notes, "quality") or "high", size.group(0) if size else ""))
+    return cases
+
+
+def run_image_case(tool, case, timeout, pictures_dir):
+    for i, picture in enumerate(case.pictures):
+        out = os.path.join(pictures_dir, re.sub(r"[^A-Za-z0-9_.-]", "_", case.name) + f".{i}.png")
+        command = [tool, "render", case.swf, "--frame", str(picture.frame), "-o", out,
+                   "--quality", case.quality, "--compare", picture.expected,
+                   "--tolerance", str(picture.tolerance)]
+        if case.size:
+            command += ["--size", case.size]
+        try:
+            proc = subprocess.run(command, cwd=case.folder, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return Outcome(case, False, f"timeout after {timeout} s", broken=True)
+        if proc.returncode != 0:
+            tail = proc.stderr.decode("utf-8", errors="replace").strip().splitlines()[-1:] or [""]
+            return Outcome(case, False, f"exit code {proc.returncode} {tail[0]}".strip(),
+                           broken=proc.returncode < 0)
+        lines = [line for line in proc.stdout.decode("utf-8", errors="replace").splitlines()
+                 if line.startswith("compare: ")]
+        result = re.fullmatch(r"compare: outliers (\d+), largest (\d+)", lines[-1]) if lines else None
+        if not result:
+            return Outcome(case, False, lines[-1] if lines else "no comparison printed")
+        outliers = int(result.group(1))
+        if outliers > picture.max_outliers:
+            return Outcome(case, False, f"{os.path.basename(picture.expected)} at frame {picture.frame}: "
+                           f"{outliers} channels beyond {picture.tolerance} (at most {picture.max_outliers}),"
+                           f" largest {result.group(2)}")
+    return Outcome(case, True)
 
 
 def as_number(text):
@@ -218,6 +312,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=1)
     parser.add_argument("--failures", help="write the failed tests with their reason to this file")
     parser.add_argument("--filter", default="", help="only tests whose name contains this text")
+    parser.add_argument("--images", action="store_true", help="run the image tests")
+    parser.add_argument("--pictures", help="keep the rendered pictures in this folder")
     args = parser.parse_args()
 
     corpus = os.path.normpath(args.corpus)
@@ -230,9 +326,17 @@ def main():
         print("projector-tool not found; pass --tool", file=sys.stderr)
         return 2
 
-    cases = [c for c in load_cases(corpus) if args.filter in c.name]
-    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        outcomes = list(pool.map(lambda c: run_case(args.tool, c, args.timeout), cases))
+    with tempfile.TemporaryDirectory() as scratch:
+        if args.images:
+            pictures = os.path.abspath(args.pictures) if args.pictures else scratch
+            os.makedirs(pictures, exist_ok=True)
+            cases = [c for c in load_image_cases(corpus) if args.filter in c.name]
+            run = lambda c: run_image_case(args.tool, c, args.timeout, pictures)
+        else:
+            cases = [c for c in load_cases(corpus) if args.filter in c.name]
+            run = lambda c: run_case(args.tool, c, args.timeout)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+            outcomes = list(pool.map(run, cases))
 
     groups = {}
     for o in outcomes:
@@ -251,7 +355,10 @@ def main():
             for o in outcomes:
                 if not o.passed:
                     f.write(f"{o.case.name}\t{o.case.feature}\t{o.reason}\n")
-    return 0
+    broken = [o for o in outcomes if o.broken]
+    for o in broken:
+        print(f"crashed or timed out: {o.case.name}: {o.reason}")
+    return 1 if broken else 0
 
 
 if __name__ == "__main__":
