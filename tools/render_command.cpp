@@ -11,25 +11,28 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <fstream>
-#include <iterator>
 
 #include "flash/movie_player.h"
 #include "images/png_decoder.h"
 #include "images/png_encoder.h"
 #include "util/text_case.h"
 #include "tools/command_registry.h"
+#include "tools/movie_options.h"
 
 namespace {
 
+using movie_options::kMaxSide;
+using movie_options::ParseCount;
+using movie_options::ParseQuality;
+using movie_options::ParseSize;
+
 constexpr const char* kUsage =
-    "render MOVIE.swf --frame N -o OUT.png [--size WxH] [--quality low|medium|high|best]\n"
-    "       [--compare EXPECTED.png [--tolerance T]]";
-constexpr int kMaxSide = 16384;
+    "render MOVIE.swf --frame N -o OUT.png [--size WxH] [--quality Q] [--compare PNG [--tolerance T]]";
 
 struct RenderOptions {
     std::string movie;
@@ -41,32 +44,6 @@ struct RenderOptions {
     std::string compareWith;
     int tolerance = 0;
 };
-
-bool ParseQuality(const std::string& text, flash::Quality& out) {
-    if (EqualsIgnoringAsciiCase(text, "low"))
-        out = flash::Quality::Low;
-    else if (EqualsIgnoringAsciiCase(text, "medium"))
-        out = flash::Quality::Medium;
-    else if (EqualsIgnoringAsciiCase(text, "high") || EqualsIgnoringAsciiCase(text, "best"))
-        out = flash::Quality::High;
-    else
-        return false;
-    return true;
-}
-
-bool ParseCount(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    out = std::stoi(text);
-    return true;
-}
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-    size_t x = text.find_first_of("xX");
-    return x != std::string::npos && ParseCount(text.substr(0, x), width) &&
-           ParseCount(text.substr(x + 1), height) && width > 0 && height > 0 && width <= kMaxSide &&
-           height <= kMaxSide;
-}
 
 bool ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& options) {
     for (size_t i = 0; i < args.size(); ++i) {
