@@ -71,12 +71,14 @@ MovieClip::Placements MovieClip::Snapshot() const {
     return placements;
 }
 
-// A move that names another character swaps it only between shapes and static text;
+// A move that names another character swaps it only between shapes, morph shapes and
+// static text;
 // a clip, button or text field keeps its character (and its state).
 bool MovieClip::SwapsCharacter(uint16_t from, uint16_t to) const {
     auto graphic = [this](uint16_t id) {
         const Character* c = Context().Movie().Find(id);
-        return !c || c->Kind() == CharacterKind::Shape || c->Kind() == CharacterKind::Text;
+        return !c || c->Kind() == CharacterKind::Shape || c->Kind() == CharacterKind::MorphShape ||
+               c->Kind() == CharacterKind::Text;
     };
     return graphic(from) && graphic(to);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "flash/characters/font.h"
+#include "flash/characters/morph_shape.h"
 #include "flash/characters/text.h"
 #include "flash/display/button_object.h"
 #include "flash/display/movie_clip.h"
@@ -161,6 +162,9 @@ void Renderer::DrawObject(const DisplayObject& object, const swf::Matrix& parent
         if (character->Kind() == CharacterKind::Shape)
             DrawGeometry(static_cast<const ShapeDefinition*>(character)->geometry, toDevice, cx, maskMode,
                          nullptr);
+        else if (character->Kind() == CharacterKind::MorphShape)
+            DrawGeometry(static_cast<const MorphShapeDefinition*>(character)->GeometryAt(object.ratio),
+                         toDevice, cx, maskMode, nullptr);
         else if (character->Kind() == CharacterKind::Text)
             DrawText(*static_cast<const TextDefinition*>(character), toDevice, cx, maskMode);
         break;
