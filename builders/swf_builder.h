@@ -201,6 +201,8 @@ public:
     SpriteBuilder Sprite() const { return SpriteBuilder(version_); }
     // The next free character id (definitions take ids from 1 upwards).
     uint16_t NextId() const { return nextId_; }
+    // Takes the next character id for a definition written with Tag().
+    uint16_t ReserveId() { return nextId_++; }
 
     void FileAttributes(uint32_t flags = 0);
     void SetBackgroundColor(Rgba colour);

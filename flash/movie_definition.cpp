@@ -6,6 +6,7 @@
 #include "flash/characters/button.h"
 #include "flash/characters/edit_text.h"
 #include "flash/characters/font.h"
+#include "flash/characters/morph_shape.h"
 #include "flash/characters/shape.h"
 #include "flash/characters/sprite.h"
 #include "flash/characters/text.h"
@@ -97,6 +98,8 @@ private:
         case TagCode::DefineShape2: Add(ReadShape(tag.body, 2)); break;
         case TagCode::DefineShape3: Add(ReadShape(tag.body, 3)); break;
         case TagCode::DefineShape4: Add(ReadShape(tag.body, 4)); break;
+        case TagCode::DefineMorphShape: Add(ReadMorphShape(tag.body, 1)); break;
+        case TagCode::DefineMorphShape2: Add(ReadMorphShape(tag.body, 2)); break;
         case TagCode::JpegTables: jpegTables_ = tag.body; break;
         case TagCode::DefineBits: Add(ReadDefineBits(tag.body, jpegTables_)); break;
         case TagCode::DefineBitsJpeg2: Add(ReadDefineBitsJpeg(tag.body, 2)); break;

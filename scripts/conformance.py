@@ -2,16 +2,24 @@
 """Runs the trace tests of the SWF conformance corpus with `projector-tool run` and
 prints the pass rate per feature group and overall.
 
+With --images it runs the image tests instead: each picture is rendered with
+`projector-tool render` at its trigger frame and compared with the expected one,
+allowing the test's tolerance per colour channel and its number of outliers. Tests
+that need scripted mouse or keyboard input are left out (render gives no input).
+
 The corpus lives next to the repository (../shared/swf-conformance) and is not part
-of it; when it is absent the run is skipped with a message and exit code 0.
+of it; when it is absent the run is skipped with a message and exit code 0. The pass
+rate is a figure to read, not a verdict: the exit code is 0 unless, with --images,
+the tool crashed or timed out on some test (then 1).
 
 With --sanitizer the tool is a sanitizer build: every movie of the corpus runs for
 its frames and then renders its last frame, and the exit code is 1 when any of
 those runs made a sanitizer report (the movies are named). The pass rate is printed
 as well but never fails the run.
 
-    scripts/conformance.py [--tool PATH] [--corpus DIR] [--timeout SECONDS]
-                           [--jobs N] [--failures FILE] [--filter TEXT] [--sanitizer]
+    scripts/conformance.py [--images [--pictures DIR]] [--tool PATH] [--corpus DIR]
+                           [--timeout SECONDS] [--jobs N] [--failures FILE]
+                           [--filter TEXT] [--sanitizer]
 """
 import argparse
 import concurrent.futures
@@ -54,11 +62,31 @@ class Case:
 
 
 @dataclass
+class Picture:
+    expected: str
+    frame: int
+    tolerance: int
+    max_outliers: int
+
+
+@dataclass
+class ImageCase:
+    name: str
+    feature: str
+    folder: str
+    swf: str
+    pictures: list
+    quality: str = "high"
+    size: str = ""
+
+
+@dataclass
 class Outcome:
-    case: Case
+    case: object
     passed: bool
     reason: str = ""
     sanitizer_report: str = ""  # the first line of a sanitizer's report, if one was made
+    broken: bool = False  # the tool crashed or timed out
 
 
 def read_manifest(corpus):
@@ -136,6 +164,71 @@ def load_cases(corpus, every_movie=False):
                           os.path.join(folder, expected) if traced else None,
                           frames if frames is not None else 1, approx))
     return cases
+
+
+def note_value(notes, key):
+    for item in notes.split(";"):
+        if item.startswith(key + "="):
+            return item[len(key) + 1:]
+    return None
+
+
+def load_image_cases(corpus):
+    cases = []
+    for row in read_manifest(corpus):
+        if row.get("has_image") != "1" or not row.get("image_files"):
+            continue
+        notes = row.get("notes", "")
+        if "needs_input" in notes:
+            continue
+        folder = os.path.join(corpus, row["local_dir"])
+        last = int(row["frames_to_run"]) if row.get("frames_to_run", "").isdigit() else 1
+        files = row["image_files"].split(";")
+        tolerances = row.get("image_tolerance", "").split(";")
+        outliers = row.get("image_max_outliers", "").split(";")
+        pictures = []
+        for i, item in enumerate(files):
+            name, _, trigger = item.partition("@")
+            frame = int(trigger) if trigger.isdigit() else last
+            tolerance = int(tolerances[i]) if i < len(tolerances) and tolerances[i].isdigit() else 0
+            most = int(outliers[i]) if i < len(outliers) and outliers[i].isdigit() else 0
+            pictures.append(Picture(os.path.join(folder, name), max(1, frame), tolerance, most))
+        viewport = note_value(notes, "viewport") or ""
+        size = re.match(r"\d+x\d+", viewport)
+        cases.append(ImageCase(row["name"], row.get("feature") or "other", folder,
+                               os.path.join(folder, row["swf_file"]), pictures,
+                               note_value(notes, "quality") or "high", size.group(0) if size else ""))
+    return cases
+
+
+def run_image_case(tool, case, timeout, pictures_dir):
+    for i, picture in enumerate(case.pictures):
+        out = os.path.join(pictures_dir, re.sub(r"[^A-Za-z0-9_.-]", "_", case.name) + f".{i}.png")
+        command = [tool, "render", case.swf, "--frame", str(picture.frame), "-o", out,
+                   "--quality", case.quality, "--compare", picture.expected,
+                   "--tolerance", str(picture.tolerance)]
+        if case.size:
+            command += ["--size", case.size]
+        try:
+            proc = subprocess.run(command, cwd=case.folder, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return Outcome(case, False, f"timeout after {timeout} s", broken=True)
+        if proc.returncode != 0:
+            tail = proc.stderr.decode("utf-8", errors="replace").strip().splitlines()[-1:] or [""]
+            return Outcome(case, False, f"exit code {proc.returncode} {tail[0]}".strip(),
+                           broken=proc.returncode < 0)
+        lines = [line for line in proc.stdout.decode("utf-8", errors="replace").splitlines()
+                 if line.startswith("compare: ")]
+        result = re.fullmatch(r"compare: outliers (\d+), largest (\d+)", lines[-1]) if lines else None
+        if not result:
+            return Outcome(case, False, lines[-1] if lines else "no comparison printed")
+        outliers = int(result.group(1))
+        if outliers > picture.max_outliers:
+            return Outcome(case, False, f"{os.path.basename(picture.expected)} at frame {picture.frame}: "
+                           f"{outliers} channels beyond {picture.tolerance} (at most {picture.max_outliers}),"
+                           f" largest {result.group(2)}")
+    return Outcome(case, True)
 
 
 def as_number(text):
@@ -270,6 +363,8 @@ def main():
     parser.add_argument("--filter", default="", help="only tests whose name contains this text")
     parser.add_argument("--sanitizer", action="store_true",
                         help="the tool is a sanitizer build: run and render every movie, fail on reports")
+    parser.add_argument("--images", action="store_true", help="run the image tests")
+    parser.add_argument("--pictures", help="keep the rendered pictures in this folder")
     args = parser.parse_args()
 
     corpus = os.path.normpath(args.corpus)
@@ -282,11 +377,19 @@ def main():
         print("projector-tool not found; pass --tool", file=sys.stderr)
         return 2
 
-    cases = [c for c in load_cases(corpus, args.sanitizer) if args.filter in c.name]
-    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        outcomes = list(pool.map(lambda c: run_case(args.tool, c, args.timeout, args.sanitizer), cases))
+    with tempfile.TemporaryDirectory() as scratch:
+        if args.images:
+            pictures = os.path.abspath(args.pictures) if args.pictures else scratch
+            os.makedirs(pictures, exist_ok=True)
+            cases = [c for c in load_image_cases(corpus) if args.filter in c.name]
+            run = lambda c: run_image_case(args.tool, c, args.timeout, pictures)
+        else:
+            cases = [c for c in load_cases(corpus, args.sanitizer) if args.filter in c.name]
+            run = lambda c: run_case(args.tool, c, args.timeout, args.sanitizer)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+            outcomes = list(pool.map(run, cases))
 
-    traced = [o for o in outcomes if o.case.expected is not None]
+    traced = [o for o in outcomes if getattr(o.case, "expected", "") is not None]
     groups = {}
     for o in traced:
         passed, total = groups.get(o.case.feature, (0, 0))
@@ -304,8 +407,11 @@ def main():
             for o in traced:
                 if not o.passed:
                     f.write(f"{o.case.name}\t{o.case.feature}\t{o.reason}\n")
+    broken = [o for o in outcomes if o.broken]
+    for o in broken:
+        print(f"crashed or timed out: {o.case.name}: {o.reason}")
     if not args.sanitizer:
-        return 0
+        return 1 if broken else 0
     reported = [o for o in outcomes if o.sanitizer_report]
     timeouts = [o for o in outcomes if o.reason.startswith("timeout")]
     print(f"sanitizer: {len(outcomes)} movies run and rendered, {len(reported)} with a report"
@@ -314,7 +420,7 @@ def main():
         print(f"  out of time: {o.case.name}")
     for o in reported:
         print(f"  {o.case.name}: {o.sanitizer_report}")
-    return 1 if reported else 0
+    return 1 if reported or broken else 0
 
 
 if __name__ == "__main__":

@@ -1,22 +1,38 @@
-// projector-tool render MOVIE.swf --frame N -o OUT.png [--size WxH]
-// Plays a movie without a display up to frame N (counted from 1) and writes that
-// frame as a PNG picture, at the stage size unless --size asks for another.
+// projector-tool render MOVIE.swf --frame N -o OUT.png [--size WxH] [--quality Q]
+//                       [--compare EXPECTED.png [--tolerance T]]
+// Plays a movie without a display up to frame N (counted from 1), or until it asks
+// to quit, and writes that frame as a PNG picture, at the stage size unless --size
+// asks for another. With --compare it also prints how far the picture is from
+// another one: the number of colour channels that differ by more than T (default 0)
+// and the largest difference, on a line
+//   compare: outliers N, largest D
+// or "compare: size WxH differs from WxH".
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "flash/movie_player.h"
+#include "images/png_decoder.h"
 #include "images/png_encoder.h"
+#include "util/text_case.h"
 #include "tools/command_registry.h"
+#include "tools/movie_options.h"
 
 namespace {
 
-constexpr const char* kUsage = "render MOVIE.swf --frame N -o OUT.png [--size WxH]";
-constexpr int kMaxSide = 16384;
+using movie_options::kMaxSide;
+using movie_options::ParseCount;
+using movie_options::ParseQuality;
+using movie_options::ParseSize;
+
+constexpr const char* kUsage =
+    "render MOVIE.swf --frame N -o OUT.png [--size WxH] [--quality Q] [--compare PNG [--tolerance T]]";
 
 struct RenderOptions {
     std::string movie;
@@ -24,21 +40,10 @@ struct RenderOptions {
     int frame = 0;
     int width = 0;  // 0: the stage size
     int height = 0;
+    flash::Quality quality = flash::Quality::High;
+    std::string compareWith;
+    int tolerance = 0;
 };
-
-bool ParseCount(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    out = std::stoi(text);
-    return true;
-}
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-    size_t x = text.find_first_of("xX");
-    return x != std::string::npos && ParseCount(text.substr(0, x), width) &&
-           ParseCount(text.substr(x + 1), height) && width > 0 && height > 0 && width <= kMaxSide &&
-           height <= kMaxSide;
-}
 
 bool ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& options) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -50,6 +55,12 @@ bool ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& opt
             options.output = args[++i];
         } else if (a == "--size" && hasValue) {
             if (!ParseSize(args[++i], options.width, options.height)) return false;
+        } else if (a == "--quality" && hasValue) {
+            if (!ParseQuality(args[++i], options.quality)) return false;
+        } else if (a == "--compare" && hasValue) {
+            options.compareWith = args[++i];
+        } else if (a == "--tolerance" && hasValue) {
+            if (!ParseCount(args[++i], options.tolerance)) return false;
         } else if (!a.empty() && a[0] != '-' && options.movie.empty()) {
             options.movie = a;
         } else {
@@ -74,6 +85,33 @@ std::vector<uint8_t> StraightRgba(const std::vector<uint32_t>& argb, int width, 
     return rgba;
 }
 
+// Prints how many colour channels of `straight` (RGBA rows) differ from the PNG file
+// by more than `tolerance`, and the largest difference. False when it cannot be read.
+bool Compare(const std::string& path, const std::vector<uint8_t>& straight, int width, int height,
+             int tolerance) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DecodedImage expected;
+    if (!DecodePng(bytes, expected, AlphaRule::Ignore)) return false;
+    if (expected.width != width || expected.height != height) {
+        std::printf("compare: size %dx%d differs from %dx%d\n", width, height, expected.width,
+                    expected.height);
+        return true;
+    }
+    long outliers = 0;
+    int largest = 0;
+    for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            int d = std::abs(int(straight[i * 4 + c]) - int(expected.frames[i * 3 + c]));
+            largest = std::max(largest, d);
+            if (d > tolerance) ++outliers;
+        }
+    }
+    std::printf("compare: outliers %ld, largest %d\n", outliers, largest);
+    return true;
+}
+
 int RenderMovie(const std::vector<std::string>& args) {
     if (WantsHelp(args)) {
         std::printf("usage: projector-tool %s\n", kUsage);
@@ -90,9 +128,13 @@ int RenderMovie(const std::vector<std::string>& args) {
     double framePeriodMs = 0;
     flash::MovieCallbacks callbacks;
     callbacks.trace = [](const std::string&) {};
-    callbacks.fsCommand = [](const std::string&, const std::string&) {};
+    bool quit = false;
+    callbacks.fsCommand = [&quit](const std::string& command, const std::string&) {
+        if (EqualsIgnoringAsciiCase(command, "quit")) quit = true;
+    };
     callbacks.timer = [&]() { return static_cast<uint32_t>((framesRun - 1) * framePeriodMs + 0.5); };
     player.SetCallbacks(callbacks);
+    player.SetQuality(options.quality);
     framesRun = 1;  // loading shows the first frame
     if (!player.LoadMovie(options.movie)) {
         std::fprintf(stderr, "projector-tool render: cannot read '%s'\n", options.movie.c_str());
@@ -103,7 +145,7 @@ int RenderMovie(const std::vector<std::string>& args) {
     int width = options.width ? options.width : std::clamp(player.StageWidth(), 1, kMaxSide);
     int height = options.height ? options.height : std::clamp(player.StageHeight(), 1, kMaxSide);
     player.SetViewportSize(width, height);
-    while (framesRun < options.frame) {
+    while (framesRun < options.frame && !quit) {
         ++framesRun;
         player.AdvanceFrame();
     }
@@ -111,8 +153,14 @@ int RenderMovie(const std::vector<std::string>& args) {
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     flash::RenderTarget target{reinterpret_cast<uint8_t*>(pixels.data()), width, height, width * 4};
     player.Render(target);
-    if (!WriteRgbaPng(options.output, width, height, StraightRgba(pixels, width, height).data())) {
+    std::vector<uint8_t> straight = StraightRgba(pixels, width, height);
+    if (!WriteRgbaPng(options.output, width, height, straight.data())) {
         std::fprintf(stderr, "projector-tool render: cannot write '%s'\n", options.output.c_str());
+        return 1;
+    }
+    if (!options.compareWith.empty() &&
+        !Compare(options.compareWith, straight, width, height, options.tolerance)) {
+        std::fprintf(stderr, "projector-tool render: cannot read '%s'\n", options.compareWith.c_str());
         return 1;
     }
     return 0;

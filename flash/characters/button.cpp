@@ -20,7 +20,7 @@ bool ReadRecords(swf::SwfReader& in, int version, std::vector<ButtonRecord>& out
         if (version >= 2) r.colorTransform = swf::ReadColorTransform(in, true);
         if (!in) return false;
         out.push_back(r);
-        if (version >= 2 && (flags & kRecordHasFilterList)) swf::SkipFilterList(in);
+        if (version >= 2 && (flags & kRecordHasFilterList)) swf::ReadFilterList(in);
         if (version >= 2 && (flags & kRecordHasBlendMode)) in.U8();
     }
     return false;

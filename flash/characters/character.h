@@ -4,7 +4,7 @@
 
 namespace flash {
 
-enum class CharacterKind { Shape, Bitmap, Font, Text, EditText, Button, Sprite };
+enum class CharacterKind { Shape, MorphShape, Bitmap, Font, Text, EditText, Button, Sprite };
 
 class Character {
 public:

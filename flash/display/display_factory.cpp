@@ -16,6 +16,7 @@ std::shared_ptr<DisplayObject> CreateDisplayObject(DisplayContext& context, cons
     std::shared_ptr<DisplayObject> object;
     switch (character.Kind()) {
     case CharacterKind::Shape:
+    case CharacterKind::MorphShape:
     case CharacterKind::Text:
         if (!context.ReserveObject()) return nullptr;
         object = std::make_shared<GraphicObject>(context, &character);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "flash/characters/character.h"
+#include "flash/swf/place_object.h"
 #include "flash/swf/records.h"
 
 namespace flash {
@@ -51,6 +52,8 @@ public:
     std::string name;
     int clipDepth = 0;  // > 0: this object masks depths up to clipDepth
     bool visible = true;
+    swf::BlendMode blendMode = swf::BlendMode::Normal;
+    std::vector<swf::Filter> filters;
     // Placement bookkeeping for rebuilding the list on goto.
     int placedFrame = -1;            // timeline frame that placed it; -1 when placed by script
     bool scriptTransformed = false;  // a script moved it: the timeline no longer does

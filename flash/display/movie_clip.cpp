@@ -37,6 +37,8 @@ struct MovieClip::Placement {
     std::string name;
     int clipDepth = 0;
     std::optional<bool> visible;
+    swf::BlendMode blendMode = swf::BlendMode::Normal;
+    std::vector<swf::Filter> filters;
     std::vector<swf::ClipActionRecord> clipActions;
     bool changed = false;  // differs from the object on stage
 };
@@ -67,9 +69,23 @@ MovieClip::Placements MovieClip::Snapshot() const {
         p.ratio = child->ratio;
         p.name = child->name;
         p.clipDepth = child->clipDepth;
+        p.blendMode = child->blendMode;
+        p.filters = child->filters;
         placements[d] = std::move(p);
     }
     return placements;
+}
+
+// A move that names another character swaps it only between shapes, morph shapes and
+// static text;
+// a clip, button or text field keeps its character (and its state).
+bool MovieClip::SwapsCharacter(uint16_t from, uint16_t to) const {
+    auto graphic = [this](uint16_t id) {
+        const Character* c = Context().Movie().Find(id);
+        return !c || c->Kind() == CharacterKind::Shape || c->Kind() == CharacterKind::MorphShape ||
+               c->Kind() == CharacterKind::Text;
+    };
+    return graphic(from) && graphic(to);
 }
 
 void MovieClip::ApplyOp(Placements& placements, const FrameOp& op, int frame) const {
@@ -89,7 +105,8 @@ void MovieClip::ApplyOp(Placements& placements, const FrameOp& op, int frame) co
         p = &(placements[r.depth] = std::move(fresh));
     } else {
         p = &it->second;
-        if (r.characterId && *r.characterId != p->characterId) {
+        if (r.characterId && *r.characterId != p->characterId &&
+            SwapsCharacter(p->characterId, *r.characterId)) {
             p->characterId = *r.characterId;
             p->placedFrame = frame;
         }
@@ -100,6 +117,8 @@ void MovieClip::ApplyOp(Placements& placements, const FrameOp& op, int frame) co
     if (r.name) p->name = *r.name;
     if (r.clipDepth) p->clipDepth = *r.clipDepth;
     if (r.visible) p->visible = *r.visible;
+    if (r.blendMode) p->blendMode = *r.blendMode;
+    if (r.filters) p->filters = *r.filters;
     if (!r.clipActions.empty()) p->clipActions = r.clipActions;
     p->changed = true;
 }
@@ -124,6 +143,8 @@ void MovieClip::Reconcile(const Placements& wanted) {
         child->ratio = p.ratio;
         child->clipDepth = p.clipDepth;
         if (p.visible) child->visible = *p.visible;
+        child->blendMode = p.blendMode;
+        child->filters = p.filters;
     }
     for (int d : stale) RemoveChild(d);
 
@@ -142,6 +163,8 @@ void MovieClip::Reconcile(const Placements& wanted) {
         object->name = p.name;
         object->clipDepth = p.clipDepth;
         if (p.visible) object->visible = *p.visible;
+        object->blendMode = p.blendMode;
+        object->filters = p.filters;
         children_[d] = object;
         if (object->Type() == DisplayType::MovieClip) {
             auto clip = std::static_pointer_cast<MovieClip>(object);

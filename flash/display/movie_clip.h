@@ -85,6 +85,7 @@ private:
 
     Placements Snapshot() const;
     void ApplyOp(Placements& placements, const FrameOp& op, int frame) const;
+    bool SwapsCharacter(uint16_t from, uint16_t to) const;
     void Reconcile(const Placements& wanted);
     void QueueFrameScripts(int from, int to);
     std::shared_ptr<MovieClip> NewScriptClip(const Character* character, const Timeline& timeline,

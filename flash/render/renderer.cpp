@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "flash/characters/font.h"
+#include "flash/characters/morph_shape.h"
 #include "flash/characters/text.h"
 #include "flash/display/button_object.h"
 #include "flash/display/movie_clip.h"
@@ -121,15 +122,20 @@ void Renderer::DrawList(const ObjectList& objects, const swf::Matrix& toDevice, 
     for (const auto& [depth, object] : objects) {
         while (!masks.empty() && depth > masks.back().lastDepth) closeMask();
         if (object->clipDepth > 0 && !maskMode) {
+            cairo_identity_matrix(cr_);  // groups are pushed and painted in device space
             cairo_push_group(cr_);
             DrawObject(*object, toDevice, cx, nesting + 1, true);
             cairo_pattern_t* mask = cairo_pop_group(cr_);
             masks.push_back({object->clipDepth, mask});
+            cairo_identity_matrix(cr_);
             cairo_push_group(cr_);
             continue;
         }
         if (object->clipDepth > 0) continue;  // masks inside a mask add nothing
-        DrawObject(*object, toDevice, cx, nesting + 1, maskMode);
+        if (!maskMode && object->blendMode != swf::BlendMode::Normal)
+            DrawBlended(*object, toDevice, cx, nesting + 1);
+        else
+            DrawObject(*object, toDevice, cx, nesting + 1, maskMode);
     }
     while (!masks.empty()) closeMask();
 }
@@ -156,11 +162,110 @@ void Renderer::DrawObject(const DisplayObject& object, const swf::Matrix& parent
         if (character->Kind() == CharacterKind::Shape)
             DrawGeometry(static_cast<const ShapeDefinition*>(character)->geometry, toDevice, cx, maskMode,
                          nullptr);
+        else if (character->Kind() == CharacterKind::MorphShape)
+            DrawGeometry(static_cast<const MorphShapeDefinition*>(character)->GeometryAt(object.ratio),
+                         toDevice, cx, maskMode, nullptr);
         else if (character->Kind() == CharacterKind::Text)
             DrawText(*static_cast<const TextDefinition*>(character), toDevice, cx, maskMode);
         break;
     }
     }
+}
+
+namespace {
+
+// The blend modes cairo has an operator for.
+bool CairoOperator(swf::BlendMode mode, bool inLayer, cairo_operator_t& op) {
+    switch (mode) {
+    case swf::BlendMode::Multiply: op = CAIRO_OPERATOR_MULTIPLY; return true;
+    case swf::BlendMode::Screen: op = CAIRO_OPERATOR_SCREEN; return true;
+    case swf::BlendMode::Lighten: op = CAIRO_OPERATOR_LIGHTEN; return true;
+    case swf::BlendMode::Darken: op = CAIRO_OPERATOR_DARKEN; return true;
+    case swf::BlendMode::Difference: op = CAIRO_OPERATOR_DIFFERENCE; return true;
+    case swf::BlendMode::Add: op = CAIRO_OPERATOR_ADD; return true;
+    case swf::BlendMode::Overlay: op = CAIRO_OPERATOR_OVERLAY; return true;
+    case swf::BlendMode::HardLight: op = CAIRO_OPERATOR_HARD_LIGHT; return true;
+    // Alpha and erase act on the surface of a blended ancestor; with none they draw
+    // as normal.
+    case swf::BlendMode::Alpha: op = inLayer ? CAIRO_OPERATOR_DEST_IN : CAIRO_OPERATOR_OVER; return true;
+    case swf::BlendMode::Erase: op = inLayer ? CAIRO_OPERATOR_DEST_OUT : CAIRO_OPERATOR_OVER; return true;
+    default:
+        op = CAIRO_OPERATOR_OVER;
+        return mode != swf::BlendMode::Subtract && mode != swf::BlendMode::Invert;
+    }
+}
+
+// Subtract and invert, pixel by pixel, from the object's surface `top` onto `below`
+// (both premultiplied ARGB; their device offsets place them on the same device).
+void BlendPixels(cairo_surface_t* top, cairo_surface_t* below, swf::BlendMode mode) {
+    if (cairo_surface_get_type(top) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_surface_get_type(below) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(top) != CAIRO_FORMAT_ARGB32 ||
+        cairo_image_surface_get_format(below) != CAIRO_FORMAT_ARGB32)
+        return;
+    cairo_surface_flush(top);
+    cairo_surface_flush(below);
+    double topX, topY, belowX, belowY;
+    cairo_surface_get_device_offset(top, &topX, &topY);
+    cairo_surface_get_device_offset(below, &belowX, &belowY);
+    int dx = int(std::lround(belowX - topX)), dy = int(std::lround(belowY - topY));
+    int tw = cairo_image_surface_get_width(top), th = cairo_image_surface_get_height(top);
+    int bw = cairo_image_surface_get_width(below), bh = cairo_image_surface_get_height(below);
+    int ts = cairo_image_surface_get_stride(top), bs = cairo_image_surface_get_stride(below);
+    const uint8_t* tp = cairo_image_surface_get_data(top);
+    uint8_t* bp = cairo_image_surface_get_data(below);
+    for (int y = std::max(0, -dy); y < th && y + dy < bh; ++y) {
+        const uint32_t* from = reinterpret_cast<const uint32_t*>(tp + std::size_t(y) * ts);
+        uint32_t* to = reinterpret_cast<uint32_t*>(bp + std::size_t(y + dy) * bs);
+        for (int x = std::max(0, -dx); x < tw && x + dx < bw; ++x) {
+            uint32_t s = from[x];
+            uint32_t sa = s >> 24;
+            if (sa == 0) continue;
+            uint32_t d = to[x + dx];
+            uint32_t da = d >> 24;
+            uint32_t out = d & 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                int sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+                int v;
+                if (mode == swf::BlendMode::Subtract)
+                    v = std::max(0, dc - sc);
+                else  // invert: the colour beneath turned over, as far as the object covers it
+                    v = (dc * (255 - int(sa)) + (int(da) - dc) * int(sa) + 127) / 255;
+                out |= uint32_t(std::clamp(v, 0, int(da))) << shift;
+            }
+            to[x + dx] = out;
+        }
+    }
+    cairo_surface_mark_dirty(below);
+}
+
+}  // namespace
+
+void Renderer::DrawBlended(const DisplayObject& object, const swf::Matrix& parentToDevice,
+                           const swf::ColorTransform& parentCx, int nesting) {
+    if (!object.visible) return;
+    // A popped group's pattern carries the transformation in force when it was pushed;
+    // groups are pushed and painted in device space.
+    cairo_identity_matrix(cr_);
+    cairo_push_group(cr_);
+    ++layers_;
+    DrawObject(object, parentToDevice, parentCx, nesting, false);
+    --layers_;
+    cairo_pattern_t* layer = cairo_pop_group(cr_);
+    cairo_operator_t op;
+    if (CairoOperator(object.blendMode, layers_ > 0, op)) {
+        cairo_save(cr_);
+        cairo_identity_matrix(cr_);
+        cairo_set_source(cr_, layer);
+        cairo_set_operator(cr_, op);
+        cairo_paint(cr_);
+        cairo_restore(cr_);
+    } else {
+        cairo_surface_t* surface = nullptr;
+        if (cairo_pattern_get_surface(layer, &surface) == CAIRO_STATUS_SUCCESS)
+            BlendPixels(surface, cairo_get_group_target(cr_), object.blendMode);
+    }
+    cairo_pattern_destroy(layer);
 }
 
 cairo_pattern_t* Renderer::FillPattern(const FillStyle& fill, const swf::ColorTransform& cx, bool maskMode) {

@@ -32,6 +32,10 @@ private:
                   int nesting, bool maskMode);
     void DrawObject(const DisplayObject& object, const swf::Matrix& parentToDevice,
                     const swf::ColorTransform& parentCx, int nesting, bool maskMode);
+    // Draws the object on a surface of its own and combines that with what is beneath
+    // by the object's blend mode.
+    void DrawBlended(const DisplayObject& object, const swf::Matrix& parentToDevice,
+                     const swf::ColorTransform& parentCx, int nesting);
     void DrawGeometry(const ShapeGeometry& geometry, const swf::Matrix& toDevice,
                       const swf::ColorTransform& cx, bool maskMode, const swf::Rgba* glyphColour);
     void DrawText(const TextDefinition& text, const swf::Matrix& toDevice, const swf::ColorTransform& cx,
@@ -50,6 +54,7 @@ private:
     BitmapCache bitmaps_;
     cairo_t* cr_ = nullptr;
     bool antialias_ = true;
+    int layers_ = 0;  // surfaces of blended objects being drawn: alpha and erase act on them
 };
 
 }  // namespace flash

@@ -23,38 +23,110 @@ enum PlaceFlags2 : uint8_t {
     kHasFilterList = 0x01,
 };
 
-enum FilterId : uint8_t {
-    kDropShadow = 0,
-    kBlur = 1,
-    kGlow = 2,
-    kBevel = 3,
-    kGradientGlow = 4,
-    kConvolution = 5,
-    kColorMatrix = 6,
-    kGradientBevel = 7,
-};
+}  // namespace
+
+BlendMode ToBlendMode(uint8_t value) {
+    return value >= 2 && value <= 14 ? static_cast<BlendMode>(value) : BlendMode::Normal;
+}
+
+namespace {
+
+// The flag byte that ends drop shadow, glow and bevel records: inner, knockout,
+// composite source, then (bevels) on top, then the pass count.
+void ReadFilterFlags(SwfReader& in, Filter& f, bool hasOnTop) {
+    uint8_t flags = in.U8();
+    f.inner = flags & 0x80;
+    f.knockout = flags & 0x40;
+    f.compositeSource = flags & 0x20;
+    if (hasOnTop) {
+        f.onTop = flags & 0x10;
+        f.passes = flags & 0x0F;
+    } else {
+        f.passes = flags & 0x1F;
+    }
+}
 
 }  // namespace
 
-void SkipFilterList(SwfReader& in) {
+std::vector<Filter> ReadFilterList(SwfReader& in) {
+    std::vector<Filter> filters;
     int count = in.U8();
     for (int i = 0; i < count && in; ++i) {
-        switch (in.U8()) {
-        case kDropShadow: in.Skip(23); break;
-        case kBlur: in.Skip(9); break;
-        case kGlow: in.Skip(15); break;
-        case kBevel: in.Skip(27); break;
-        case kGradientGlow:
-        case kGradientBevel: in.Skip(std::size_t(in.U8()) * 5 + 19); break;
-        case kConvolution: {
-            std::size_t x = in.U8(), y = in.U8();
-            in.Skip(8 + x * y * 4 + 4 + 1);
+        Filter f;
+        uint8_t kind = in.U8();
+        switch (kind) {
+        case uint8_t(FilterKind::DropShadow):
+        case uint8_t(FilterKind::Glow):
+            f.color = ReadRgba(in);
+            f.blurX = in.Fixed16();
+            f.blurY = in.Fixed16();
+            if (kind == uint8_t(FilterKind::DropShadow)) {
+                f.angle = in.Fixed16();
+                f.distance = in.Fixed16();
+            }
+            f.strength = in.Fixed8();
+            ReadFilterFlags(in, f, false);
+            break;
+        case uint8_t(FilterKind::Blur): {
+            f.blurX = in.Fixed16();
+            f.blurY = in.Fixed16();
+            f.passes = in.U8() >> 3;
             break;
         }
-        case kColorMatrix: in.Skip(80); break;
+        case uint8_t(FilterKind::Bevel):
+            f.color = ReadRgba(in);
+            f.highlight = ReadRgba(in);
+            f.blurX = in.Fixed16();
+            f.blurY = in.Fixed16();
+            f.angle = in.Fixed16();
+            f.distance = in.Fixed16();
+            f.strength = in.Fixed8();
+            ReadFilterFlags(in, f, true);
+            break;
+        case uint8_t(FilterKind::GradientGlow):
+        case uint8_t(FilterKind::GradientBevel): {
+            std::size_t n = in.U8();
+            if (n * 5 > in.Remaining()) {
+                in.Fail();
+                break;
+            }
+            for (std::size_t k = 0; k < n; ++k) f.gradientColors.push_back(ReadRgba(in));
+            for (std::size_t k = 0; k < n; ++k) f.gradientRatios.push_back(in.U8());
+            f.blurX = in.Fixed16();
+            f.blurY = in.Fixed16();
+            f.angle = in.Fixed16();
+            f.distance = in.Fixed16();
+            f.strength = in.Fixed8();
+            ReadFilterFlags(in, f, true);
+            break;
+        }
+        case uint8_t(FilterKind::Convolution): {
+            f.matrixX = in.U8();
+            f.matrixY = in.U8();
+            f.divisor = in.Float();
+            f.bias = in.Float();
+            std::size_t n = std::size_t(f.matrixX) * f.matrixY;
+            if (n * 4 > in.Remaining()) {
+                in.Fail();
+                break;
+            }
+            for (std::size_t k = 0; k < n; ++k) f.matrix.push_back(in.Float());
+            f.defaultColor = ReadRgba(in);
+            uint8_t flags = in.U8();
+            f.clamp = flags & 0x02;
+            f.preserveAlpha = flags & 0x01;
+            break;
+        }
+        case uint8_t(FilterKind::ColorMatrix):
+            for (int k = 0; k < 20; ++k) f.matrix.push_back(in.Float());
+            break;
         default: in.Fail(); break;
         }
+        if (!in) break;
+        f.kind = static_cast<FilterKind>(kind);
+        filters.push_back(std::move(f));
     }
+    return filters;
 }
 
 namespace {
@@ -105,9 +177,9 @@ std::optional<PlaceObjectRecord> ReadPlaceObject(std::span<const uint8_t> body, 
     if (flags & kHasName) r.name = in.String();
     if (flags & kHasClipDepth) r.clipDepth = in.U16();
     if (!in) return std::nullopt;
-    if (flags2 & kHasFilterList) SkipFilterList(in);
-    if (flags2 & kHasBlendMode) in.U8();
-    if (flags2 & kHasCacheAsBitmap) in.U8();
+    if (flags2 & kHasFilterList) r.filters = ReadFilterList(in);
+    if (flags2 & kHasBlendMode) r.blendMode = ToBlendMode(in.U8());
+    if (flags2 & kHasCacheAsBitmap) r.cacheAsBitmap = in.U8() != 0;
     if (flags2 & kHasVisible) {
         r.visible = in.U8() != 0;
         in.U32();  // background colour

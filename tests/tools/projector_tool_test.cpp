@@ -4,11 +4,13 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
+#include "builders/swf_builder.h"
 #include "tests/support/payload_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -147,10 +149,67 @@ TEST(ProjectorTool, BadInputGivesAMessageAndANonZeroExit) {
 }
 
 TEST(ProjectorTool, EveryCommandHasHelp) {
-    for (const char* command : {"pack", "inspect", "extract", "retype"}) {
+    for (const char* command : {"pack", "inspect", "extract", "retype", "render", "bench"}) {
         ToolRun run = Tool({command, "--help"});
         EXPECT_EQ(run.exitCode, 0) << command;
         EXPECT_NE(run.output.find(std::string("usage: projector-tool ") + command), std::string::npos)
             << run.output;
     }
+}
+
+namespace {
+
+// A 100 x 100 movie at 12 frames a second, its stage filled with one colour, of
+// `frames` frames.
+std::string OneColourMovie(swfbuild::Rgba colour, int frames) {
+    swfbuild::SwfBuilder swf(8, 100, 100, 12);
+    swfbuild::ShapeBuilder shape;
+    shape.Rect(0, 0, 100, 100, shape.AddFill(swfbuild::FillStyle::Solid(colour)));
+    swf.Place(swf.DefineShape(shape), 1);
+    for (int i = 0; i < frames; ++i) swf.ShowFrame();
+    return swf.Bytes();
+}
+
+}  // namespace
+
+TEST(ProjectorTool, BenchEndsWithTheFramesAndTimes) {
+    TempDir dir;
+    WriteFileBytes(dir / "movie.swf", OneColourMovie({255, 0, 0}, 5));
+    struct Case {
+        std::vector<std::string> extra;
+        int frames;
+    };
+    for (const auto& c :
+         std::vector<Case>{{{}, 5}, {{"--frames", "3", "--size", "64x48", "--quality", "low"}, 3}}) {
+        std::vector<std::string> args{"bench", dir / "movie.swf"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        ToolRun run = Tool(args);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        std::string last = run.output.substr(run.output.rfind('\n', run.output.size() - 2) + 1);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(last, m,
+                                     std::regex("frames (\\d+), elapsed [0-9.]+ s, cpu [0-9.]+ s, x_realtime "
+                                                "[0-9.]+\n")))
+            << last;
+        EXPECT_EQ(std::stoi(m[1]), c.frames);
+    }
+    EXPECT_NE(Tool({"bench", dir / "movie.swf", "--quality", "superb"}).exitCode, 0);
+}
+
+TEST(ProjectorTool, RenderComparesWithAnotherPicture) {
+    TempDir dir;
+    WriteFileBytes(dir / "red.swf", OneColourMovie({255, 0, 0}, 1));
+    WriteFileBytes(dir / "blue.swf", OneColourMovie({0, 0, 255}, 1));
+    ASSERT_EQ(Tool({"render", dir / "red.swf", "--frame", "1", "-o", dir / "red.png"}).exitCode, 0);
+    ToolRun same =
+        Tool({"render", dir / "red.swf", "--frame", "1", "-o", dir / "a.png", "--compare", dir / "red.png"});
+    EXPECT_NE(same.output.find("compare: outliers 0, largest 0"), std::string::npos) << same.output;
+    // Red and blue differ in two channels of each of the 10000 pixels.
+    ToolRun other = Tool({"render", dir / "blue.swf", "--frame", "1", "-o", dir / "b.png", "--compare",
+                          dir / "red.png", "--tolerance", "254"});
+    EXPECT_NE(other.output.find("compare: outliers 20000, largest 255"), std::string::npos) << other.output;
+    ToolRun resized = Tool({"render", dir / "red.swf", "--frame", "1", "-o", dir / "c.png", "--size", "50x50",
+                            "--compare", dir / "red.png"});
+    EXPECT_NE(resized.output.find("compare: size 50x50 differs from 100x100"), std::string::npos)
+        << resized.output;
 }

@@ -140,6 +140,75 @@ TEST(DisplayList, ReplacedDepthGetsAFreshObject) {
     EXPECT_EQ(t.At(1)->matrix.tx, 60);
 }
 
+namespace {
+
+// What a depth holds, built from a red or blue box: the box itself, a sprite holding
+// it, or a button showing it.
+enum class Holder { Shape, Sprite, Button };
+
+struct SwapCase {
+    std::string name;
+    Holder from, to;
+    bool swapped;  // the second character replaces the first
+};
+
+void PrintTo(const SwapCase& c, std::ostream* out) { *out << c.name; }
+
+uint16_t Hold(swfbuild::SwfBuilder& swf, Holder holder, swfbuild::Rgba colour) {
+    uint16_t box = Box(swf, colour);
+    if (holder == Holder::Sprite) {
+        auto sprite = swf.Sprite();
+        sprite.Place(box, 1);
+        sprite.ShowFrame();
+        return swf.DefineSprite(sprite);
+    }
+    if (holder == Holder::Button) {
+        swfbuild::ButtonRecord record;
+        record.character = box;
+        return swf.DefineButton({record});
+    }
+    return box;
+}
+
+class MoveWithCharacter : public ::testing::TestWithParam<SwapCase> {};
+
+}  // namespace
+
+// A move that names another character swaps shapes; a clip or button stays what it
+// is and only takes the move's other fields.
+TEST_P(MoveWithCharacter, SwapsOnlyBetweenShapes) {
+    const SwapCase& c = GetParam();
+    swfbuild::SwfBuilder swf(8, 100, 100, 12);
+    uint16_t first = Hold(swf, c.from, kRed);
+    uint16_t second = Hold(swf, c.to, kBlue);
+    swf.Place(first, 1);
+    swf.ShowFrame();
+    PlaceObject move;
+    move.depth = 1;
+    move.move = true;
+    move.character = second;
+    move.matrix = Matrix::Translate(20, 0);
+    swf.Place(move);
+    swf.ShowFrame();
+    MovieUnderTest t;
+    ASSERT_TRUE(t.Load(swf));
+    t.Frames(1);
+    ASSERT_TRUE(t.At(1));
+    EXPECT_EQ(t.At(1)->CharacterDef()->Id(), c.swapped ? second : first);
+    EXPECT_EQ(t.At(1)->matrix.tx, 400);
+    swfbuild::Rgba seen = c.swapped ? kBlue : kRed;
+    EXPECT_TRUE(Near(t.Render(100, 100).At(25, 5), seen.r, seen.g, seen.b));
+}
+
+INSTANTIATE_TEST_SUITE_P(DisplayList, MoveWithCharacter,
+                         ::testing::Values(SwapCase{"ShapeToShape", Holder::Shape, Holder::Shape, true},
+                                           SwapCase{"ShapeToSprite", Holder::Shape, Holder::Sprite, false},
+                                           SwapCase{"SpriteToShape", Holder::Sprite, Holder::Shape, false},
+                                           SwapCase{"SpriteToSprite", Holder::Sprite, Holder::Sprite, false},
+                                           SwapCase{"ButtonToShape", Holder::Button, Holder::Shape, false},
+                                           SwapCase{"ShapeToButton", Holder::Shape, Holder::Button, false}),
+                         [](const ::testing::TestParamInfo<SwapCase>& info) { return info.param.name; });
+
 TEST(DisplayList, SpritesPlayTheirOwnTimeline) {
     swfbuild::SwfBuilder swf(8, 100, 100, 12);
     uint16_t red = Box(swf);

@@ -130,6 +130,21 @@ const std::vector<Probe> kBoxGlyphProbes{
     {17, 45, 0, 0, 200, 8},     {17, 35, 0, 0, 200, 8},     {77, 45, 0, 0, 200, 8},    {55, 58, 0, 0, 200, 8},
     {32, 45, 255, 255, 255, 8}, {55, 45, 255, 255, 255, 8}, {17, 70, 255, 255, 255, 8}};
 
+// `top` drawn with the stored blend mode over `below` shows `seen` where they overlap.
+RenderCase BlendCase(std::string name, uint8_t mode, Rgba below, Rgba top, Rgba seen) {
+    auto draw = [=](SwfBuilder& swf) {
+        swf.Place(DefineRect(swf, 0, 0, 100, 100, below), 1);
+        PlaceObject place;
+        place.depth = 2;
+        place.character = DefineRect(swf, 0, 0, 50, 100, top);
+        place.blendMode = mode;
+        swf.Place(place);
+    };
+    return {.name = std::move(name),
+            .draw = draw,
+            .probes = {{25, 50, seen.r, seen.g, seen.b}, {75, 50, below.r, below.g, below.b}}};
+}
+
 std::vector<RenderCase> RenderCases() {
     ColorTransform toGreen;
     toGreen.multR = 0;
@@ -229,6 +244,33 @@ std::vector<RenderCase> RenderCases() {
          // Masked content shows inside the mask and nowhere else, the mask itself is not
          // drawn, and depth 3 is above the masked range.
          .probes = {{25, 50, 255, 0, 0}, {75, 50, 255, 255, 255}, {75, 90, 0, 255, 0}}},
+
+        // --- blend modes: a 100 x 100 colour below, a 50 x 100 box on its left half ---
+        BlendCase("MultiplyBlend", 3, {128, 128, 255}, kRed, {128, 0, 0}),
+        BlendCase("ScreenBlend", 4, {128, 128, 0}, {0, 0, 255}, {128, 128, 255}),
+        BlendCase("SubtractBlend", 9, {200, 100, 50}, {50, 150, 25}, {150, 0, 25}),
+        BlendCase("InvertBlend", 10, {200, 100, 50}, {10, 20, 30}, {55, 155, 205}),
+        BlendCase("DifferenceBlend", 7, {200, 100, 50}, {50, 150, 25}, {150, 50, 25}),
+        BlendCase("UnknownBlendDrawsAsNormal", 15, {200, 100, 50}, {50, 150, 25}, {50, 150, 25}),
+        {.name = "EraseCutsThroughItsLayer",
+         .draw =
+             [](SwfBuilder& swf) {
+                 swf.SetBackgroundColor({0, 0, 80});
+                 auto sprite = swf.Sprite();
+                 sprite.Place(DefineRect(swf, 0, 0, 100, 100, kRed), 1);
+                 PlaceObject erase;
+                 erase.depth = 2;
+                 erase.character = DefineRect(swf, 0, 0, 50, 100, {0, 255, 0});
+                 erase.blendMode = 12;
+                 sprite.Place(erase);
+                 sprite.ShowFrame();
+                 PlaceObject layer;
+                 layer.depth = 1;
+                 layer.character = swf.DefineSprite(sprite);
+                 layer.blendMode = 2;
+                 swf.Place(layer);
+             },
+         .probes = {{25, 50, 0, 0, 80}, {75, 50, 255, 0, 0}}},
 
         // --- gradients ---
         {.name = "LinearGradientRunsFromFirstToLastStop",
