@@ -19,7 +19,8 @@ if [ "${PROJECTOR_SKIP_SANITIZE:-0}" != "1" ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPROJECTOR_SANITIZE=ON \
+  # -O1 keeps every check and leaves the corpus run below the time CI allows.
+  cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DPROJECTOR_SANITIZE=ON \
         -DPROJECTOR_GUI=OFF -DPROJECTOR_BENCH=OFF
   cmake --build build/sanitize -j"$jobs"
   # The unit tests first, in parallel; then the conformance corpus, which runs and
