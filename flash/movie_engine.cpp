@@ -11,6 +11,7 @@
 #include "flash/display/text_field.h"
 #include "flash/key_codes.h"
 #include "flash/limits.h"
+#include "flash/movie_sound.h"
 #include "flash/query_string.h"
 #include "flash/render/renderer.h"
 #include "flash/script_handlers.h"
@@ -86,6 +87,7 @@ void MovieEngine::Start(std::unique_ptr<MovieDefinition> movie, const std::strin
     vm_ = std::make_unique<avm1::Vm>(*this);
     vm_->SetSwfVersion(movie_->Version());
     renderer_ = std::make_unique<Renderer>(*movie_);
+    sound_ = std::make_unique<MovieSound>(*movie_, callbacks_.notice);
     started_ = std::chrono::steady_clock::now();
     root_ = std::make_shared<MovieClip>(*this, nullptr, movie_->Root());
     ++objectCount_;
@@ -148,7 +150,18 @@ void MovieEngine::AdvanceFrame() {
     root_->RunFrame();
     RunQueue();
     UpdateDrag();
+    sound_->AfterFrame();
 }
+
+void MovieEngine::FrameEntered(MovieClip& clip, int frame, bool jumped) {
+    if (sound_) sound_->FrameEntered(clip, frame, jumped);
+}
+
+void MovieEngine::MixAudio(float* out, std::size_t frames) {
+    if (sound_) sound_->Mix(out, frames);
+}
+
+bool MovieEngine::StreamPlaying() const { return sound_ && sound_->StreamPlaying(); }
 
 bool MovieEngine::AllowGoto() { return ++gotosThisTick_ <= limits::kMaxGotosPerFrame; }
 
@@ -328,6 +341,12 @@ void MovieEngine::Transition(const std::shared_ptr<DisplayObject>& object, uint1
         if (!parent) return;
         for (const auto& action : button.Definition().actions)
             if (action.conditions & buttonCondition) QueueActions(*parent, action.code);
+        int transition = buttonCondition == kOverUpToIdle       ? ButtonSounds::OverUpToIdle
+                         : buttonCondition == kIdleToOverUp     ? ButtonSounds::IdleToOverUp
+                         : buttonCondition == kOverUpToOverDown ? ButtonSounds::OverUpToOverDown
+                         : buttonCondition == kOverDownToOverUp ? ButtonSounds::OverDownToOverUp
+                                                                : -1;
+        if (transition >= 0 && sound_) sound_->ButtonTransition(button.Definition().Id(), transition, button);
     } else if (object->Type() == DisplayType::MovieClip) {
         QueueClipEvent(static_cast<MovieClip&>(*object), clipEvent);
     }

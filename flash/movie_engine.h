@@ -24,6 +24,7 @@ class Vm;
 class MovieClip;
 class ButtonObject;
 class Renderer;
+class MovieSound;
 
 class MovieEngine final : public DisplayContext, public avm1::VmHost {
 public:
@@ -82,6 +83,13 @@ public:
     void StopDrag() override;
     bool AllowGoto() override;
     int NextInstanceNumber() override { return ++instanceCounter_; }
+    void FrameEntered(MovieClip& clip, int frame, bool jumped) override;
+
+    // --- sound ---
+    MovieSound& Sound() { return *sound_; }
+    // Adds the next frames of mixed stereo output at 44.1 kHz into out (2 * frames floats).
+    void MixAudio(float* out, std::size_t frames);
+    bool StreamPlaying() const;
 
     // --- avm1::VmHost ---
     avm1::DisplayHandle* Level(int number) override;
@@ -121,6 +129,7 @@ private:
     std::unique_ptr<MovieDefinition> movie_;
     std::unique_ptr<avm1::Vm> vm_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<MovieSound> sound_;
     std::shared_ptr<MovieClip> root_;
     std::deque<QueuedScript> queue_;
     std::set<uint16_t> initDone_;
