@@ -87,7 +87,7 @@ void MovieSound::FrameEntered(MovieClip& clip, int frame, bool jumped) {
     if (active != streams_.end() && mixer_.IsPlaying(active->channel)) {
         // Playing on: only a stream that drifted more than a frame is put back in place.
         double frameRate = movie_.FrameRate() > 0 ? movie_.FrameRate() : 12;
-        double slack = samples->rate / frameRate;
+        double slack = samples->ExactRate() / frameRate;
         if (std::abs(mixer_.SourceFrame(active->channel) - start) <= slack) return;
         mixer_.Stop(active->channel);
         streams_.erase(active);
@@ -139,7 +139,7 @@ sound::Mixer::ChannelId MovieSound::StartSound(uint16_t soundId, MovieClip* owne
     Register(owner);
     sound::PlayRequest request;
     double offset = std::isfinite(offsetSeconds) ? std::max(offsetSeconds, 0.0) : 0.0;
-    request.startFrames = std::min(offset * samples->rate, double(samples->Frames()));
+    request.startFrames = std::min(offset * samples->ExactRate(), double(samples->Frames()));
     request.sound = std::move(samples);
     request.soundKey = soundId;
     request.owner = owner;

@@ -121,12 +121,14 @@ std::shared_ptr<const sound::PcmSound> StreamSound::Decoded() const {
     } else if (sound::IsDecodable(format_.codec)) {
         for (std::size_t i = 0; i < blocks_.size(); ++i) {
             starts_[i] = double(pcm->Frames());
-            std::size_t before = pcm->Frames();
-            std::size_t limit = samplesPerBlock_ > 0 ? before + std::size_t(samplesPerBlock_) : 0;
-            if (format_.codec == sound::Codec::Adpcm)
+            if (format_.codec == sound::Codec::Adpcm) {
+                // The last byte's spare bits could pass for codes: a block holds at most the
+                // head's count.
+                std::size_t limit = samplesPerBlock_ > 0 ? pcm->Frames() + std::size_t(samplesPerBlock_) : 0;
                 sound::DecodeAdpcm(blocks_[i].second, format_, limit, *pcm);
-            else
-                sound::DecodeUncompressed(blocks_[i].second, format_, limit, *pcm);
+            } else {
+                sound::DecodeUncompressed(blocks_[i].second, format_, 0, *pcm);
+            }
         }
     }
     if (pcm->rate < sound::kMinRate || pcm->rate > sound::kMaxRate) pcm->samples.clear();

@@ -29,7 +29,7 @@ Mixer::ChannelId Mixer::Play(PlayRequest request) {
     Channel channel;
     channel.id = nextId_++;
     double frames = double(pcm->Frames());
-    double perSample44 = double(pcm->rate) / kOutputRate;
+    double perSample44 = pcm->ExactRate() / kOutputRate;
     channel.loopStart = request.inPoint44 >= 0 ? std::min(frames, request.inPoint44 * perSample44) : 0;
     channel.loopEnd = request.outPoint44 >= 0 ? std::min(frames, request.outPoint44 * perSample44) : frames;
     if (channel.loopEnd <= channel.loopStart) return 0;
@@ -77,7 +77,7 @@ bool Mixer::IsSoundPlaying(uint64_t soundKey) const {
 
 double Mixer::PositionMs(ChannelId id) const {
     for (const auto& c : channels_)
-        if (c.id == id) return c.position * 1000.0 / c.request.sound->rate;
+        if (c.id == id) return c.position * 1000.0 / c.request.sound->ExactRate();
     return -1;
 }
 
