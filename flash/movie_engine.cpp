@@ -163,6 +163,49 @@ void MovieEngine::MixAudio(float* out, std::size_t frames) {
 
 bool MovieEngine::StreamPlaying() const { return sound_ && sound_->StreamPlaying(); }
 
+namespace {
+MovieClip* ClipOfHandle(avm1::DisplayHandle* handle) { return dynamic_cast<MovieClip*>(handle); }
+}  // namespace
+
+void MovieEngine::StopAllSounds() { sound_->StopAll(); }
+
+int MovieEngine::ExportedSoundId(const std::string& name) {
+    auto id = movie_->FindExport(name);
+    return id && movie_->FindSound(*id) ? int(*id) : -1;
+}
+
+uint64_t MovieEngine::StartSound(int soundId, avm1::DisplayHandle* target, double offsetSeconds, int loops) {
+    if (soundId < 0 || soundId > 0xFFFF) return 0;
+    return sound_->StartSound(uint16_t(soundId), ClipOfHandle(target), offsetSeconds, loops);
+}
+
+void MovieEngine::StopSounds(avm1::DisplayHandle* target, int soundId) {
+    if (soundId >= 0)
+        sound_->StopSound(uint16_t(soundId));
+    else
+        sound_->StopClipSounds(ClipOfHandle(target));
+}
+
+avm1::SoundSettings MovieEngine::GetSoundSettings(avm1::DisplayHandle* target) {
+    return sound_->Settings(ClipOfHandle(target));
+}
+
+void MovieEngine::SetSoundSettings(avm1::DisplayHandle* target, const avm1::SoundSettings& settings) {
+    sound_->SetSettings(ClipOfHandle(target), settings);
+}
+
+double MovieEngine::SoundDurationMs(int soundId) {
+    const SoundDefinition* sound = soundId >= 0 ? movie_->FindSound(uint16_t(soundId)) : nullptr;
+    if (!sound) return 0;
+    auto pcm = sound->Decoded();
+    return pcm ? pcm->DurationMs() : 0;
+}
+
+double MovieEngine::SoundPositionMs(uint64_t channel) {
+    double position = sound_->Mixer().PositionMs(channel);
+    return position < 0 ? 0 : position;
+}
+
 bool MovieEngine::AllowGoto() { return ++gotosThisTick_ <= limits::kMaxGotosPerFrame; }
 
 void MovieEngine::QueueActions(MovieClip& clip, std::span<const uint8_t> code) {

@@ -102,6 +102,14 @@ public:
     int LastKeyCode() const override { return lastKeyCode_; }
     int LastKeyAscii() const override { return lastKeyAscii_; }
     void ToggleQuality() override;
+    void StopAllSounds() override;
+    int ExportedSoundId(const std::string& name) override;
+    uint64_t StartSound(int soundId, avm1::DisplayHandle* target, double offsetSeconds, int loops) override;
+    void StopSounds(avm1::DisplayHandle* target, int soundId) override;
+    avm1::SoundSettings GetSoundSettings(avm1::DisplayHandle* target) override;
+    void SetSoundSettings(avm1::DisplayHandle* target, const avm1::SoundSettings& settings) override;
+    double SoundDurationMs(int soundId) override;
+    double SoundPositionMs(uint64_t channel) override;
 
 private:
     struct QueuedScript {

@@ -157,20 +157,32 @@ void MovieSound::StopClipSounds(MovieClip* owner) {
     mixer_.StopOwner(owner);
 }
 
-void MovieSound::SetTransform(MovieClip* owner, const sound::SoundTransform& transform) {
+namespace {
+sound::SoundTransform ToTransform(const avm1::SoundSettings& s) {
+    auto part = [](double percent) { return float(std::clamp(percent, 0.0, 100.0) / 100.0); };
+    sound::SoundTransform t{part(s.leftToLeft), part(s.leftToRight), part(s.rightToRight),
+                            part(s.rightToLeft)};
+    return t.Scaled(part(s.volume));
+}
+}  // namespace
+
+void MovieSound::SetSettings(MovieClip* owner, const avm1::SoundSettings& settings) {
     if (!owner) {
-        global_ = transform;
+        globalSettings_ = settings;
+        global_ = ToTransform(settings);
         return;
     }
     Register(owner);
-    owners_[owner].transform = transform;
-    owners_[owner].hasTransform = true;
+    auto& entry = owners_[owner];
+    entry.settings = settings;
+    entry.transform = ToTransform(settings);
+    entry.hasTransform = true;
 }
 
-sound::SoundTransform MovieSound::Transform(MovieClip* owner) const {
-    if (!owner) return global_;
+avm1::SoundSettings MovieSound::Settings(MovieClip* owner) const {
+    if (!owner) return globalSettings_;
     auto it = owners_.find(owner);
-    return it != owners_.end() && it->second.hasTransform ? it->second.transform : sound::SoundTransform{};
+    return it != owners_.end() && it->second.hasTransform ? it->second.settings : avm1::SoundSettings{};
 }
 
 sound::SoundTransform MovieSound::Resolve(const void* owner) const {

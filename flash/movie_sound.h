@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "flash/avm1/display_handle.h"
 #include "flash/sound/mixer.h"
 #include "flash/sound_definition.h"
 
@@ -39,9 +40,10 @@ public:
     sound::Mixer::ChannelId StartSound(uint16_t soundId, MovieClip* owner, double offsetSeconds, int loops);
     void StopSound(uint16_t soundId);
     void StopClipSounds(MovieClip* owner);
-    // The sound transform of a clip (nullptr: global); volume 0 to 100 folded in.
-    void SetTransform(MovieClip* owner, const sound::SoundTransform& transform);
-    sound::SoundTransform Transform(MovieClip* owner) const;
+    // A clip's settings as scripts gave them (nullptr: the global ones); the mixer
+    // applies them with the volume folded in and each percentage kept within 0 to 100.
+    void SetSettings(MovieClip* owner, const avm1::SoundSettings& settings);
+    avm1::SoundSettings Settings(MovieClip* owner) const;
 
     void Mix(float* out, std::size_t frames);
     bool StreamPlaying() const;
@@ -50,6 +52,7 @@ public:
 private:
     struct Owner {
         std::weak_ptr<DisplayObject> object;
+        avm1::SoundSettings settings;
         sound::SoundTransform transform;
         bool hasTransform = false;
     };
@@ -70,6 +73,7 @@ private:
     sound::Mixer mixer_;
     std::set<int> reported_;
     std::map<const void*, Owner> owners_;
+    avm1::SoundSettings globalSettings_;
     sound::SoundTransform global_;
     std::vector<ActiveStream> streams_;
 };

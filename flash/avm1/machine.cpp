@@ -31,6 +31,7 @@ Machine::Machine(VmHost& host)
     InstallGlobals(*this);
     InstallMovieClip(*this);
     InstallTimers(*this);
+    InstallSound(*this);
 }
 
 // Clips may already be gone when the machine goes, so it does not touch them; their

@@ -147,6 +147,7 @@ void InstallMath(Machine& m);
 void InstallGlobals(Machine& m);
 void InstallMovieClip(Machine& m);
 void InstallTimers(Machine& m);
+void InstallSound(Machine& m);
 // Calls the timers whose time has come (a few catch-up calls at most per frame).
 void RunDueTimers(Machine& m);
 

@@ -346,3 +346,48 @@ TEST(SoundMovie, UnplayedCodecsAreSilentAndReportedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+using Op = ActionAssembler::Op;
+
+// s.method(args...), result dropped.
+void CallOnS(ActionAssembler& a, const std::string& method, std::vector<ActionAssembler::PushValue> args) {
+    for (auto it = args.rbegin(); it != args.rend(); ++it) a.Push({*it});
+    a.Push({int32_t(args.size()), "s"}).Action(Op::GetVariable).Push({method}).Action(Op::CallMethod);
+}
+
+TEST(SoundObject, StartsExportedSoundsWithTheTargetsVolume) {
+    SoundFormat format = Format(SoundCodec::UncompressedLE, 3, false);
+    swfbuild::SwfBuilder swf(8, 100, 100, kFps);
+    uint16_t id =
+        swf.DefineSound(format, 44100, swfbuild::EncodeUncompressed(std::vector<int16_t>(44100, 8000), true));
+    swf.ExportAssets(id, "tone");
+    ActionAssembler a;
+    a.Push({"s", int32_t(0), "Sound"}).Action(Op::NewObject).Action(Op::SetVariable);
+    CallOnS(a, "attachSound", {"tone"});
+    a.Action(Op::Pop);
+    CallOnS(a, "setVolume", {int32_t(50)});
+    a.Action(Op::Pop);
+    CallOnS(a, "start", {});
+    a.Action(Op::Pop);
+    CallOnS(a, "getDuration", {});
+    a.Action(Op::Trace);
+    CallOnS(a, "getVolume", {});
+    a.Action(Op::Trace);
+    swf.DoAction(a.Bytes());
+    swf.ShowFrame();
+    ActionAssembler later;
+    CallOnS(later, "stop", {});
+    later.Action(Op::Pop);
+    swf.DoAction(later.Bytes());
+    swf.ShowFrame();
+    SoundRecorder r;
+    ASSERT_TRUE(r.Load(swf));
+    r.Frames(1);
+    EXPECT_EQ(r.movie.Traces(), (std::vector<std::string>{"1000", "50"}));
+    EXPECT_NEAR(r.Left(100), 4000, 1);             // half the volume
+    EXPECT_EQ(r.Left(kSamplesPerFrame + 100), 0);  // stopped on the second frame
+}
+
+}  // namespace
