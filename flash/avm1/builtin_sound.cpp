@@ -26,12 +26,36 @@ void SetHidden(NativeCall& c, const char* name, Value v) {
     if (c.self) c.m.DefineBuiltin(c.self, name, std::move(v));
 }
 
+// A clip named by a path from the first level ("mc", "_root.a.b", "/a/b").
+DisplayHandle* ClipByPath(Machine& m, const std::string& path) {
+    DisplayHandle* clip = m.host.Level(0);
+    std::string part;
+    auto step = [&]() {
+        if (!clip || part.empty()) return;
+        if (part == "_root" || part == "_level0")
+            clip = m.host.Level(0);
+        else
+            clip = clip->ChildByName(part, m.caseSensitive);
+        part.clear();
+    };
+    for (char ch : path) {
+        if (ch == '.' || ch == '/' || ch == ':') {
+            step();
+        } else {
+            part += ch;
+        }
+    }
+    step();
+    return clip;
+}
+
 // The target the settings belong to: resolved is false when a clip was named but
-// is not (or no longer) on the stage.
+// is not (or no longer) on the stage. A clip given by name is looked up each time.
 DisplayHandle* Target(NativeCall& c, bool& resolved) {
     resolved = true;
     if (!c.m.ToBoolean(Hidden(c, kHasTarget))) return nullptr;
-    DisplayHandle* clip = c.m.ClipOf(Hidden(c, kTarget));
+    Value target = Hidden(c, kTarget);
+    DisplayHandle* clip = target.IsString() ? ClipByPath(c.m, c.m.ToString(target)) : c.m.ClipOf(target);
     resolved = clip != nullptr;
     return clip;
 }
@@ -161,13 +185,18 @@ Value SetTransform(NativeCall& c) {
 }
 
 Value GetDuration(NativeCall& c) {
+    bool resolved;
+    Target(c, resolved);
     Value id = Hidden(c, kSoundId);
-    if (!id.IsNumber()) return {};
+    if (!resolved || !id.IsNumber()) return {};
     return Value(std::round(c.m.host.SoundDurationMs(int(id.AsNumber()))));
 }
 
 Value GetPosition(NativeCall& c) {
+    bool resolved;
+    Target(c, resolved);
     Value channel = Hidden(c, kChannel);
+    if (!resolved || !Hidden(c, kSoundId).IsNumber()) return {};
     if (!channel.IsNumber()) return Value(0);
     return Value(std::round(c.m.host.SoundPositionMs(uint64_t(channel.AsNumber()))));
 }

@@ -391,3 +391,67 @@ TEST(SoundObject, StartsExportedSoundsWithTheTargetsVolume) {
 }
 
 }  // namespace
+
+namespace {
+
+// A minute of stream: at the last frames the sound heard is still the sound of the
+// frame's own block (within a frame), for a rate that is no whole number of samples
+// per frame (5.5 kHz) and for MP3, whose blocks hold whole MP3 frames.
+TEST(SoundMovie, AMinuteOfStreamStaysWithItsTimeline) {
+    const int frames = 600;  // 60 s at 10 frames a second
+    for (bool mp3 : {false, true}) {
+        SCOPED_TRACE(mp3 ? "MP3 22 kHz" : "uncompressed 5.5 kHz");
+        SoundFormat format = Format(mp3 ? SoundCodec::Mp3 : SoundCodec::UncompressedLE, mp3 ? 2 : 0, false);
+        double exactRate = mp3 ? 22050 : 44100.0 / 8;
+        auto tone = swfbuild::Tone(format.RateHz(), 1, frames / kFps + 1, 220, 0.5);
+        std::vector<std::string> blocks;
+        std::vector<int16_t> reference;
+        std::vector<double> blockStarts;  // source sample where each frame's block starts
+        if (mp3) {
+            std::string data = swfbuild::EncodeMp3(tone, 1, format.RateHz(), 48);
+            blocks = swfbuild::Mp3StreamBlocks(data, kFps);
+            reference = ReferenceMp3(data);
+            double at = 0;
+            for (const auto& b : blocks) {
+                blockStarts.push_back(at);
+                at += uint8_t(b[0]) | uint8_t(b[1]) << 8;
+            }
+        } else {
+            for (int f = 0; f <= frames; ++f) {
+                auto from = std::size_t(std::lround(f * exactRate / kFps));
+                auto to = std::size_t(std::lround((f + 1) * exactRate / kFps));
+                blockStarts.push_back(double(from));
+                blocks.push_back(
+                    swfbuild::EncodeUncompressed(std::vector<int16_t>(tone.begin() + std::ptrdiff_t(from),
+                                                                      tone.begin() + std::ptrdiff_t(to)),
+                                                 true));
+            }
+            reference = tone;
+        }
+        ASSERT_GE(blocks.size(), std::size_t(frames));
+        swfbuild::SwfBuilder swf(8, 100, 100, kFps);
+        swf.SoundStreamHead(format, uint16_t(exactRate / kFps));
+        for (int f = 0; f < frames; ++f) {
+            swf.SoundStreamBlock(blocks[std::size_t(f)]);
+            swf.ShowFrame();
+        }
+        SoundRecorder r;
+        ASSERT_TRUE(r.Load(swf));
+        r.Frames(frames - 1);
+        for (int f : {4, 300, 596}) {  // frames whose start is a whole sample at 5.5 kHz
+            // The output of frame f is the stream from where the timeline stands; the
+            // block of frame f starts less than a frame away from there.
+            double position = f * exactRate / kFps;
+            EXPECT_LT(std::abs(position - blockStarts[std::size_t(f)]), exactRate / kFps) << f;
+            std::size_t out = std::size_t(f) * kSamplesPerFrame;
+            int worst = 0;
+            for (int k = 0; k < 400; k += 8) {
+                auto source = std::size_t(std::lround(position + k * exactRate / 44100));
+                worst = std::max(worst, std::abs(r.Left(out + std::size_t(k)) - reference[source]));
+            }
+            EXPECT_LE(worst, 2) << "frame " << f;
+        }
+    }
+}
+
+}  // namespace
