@@ -201,6 +201,11 @@ double MovieEngine::SoundDurationMs(int soundId) {
     return pcm ? pcm->DurationMs() : 0;
 }
 
+avm1::VmHost::SoundState MovieEngine::TakeSoundState(uint64_t channel) {
+    if (sound_->Mixer().IsPlaying(channel)) return SoundState::Playing;
+    return sound_->TakeCompleted(channel) ? SoundState::Completed : SoundState::Gone;
+}
+
 double MovieEngine::SoundPositionMs(uint64_t channel) {
     double position = sound_->Mixer().PositionMs(channel);
     return position < 0 ? 0 : position;

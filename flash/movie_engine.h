@@ -110,6 +110,7 @@ public:
     void SetSoundSettings(avm1::DisplayHandle* target, const avm1::SoundSettings& settings) override;
     double SoundDurationMs(int soundId) override;
     double SoundPositionMs(uint64_t channel) override;
+    SoundState TakeSoundState(uint64_t channel) override;
 
 private:
     struct QueuedScript {

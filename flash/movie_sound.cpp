@@ -11,6 +11,10 @@ namespace flash {
 MovieSound::MovieSound(const MovieDefinition& movie, std::function<void(const std::string&)> notice)
     : movie_(movie), notice_(std::move(notice)) {
     mixer_.SetResolver([this](const void* owner) { return Resolve(owner); });
+    mixer_.SetFinished([this](sound::Mixer::ChannelId id) {
+        if (scriptChannels_.erase(id) > 0) completed_.insert(id);
+        if (completed_.size() > 4096) completed_.erase(completed_.begin());  // never asked for
+    });
 }
 
 void MovieSound::Report(sound::Codec codec) {
@@ -144,7 +148,11 @@ sound::Mixer::ChannelId MovieSound::StartSound(uint16_t soundId, MovieClip* owne
     request.soundKey = soundId;
     request.owner = owner;
     request.loops = std::max(loops, 1);
-    return mixer_.Play(std::move(request));
+    auto channel = mixer_.Play(std::move(request));
+    // Channels that were stopped are forgotten here, so the sets stay small.
+    std::erase_if(scriptChannels_, [this](sound::Mixer::ChannelId id) { return !mixer_.IsPlaying(id); });
+    if (channel) scriptChannels_.insert(channel);
+    return channel;
 }
 
 void MovieSound::StopSound(uint16_t soundId) { mixer_.StopSound(soundId); }

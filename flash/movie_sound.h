@@ -45,6 +45,9 @@ public:
     void SetSettings(MovieClip* owner, const avm1::SoundSettings& settings);
     avm1::SoundSettings Settings(MovieClip* owner) const;
 
+    // True once for a channel that played to its end.
+    bool TakeCompleted(sound::Mixer::ChannelId channel) { return completed_.erase(channel) > 0; }
+
     void Mix(float* out, std::size_t frames);
     bool StreamPlaying() const;
     sound::Mixer& Mixer() { return mixer_; }
@@ -76,6 +79,8 @@ private:
     avm1::SoundSettings globalSettings_;
     sound::SoundTransform global_;
     std::vector<ActiveStream> streams_;
+    std::set<sound::Mixer::ChannelId> scriptChannels_;  // started by scripts, still playing
+    std::set<sound::Mixer::ChannelId> completed_;       // of those, ended on their own
 };
 
 }  // namespace flash

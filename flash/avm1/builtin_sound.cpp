@@ -15,6 +15,16 @@ constexpr const char* kTarget = "__soundTarget";  // the constructor's argument
 constexpr const char* kHasTarget = "__soundHasTarget";
 constexpr const char* kSoundId = "__soundId";       // the attached sound
 constexpr const char* kChannel = "__soundChannel";  // the last start
+// On the global object: the Sound objects whose sound plays, kept alive until it ends.
+constexpr const char* kPlaying = "__soundsPlaying";
+
+Object* PlayingList(Machine& m) {
+    auto* p = m.global->FindOwn(kPlaying, m.caseSensitive);
+    if (p && p->value.IsObject()) return p->value.AsObject();
+    Object* list = m.NewArray();
+    m.DefineBuiltin(m.global, kPlaying, Value(list));
+    return list;
+}
 
 Value Hidden(NativeCall& c, const char* name) {
     if (!c.self) return {};
@@ -91,6 +101,10 @@ Value Start(NativeCall& c) {
     uint64_t channel =
         c.m.host.StartSound(int(id.AsNumber()), target, std::isfinite(offset) ? offset : 0, count);
     SetHidden(c, kChannel, Value(double(channel)));
+    if (channel != 0) {
+        Object* list = PlayingList(c.m);
+        if (list->elements.size() < 4096) list->elements.push_back(Value(c.self));
+    }
     return {};
 }
 
@@ -202,6 +216,34 @@ Value GetPosition(NativeCall& c) {
 }
 
 }  // namespace
+
+void RunSoundCompletions(Machine& m) {
+    auto* p = m.global->FindOwn(kPlaying, m.caseSensitive);
+    if (!p || !p->value.IsObject() || p->value.AsObject()->elements.empty()) return;
+    Object* list = p->value.AsObject();
+    std::vector<Object*> completed;
+    std::vector<Value> still;
+    for (const Value& v : list->elements) {
+        Object* sound = v.AsObject();
+        auto* channel = sound ? sound->FindOwn(kChannel, m.caseSensitive) : nullptr;
+        if (!channel || !channel->value.IsNumber()) continue;
+        auto state = m.host.TakeSoundState(uint64_t(channel->value.AsNumber()));
+        if (state == VmHost::SoundState::Playing)
+            still.push_back(v);
+        else if (state == VmHost::SoundState::Completed)
+            completed.push_back(sound);
+    }
+    list->elements = std::move(still);
+    for (Object* sound : completed) {
+        m.actionsThisCall = 0;
+        try {
+            Object* holder = nullptr;
+            Value handler = m.Get(sound, "onSoundComplete", &holder);
+            if (m.IsCallable(handler)) m.Call(handler, sound, {}, holder);
+        } catch (const ScriptAbort&) {
+        } catch (const ScriptThrow&) {}
+    }
+}
 
 void InstallSound(Machine& m) {
     Object* proto = m.NewObject();

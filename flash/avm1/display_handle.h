@@ -123,6 +123,9 @@ public:
     virtual void SetSoundSettings(DisplayHandle* target, const SoundSettings& settings) {}
     virtual double SoundDurationMs(int soundId) { return 0; }
     virtual double SoundPositionMs(uint64_t channel) { return 0; }
+    enum class SoundState { Gone, Playing, Completed };
+    // Completed is answered once, for a sound that played to its end (not stopped).
+    virtual SoundState TakeSoundState(uint64_t channel) { return SoundState::Gone; }
     virtual void ToggleQuality() {}
 };
 

@@ -455,3 +455,41 @@ TEST(SoundMovie, AMinuteOfStreamStaysWithItsTimeline) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SoundObject, OnSoundCompleteFollowsTheEndOfTheLastLoop) {
+    SoundFormat format = Format(SoundCodec::UncompressedLE, 3, false);
+    swfbuild::SwfBuilder swf(8, 100, 100, kFps);
+    // Half a frame of sound, played three times: it ends during the second frame's period.
+    uint16_t id =
+        swf.DefineSound(format, kSamplesPerFrame / 2,
+                        swfbuild::EncodeUncompressed(std::vector<int16_t>(kSamplesPerFrame / 2, 100), true));
+    swf.ExportAssets(id, "blip");
+    ActionAssembler a;
+    a.Push({"s", int32_t(0), "Sound"}).Action(Op::NewObject).Action(Op::SetVariable);
+    CallOnS(a, "attachSound", {"blip"});
+    a.Action(Op::Pop);
+    // s.onSoundComplete = function () { trace("complete"); }
+    ActionAssembler body;
+    body.Trace("complete");
+    a.Push({"s"})
+        .Action(Op::GetVariable)
+        .Push({"onSoundComplete"})
+        .DefineFunction("", {}, body)
+        .Action(Op::SetMember);
+    CallOnS(a, "start", {int32_t(0), int32_t(3)});
+    a.Action(Op::Pop);
+    swf.DoAction(a.Bytes());
+    swf.ShowFrame();
+    for (int i = 0; i < 4; ++i) swf.ShowFrame();
+    SoundRecorder r;
+    ASSERT_TRUE(r.Load(swf));
+    EXPECT_TRUE(r.movie.Traces().empty());
+    r.Frames(1);  // two loops played in the first frame's period, the third plays
+    EXPECT_TRUE(r.movie.Traces().empty());
+    r.Frames(2);
+    EXPECT_EQ(r.movie.Traces(), std::vector<std::string>{"complete"});
+}
+
+}  // namespace
