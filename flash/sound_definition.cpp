@@ -64,7 +64,7 @@ std::optional<std::pair<uint16_t, ButtonSounds>> ButtonSounds::Read(std::span<co
 
 std::unique_ptr<StreamSound> StreamSound::ReadHead(std::span<const uint8_t> body) {
     swf::SwfReader in(body);
-    in.U8();  // the playback format, a hint for the original mixer
+    in.U8();  // the suggested playback format: the mixer has its own
     auto stream = std::make_unique<StreamSound>();
     stream->format_ = sound::SoundFormat::FromByte(in.U8());
     stream->samplesPerBlock_ = in.U16();
