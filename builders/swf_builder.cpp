@@ -557,6 +557,57 @@ uint16_t SwfBuilder::DefineEditText(const std::string& variable, const std::stri
     return id;
 }
 
+void TimelineBuilder::StartSound(uint16_t sound, const SoundInfo& info) {
+    SwfWriter w;
+    w.UI16(sound);
+    WriteSoundInfo(w, info);
+    Tag(TagCode::StartSound, w.Data());
+}
+
+void TimelineBuilder::StartSound2(const std::string& className, const SoundInfo& info) {
+    SwfWriter w;
+    w.String(className);
+    WriteSoundInfo(w, info);
+    Tag(TagCode::StartSound2, w.Data());
+}
+
+void TimelineBuilder::SoundStreamHead(const SoundFormat& format, uint16_t samplesPerBlock,
+                                      int16_t latencySeek, bool head2) {
+    SwfWriter w;
+    w.UI8(format.Byte() & 0x0F);
+    w.UI8(format.Byte());
+    w.UI16(samplesPerBlock);
+    if (format.codec == SoundCodec::Mp3) w.SI16(latencySeek);
+    Tag(head2 ? TagCode::SoundStreamHead2 : TagCode::SoundStreamHead, w.Data());
+}
+
+void TimelineBuilder::SoundStreamBlock(const std::string& body) {
+    Tag(TagCode::SoundStreamBlock, body, true);
+}
+
+uint16_t SwfBuilder::DefineSound(const SoundFormat& format, uint32_t sampleCount, const std::string& data,
+                                 int16_t mp3SeekSamples) {
+    uint16_t id = nextId_++;
+    SwfWriter w;
+    w.UI16(id);
+    w.UI8(format.Byte());
+    w.UI32(sampleCount);
+    if (format.codec == SoundCodec::Mp3) w.SI16(mp3SeekSamples);
+    w.Bytes(data);
+    Tag(TagCode::DefineSound, w.Data(), true);
+    return id;
+}
+
+void SwfBuilder::DefineButtonSound(uint16_t button, const uint16_t sounds[4], const SoundInfo infos[4]) {
+    SwfWriter w;
+    w.UI16(button);
+    for (int i = 0; i < 4; ++i) {
+        w.UI16(sounds[i]);
+        if (sounds[i] != 0) WriteSoundInfo(w, infos[i]);
+    }
+    Tag(TagCode::DefineButtonSound, w.Data());
+}
+
 void SwfBuilder::ExportAssets(uint16_t character, const std::string& name) {
     SwfWriter w;
     w.UI16(1);

@@ -21,6 +21,7 @@
 #include "builders/swf_font.h"
 #include "builders/swf_records.h"
 #include "builders/swf_shape.h"
+#include "builders/swf_sound.h"
 #include "builders/swf_writer.h"
 
 namespace swfbuild {
@@ -46,6 +47,11 @@ enum class TagCode : uint16_t {
     DefineFont = 10,
     DefineText = 11,
     DoAction = 12,
+    DefineSound = 14,
+    StartSound = 15,
+    DefineButtonSound = 17,
+    SoundStreamHead = 18,
+    SoundStreamBlock = 19,
     DefineBitsLossless = 20,
     DefineBitsJPEG2 = 21,
     DefineShape2 = 22,
@@ -59,6 +65,7 @@ enum class TagCode : uint16_t {
     DefineEditText = 37,
     DefineSprite = 39,
     FrameLabel = 43,
+    SoundStreamHead2 = 45,
     DefineFont2 = 48,
     ExportAssets = 56,
     DoInitAction = 59,
@@ -66,6 +73,7 @@ enum class TagCode : uint16_t {
     PlaceObject3 = 70,
     DefineFont3 = 75,
     DefineShape4 = 83,
+    StartSound2 = 89,
 };
 
 // Clip event flags of PlaceObject2/3 clip actions, as the bytes are written.
@@ -173,6 +181,12 @@ public:
     void RemoveObject(uint16_t character, uint16_t depth);
     void Remove(uint16_t depth);  // RemoveObject2
     void DoAction(const ActionBytes& actions);
+    void StartSound(uint16_t sound, const SoundInfo& info = {});
+    void StartSound2(const std::string& className, const SoundInfo& info = {});
+    // The timeline's stream: its format and samples per block (latency seek for MP3).
+    void SoundStreamHead(const SoundFormat& format, uint16_t samplesPerBlock, int16_t latencySeek = 0,
+                         bool head2 = true);
+    void SoundStreamBlock(const std::string& body);
     // Any tag, written as given (for unusual or damaged input).
     void Tag(uint16_t code, std::string_view body, bool longHeader = false);
     void Tag(TagCode code, std::string_view body, bool longHeader = false) {
@@ -228,6 +242,12 @@ public:
     uint16_t DefineEditText(const std::string& variable, const std::string& initialText, double width,
                             double height, Rgba colour = {0, 0, 0, 255});
     void ExportAssets(uint16_t character, const std::string& name);
+    // data: the samples in the format's encoding (for MP3 without the seek count,
+    // which is written here).
+    uint16_t DefineSound(const SoundFormat& format, uint32_t sampleCount, const std::string& data,
+                         int16_t mp3SeekSamples = 0);
+    // Sounds of a button's transitions: roll out, roll over, press, release (id 0: none).
+    void DefineButtonSound(uint16_t button, const uint16_t sounds[4], const SoundInfo infos[4]);
     void DoInitAction(uint16_t sprite, const ActionBytes& actions);
 
     // The whole file.

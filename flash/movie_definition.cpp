@@ -59,6 +59,29 @@ public:
                 if (in) frame.initActions.push_back({sprite, in.Rest()});
                 break;
             }
+            case swf::TagCode::StartSound:
+            case swf::TagCode::StartSound2: {
+                swf::SwfReader in(tag->body);
+                SoundStart start;
+                if (tag->Code() == swf::TagCode::StartSound)
+                    start.soundId = in.U16();
+                else
+                    start.className = in.String();
+                if (in && ReadSoundInfo(in, start.info))
+                    movie_.frameSounds_[{&timeline, int(timeline.frames.size())}].push_back(std::move(start));
+                break;
+            }
+            case swf::TagCode::SoundStreamHead:
+            case swf::TagCode::SoundStreamHead2:
+                if (!movie_.streams_.count(&timeline))
+                    if (auto stream = StreamSound::ReadHead(tag->body))
+                        movie_.streams_.emplace(&timeline, std::move(stream));
+                break;
+            case swf::TagCode::SoundStreamBlock: {
+                auto it = movie_.streams_.find(&timeline);
+                if (it != movie_.streams_.end()) it->second->AddBlock(int(timeline.frames.size()), tag->body);
+                break;
+            }
             case swf::TagCode::FrameLabel: {
                 swf::SwfReader in(tag->body);
                 std::string name = in.String();
@@ -130,6 +153,15 @@ private:
             Add(std::move(sprite));
             break;
         }
+        case TagCode::DefineSound:
+            if (auto sound = SoundDefinition::Read(tag.body)) {
+                uint16_t id = sound->Id();
+                movie_.sounds_.emplace(id, std::move(sound));
+            }
+            break;
+        case TagCode::DefineButtonSound:
+            if (auto sounds = ButtonSounds::Read(tag.body)) movie_.buttonSounds_.emplace(std::move(*sounds));
+            break;
         case TagCode::ExportAssets: {
             swf::SwfReader in(tag.body);
             int count = in.U16();
@@ -227,6 +259,28 @@ std::optional<uint16_t> MovieDefinition::FindExport(const std::string& name) con
     auto it = exports_.find(LowerAscii(name));
     if (it == exports_.end()) return std::nullopt;
     return it->second;
+}
+
+const SoundDefinition* MovieDefinition::FindSound(uint16_t id) const {
+    auto it = sounds_.find(id);
+    return it == sounds_.end() ? nullptr : it->second.get();
+}
+
+const ButtonSounds* MovieDefinition::FindButtonSounds(uint16_t buttonId) const {
+    auto it = buttonSounds_.find(buttonId);
+    return it == buttonSounds_.end() ? nullptr : &it->second;
+}
+
+const std::vector<SoundStart>* MovieDefinition::FrameSounds(const Timeline& timeline, int frame) const {
+    if (frameSounds_.empty()) return nullptr;
+    auto it = frameSounds_.find({&timeline, frame});
+    return it == frameSounds_.end() ? nullptr : &it->second;
+}
+
+const StreamSound* MovieDefinition::Stream(const Timeline& timeline) const {
+    if (streams_.empty()) return nullptr;
+    auto it = streams_.find(&timeline);
+    return it == streams_.end() ? nullptr : it->second.get();
 }
 
 }  // namespace flash

@@ -11,6 +11,7 @@
 
 #include "flash/characters/character.h"
 #include "flash/characters/timeline.h"
+#include "flash/sound_definition.h"
 #include "flash/swf/records.h"
 #include "flash/swf/swf_file.h"
 
@@ -35,6 +36,14 @@ public:
     // Character id exported under a name (compared without regard to ASCII case).
     std::optional<uint16_t> FindExport(const std::string& name) const;
 
+    // --- sound ---
+    const SoundDefinition* FindSound(uint16_t id) const;
+    const ButtonSounds* FindButtonSounds(uint16_t buttonId) const;
+    // The sounds a frame of a timeline starts or stops; null when none.
+    const std::vector<SoundStart>* FrameSounds(const Timeline& timeline, int frame) const;
+    // The timeline's stream sound; null when it has none.
+    const StreamSound* Stream(const Timeline& timeline) const;
+
 private:
     class Reader;
     MovieDefinition() = default;
@@ -46,6 +55,10 @@ private:
     Timeline root_;
     std::optional<swf::Rgba> background_;
     std::map<std::string, uint16_t> exports_;  // lower-case names
+    std::map<uint16_t, std::unique_ptr<SoundDefinition>> sounds_;
+    std::map<uint16_t, ButtonSounds> buttonSounds_;
+    std::map<std::pair<const Timeline*, int>, std::vector<SoundStart>> frameSounds_;
+    std::map<const Timeline*, std::unique_ptr<StreamSound>> streams_;
 };
 
 }  // namespace flash

@@ -11,6 +11,7 @@
 #include "flash/display/text_field.h"
 #include "flash/key_codes.h"
 #include "flash/limits.h"
+#include "flash/movie_sound.h"
 #include "flash/query_string.h"
 #include "flash/render/renderer.h"
 #include "flash/script_handlers.h"
@@ -99,6 +100,7 @@ void MovieEngine::Start(std::unique_ptr<MovieDefinition> movie, const std::strin
     vm_ = std::make_unique<avm1::Vm>(*this);
     vm_->SetSwfVersion(movie_->Version());
     renderer_ = std::make_unique<Renderer>(*movie_);
+    sound_ = std::make_unique<MovieSound>(*movie_, callbacks_.notice);
     started_ = std::chrono::steady_clock::now();
     root_ = std::make_shared<MovieClip>(*this, nullptr, movie_->Root());
     ++objectCount_;
@@ -161,6 +163,65 @@ void MovieEngine::AdvanceFrame() {
     root_->RunFrame();
     RunQueue();
     UpdateDrag();
+    sound_->AfterFrame();
+}
+
+void MovieEngine::FrameEntered(MovieClip& clip, int frame, bool jumped) {
+    if (sound_) sound_->FrameEntered(clip, frame, jumped);
+}
+
+void MovieEngine::MixAudio(float* out, std::size_t frames) {
+    if (sound_) sound_->Mix(out, frames);
+}
+
+bool MovieEngine::StreamPlaying() const { return sound_ && sound_->StreamPlaying(); }
+
+namespace {
+MovieClip* ClipOfHandle(avm1::DisplayHandle* handle) { return dynamic_cast<MovieClip*>(handle); }
+}  // namespace
+
+void MovieEngine::StopAllSounds() { sound_->StopAll(); }
+
+int MovieEngine::ExportedSoundId(const std::string& name) {
+    auto id = movie_->FindExport(name);
+    return id && movie_->FindSound(*id) ? int(*id) : -1;
+}
+
+uint64_t MovieEngine::StartSound(int soundId, avm1::DisplayHandle* target, double offsetSeconds, int loops) {
+    if (soundId < 0 || soundId > 0xFFFF) return 0;
+    return sound_->StartSound(uint16_t(soundId), ClipOfHandle(target), offsetSeconds, loops);
+}
+
+void MovieEngine::StopSounds(avm1::DisplayHandle* target, int soundId) {
+    if (soundId >= 0)
+        sound_->StopSound(uint16_t(soundId));
+    else
+        sound_->StopClipSounds(ClipOfHandle(target));
+}
+
+avm1::SoundSettings MovieEngine::GetSoundSettings(avm1::DisplayHandle* target) {
+    return sound_->Settings(ClipOfHandle(target));
+}
+
+void MovieEngine::SetSoundSettings(avm1::DisplayHandle* target, const avm1::SoundSettings& settings) {
+    sound_->SetSettings(ClipOfHandle(target), settings);
+}
+
+double MovieEngine::SoundDurationMs(int soundId) {
+    const SoundDefinition* sound = soundId >= 0 ? movie_->FindSound(uint16_t(soundId)) : nullptr;
+    if (!sound) return 0;
+    auto pcm = sound->Decoded();
+    return pcm ? pcm->DurationMs() : 0;
+}
+
+avm1::VmHost::SoundState MovieEngine::TakeSoundState(uint64_t channel) {
+    if (sound_->Mixer().IsPlaying(channel)) return SoundState::Playing;
+    return sound_->TakeCompleted(channel) ? SoundState::Completed : SoundState::Gone;
+}
+
+double MovieEngine::SoundPositionMs(uint64_t channel) {
+    double position = sound_->Mixer().PositionMs(channel);
+    return position < 0 ? 0 : position;
 }
 
 bool MovieEngine::AllowGoto() { return ++gotosThisTick_ <= limits::kMaxGotosPerFrame; }
@@ -339,6 +400,12 @@ void MovieEngine::Transition(const std::shared_ptr<DisplayObject>& object, uint1
         if (!parent) return;
         for (const auto& action : button.Definition().actions)
             if (action.conditions & buttonCondition) QueueActions(*parent, action.code);
+        int transition = buttonCondition == kOverUpToIdle       ? ButtonSounds::OverUpToIdle
+                         : buttonCondition == kIdleToOverUp     ? ButtonSounds::IdleToOverUp
+                         : buttonCondition == kOverUpToOverDown ? ButtonSounds::OverUpToOverDown
+                         : buttonCondition == kOverDownToOverUp ? ButtonSounds::OverDownToOverUp
+                                                                : -1;
+        if (transition >= 0 && sound_) sound_->ButtonTransition(button.Definition().Id(), transition, button);
     } else if (object->Type() == DisplayType::MovieClip) {
         QueueClipEvent(static_cast<MovieClip&>(*object), clipEvent);
     }

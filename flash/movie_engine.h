@@ -24,6 +24,7 @@ class Vm;
 class MovieClip;
 class ButtonObject;
 class Renderer;
+class MovieSound;
 
 class MovieEngine final : public DisplayContext, public avm1::VmHost {
 public:
@@ -82,6 +83,13 @@ public:
     void StopDrag() override;
     bool AllowGoto() override;
     int NextInstanceNumber() override { return ++instanceCounter_; }
+    void FrameEntered(MovieClip& clip, int frame, bool jumped) override;
+
+    // --- sound ---
+    MovieSound& Sound() { return *sound_; }
+    // Adds the next frames of mixed stereo output at 44.1 kHz into out (2 * frames floats).
+    void MixAudio(float* out, std::size_t frames);
+    bool StreamPlaying() const;
 
     // --- avm1::VmHost ---
     avm1::DisplayHandle* Level(int number) override;
@@ -94,6 +102,15 @@ public:
     int LastKeyCode() const override { return lastKeyCode_; }
     int LastKeyAscii() const override { return lastKeyAscii_; }
     void ToggleQuality() override;
+    void StopAllSounds() override;
+    int ExportedSoundId(const std::string& name) override;
+    uint64_t StartSound(int soundId, avm1::DisplayHandle* target, double offsetSeconds, int loops) override;
+    void StopSounds(avm1::DisplayHandle* target, int soundId) override;
+    avm1::SoundSettings GetSoundSettings(avm1::DisplayHandle* target) override;
+    void SetSoundSettings(avm1::DisplayHandle* target, const avm1::SoundSettings& settings) override;
+    double SoundDurationMs(int soundId) override;
+    double SoundPositionMs(uint64_t channel) override;
+    SoundState TakeSoundState(uint64_t channel) override;
 
 private:
     struct QueuedScript {
@@ -121,6 +138,7 @@ private:
     std::unique_ptr<MovieDefinition> movie_;
     std::unique_ptr<avm1::Vm> vm_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<MovieSound> sound_;
     std::shared_ptr<MovieClip> root_;
     std::deque<QueuedScript> queue_;
     std::set<uint16_t> initDone_;

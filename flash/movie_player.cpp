@@ -7,6 +7,7 @@
 #include "flash/display/movie_clip.h"
 #include "flash/limits.h"
 #include "flash/movie_engine.h"
+#include "flash/sound/mixer.h"
 #include "flash/swf/swf_file.h"
 #include "images/picture.h"
 
@@ -166,6 +167,25 @@ void MoviePlayer::Render(const RenderTarget& target) {
     viewportHeight_ = target.height;
     if (engine_) engine_->Render(target);
 }
+
+void MoviePlayer::MixAudio(float* out, std::size_t frames) {
+    std::fill(out, out + 2 * frames, 0.0f);
+    if (engine_) engine_->MixAudio(out, frames);
+}
+
+void MoviePlayer::MixAudio(int16_t* out, std::size_t frames) {
+    constexpr std::size_t kBlock = 1024;
+    float mixed[2 * kBlock];
+    while (frames > 0) {
+        std::size_t n = std::min(frames, kBlock);
+        MixAudio(mixed, n);
+        sound::ToInt16(mixed, out, 2 * n);
+        out += 2 * n;
+        frames -= n;
+    }
+}
+
+bool MoviePlayer::StreamPlaying() const { return engine_ && engine_->StreamPlaying(); }
 
 void MoviePlayer::SetViewportSize(int width, int height) {
     viewportWidth_ = width;

@@ -3,6 +3,7 @@
 // The host decides when time passes (AdvanceFrame at the movie's rate), what size
 // the picture is (Render into any ARGB buffer) and where input goes (stage is fitted
 // into the last viewport size, "show all"). No Qt here.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,7 +34,12 @@ struct MovieCallbacks {
     std::function<void(const std::string& line)> trace;
     // Milliseconds since the movie started, for getTimer(); the default is a steady clock.
     std::function<uint32_t()> timer;
+    // Remarks on what the movie uses that the engine does not play (once each).
+    std::function<void(const std::string& line)> notice;
 };
+
+// The mixed sound comes out at this rate, stereo.
+inline constexpr int kAudioRate = 44100;
 
 class MoviePlayer {
 public:
@@ -90,6 +96,16 @@ public:
     void Render(const RenderTarget& target);
     // The size input coordinates refer to (the host's widget size); Render sets it too.
     void SetViewportSize(int width, int height);
+
+    // --- sound ----------------------------------------------------------------------
+    // The next frames of the movie's mixed sound, interleaved stereo at kAudioRate
+    // (2 * frames values; silence while no movie is loaded). The host pulls as much as
+    // its device needs; the sound of a frame starts at the output position reached when
+    // the frame is entered.
+    void MixAudio(int16_t* out, std::size_t frames);
+    void MixAudio(float* out, std::size_t frames);
+    // True while a timeline's stream sound plays: the host then follows the audio clock.
+    bool StreamPlaying() const;
 
     // --- input, in viewport pixels ----------------------------------------------
     void MouseMove(double x, double y);

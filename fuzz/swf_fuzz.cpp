@@ -1,5 +1,5 @@
-// Arbitrary bytes as a movie: load, then run, poke and draw a few frames. The engine
-// must neither crash nor hang on any of it.
+// Arbitrary bytes as a movie: load, then run, poke, draw and hear a few frames. The
+// engine must neither crash nor hang on any of it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +11,7 @@ namespace {
 constexpr int kFrames = 4;
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
+constexpr std::size_t kAudioFrames = 1837;  // a frame period at 24 frames a second
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -26,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::vector<uint32_t> pixels(kWidth * kHeight);
     flash::RenderTarget target{reinterpret_cast<uint8_t*>(pixels.data()), kWidth, kHeight, kWidth * 4};
+    std::vector<int16_t> audio(2 * kAudioFrames);
     for (int frame = 0; frame < kFrames; ++frame) {
         player.AdvanceFrame();
+        player.MixAudio(audio.data(), kAudioFrames);
         clock += 40;
         player.Render(target);
         player.MouseMove(kWidth / 2.0, kHeight / 2.0);

@@ -1,6 +1,10 @@
 #include "player/shockwave_flash.h"
 
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
 #include <QKeyEvent>
+#include <QMediaDevices>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -37,11 +41,16 @@ CShockwaveFlash::CShockwaveFlash(QWidget* parent) : QWidget(parent) {
 
 CShockwaveFlash::~CShockwaveFlash() {
     if (frameTimer_) killTimer(frameTimer_);
+    StopAudio();
 }
 
 void CShockwaveFlash::SetMovie(const std::string& address) {
     movie_ = address;
     engine_.LoadMovie(address);
+    StopAudio();
+    StartAudio();
+    framesPlayed_ = 0;
+    audioFramesMixed_ = 0;
     StartFrameTimer();
     FrameChanged();
 }
@@ -113,8 +122,90 @@ void CShockwaveFlash::timerEvent(QTimerEvent* event) {
         QWidget::timerEvent(event);
         return;
     }
+    AdvanceMovie();
+}
+
+namespace {
+constexpr int kAudioBytesPerFrame = 4;  // 16-bit stereo
+// Sound kept waiting for the device before the oldest is dropped (a stalled device
+// must not make the queue grow without end).
+constexpr std::size_t kMaxPendingAudioBytes = flash::kAudioRate * kAudioBytesPerFrame;
+// Most frames run in one tick to catch up with the sound.
+constexpr int kMaxFramesPerTick = 5;
+}  // namespace
+
+void CShockwaveFlash::StartAudio() {
+    if (!engine_.IsLoaded()) return;
+    QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull()) return;
+    QAudioFormat format;
+    format.setSampleRate(flash::kAudioRate);
+    format.setChannelCount(2);
+    format.setSampleFormat(QAudioFormat::Int16);
+    if (!device.isFormatSupported(format)) return;
+    audioSink_ = std::make_unique<QAudioSink>(device, format);
+    audioSink_->setBufferSize(flash::kAudioRate * kAudioBytesPerFrame / 5);  // 200 ms
+    audioDevice_ = audioSink_->start();
+    if (!audioDevice_) audioSink_.reset();
+    audioFramesWritten_ = 0;
+}
+
+void CShockwaveFlash::StopAudio() {
+    if (audioSink_) audioSink_->stop();
+    audioSink_.reset();
+    audioDevice_ = nullptr;
+    audioPending_.clear();
+}
+
+void CShockwaveFlash::AdvanceOneFrame() {
     engine_.AdvanceFrame();
-    FrameChanged();
+    ++framesPlayed_;
+    // The sound of the frame: up to where the frame's period ends.
+    double rate = engine_.FrameRate() > 0 ? engine_.FrameRate() : 12.0;
+    auto end = static_cast<uint64_t>(std::llround(framesPlayed_ * double(flash::kAudioRate) / rate));
+    if (end <= audioFramesMixed_) return;
+    std::size_t frames = std::size_t(end - audioFramesMixed_);
+    audioFramesMixed_ = end;
+    audioBlock_.resize(2 * frames);
+    engine_.MixAudio(audioBlock_.data(), frames);
+    if (!audioDevice_) return;  // no device: the sound is dropped, the timing stays
+    const char* bytes = reinterpret_cast<const char*>(audioBlock_.data());
+    audioPending_.insert(audioPending_.end(), bytes, bytes + frames * kAudioBytesPerFrame);
+    if (audioPending_.size() > kMaxPendingAudioBytes) {
+        std::size_t drop = audioPending_.size() - kMaxPendingAudioBytes;
+        drop -= drop % kAudioBytesPerFrame;
+        audioPending_.erase(audioPending_.begin(), audioPending_.begin() + std::ptrdiff_t(drop));
+    }
+}
+
+void CShockwaveFlash::FeedAudio() {
+    if (!audioSink_ || !audioDevice_ || audioPending_.empty()) return;
+    qsizetype room = audioSink_->bytesFree();
+    qsizetype count = std::min<qsizetype>(room - room % kAudioBytesPerFrame, qsizetype(audioPending_.size()));
+    if (count <= 0) return;
+    qint64 written = audioDevice_->write(audioPending_.data(), count);
+    if (written <= 0) return;
+    written -= written % kAudioBytesPerFrame;
+    audioPending_.erase(audioPending_.begin(), audioPending_.begin() + std::ptrdiff_t(written));
+    audioFramesWritten_ += uint64_t(written / kAudioBytesPerFrame);
+}
+
+void CShockwaveFlash::AdvanceMovie() {
+    int frames = 1;
+    if (audioSink_ && engine_.StreamPlaying()) {
+        // The device's clock: sound it has played since it started, against the sound
+        // the frames so far have made. Two frame periods of sound stay queued.
+        double rate = engine_.FrameRate() > 0 ? engine_.FrameRate() : 12.0;
+        double played = double(audioSink_->processedUSecs()) * flash::kAudioRate / 1e6;
+        double queued =
+            double(audioFramesWritten_) + double(audioPending_.size() / kAudioBytesPerFrame) - played;
+        double wanted = 2.0 * flash::kAudioRate / rate;
+        double perFrame = flash::kAudioRate / rate;
+        frames = std::clamp(int(std::ceil((wanted - queued) / perFrame)), 0, kMaxFramesPerTick);
+    }
+    for (int i = 0; i < frames; ++i) AdvanceOneFrame();
+    FeedAudio();
+    if (frames > 0) FrameChanged();
 }
 
 void CShockwaveFlash::FrameChanged() {

@@ -6,15 +6,28 @@
 // raises the FSCommand event on the window's thread, one event at a time: a command
 // the movie sends while the engine is busy (inside a frame, an input or a call)
 // waits until that has returned.
+//
+// Sound: after every frame the movie's mixer gives one frame period of sound, which
+// goes to the default sound device through a QAudioSink. Without a device the sound
+// is dropped and the movie keeps its timing. While a stream sound plays, the timeline
+// follows the device's clock: frames are held back while the sound is ahead and run
+// several to a tick (drawing only the last) while it falls behind.
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "flash/movie_player.h"
+
+class QAudioSink;
+class QIODevice;
 
 class CShockwaveFlash : public QWidget {
 public:
@@ -61,6 +74,14 @@ private:
     void StartFrameTimer();
     void FrameChanged();
     void UpdateCursor();
+    // One tick of the movie: a frame, or while a stream plays as many as the sound
+    // device's clock asks for.
+    void AdvanceMovie();
+    void AdvanceOneFrame();
+    void StartAudio();
+    void StopAudio();
+    // Hands the mixed sound waiting in audioPending_ to the device as far as it takes it.
+    void FeedAudio();
 
     flash::MoviePlayer engine_;
     std::string movie_;
@@ -71,4 +92,12 @@ private:
     int frameTimer_ = 0;
     QImage frame_;  // the engine renders straight into this image's pixels
     bool frameDirty_ = true;
+
+    std::unique_ptr<QAudioSink> audioSink_;  // null without a sound device
+    QIODevice* audioDevice_ = nullptr;       // owned by the sink
+    std::vector<char> audioPending_;         // mixed, not yet taken by the device
+    std::vector<int16_t> audioBlock_;
+    uint64_t framesPlayed_ = 0;        // frames advanced by ticks since the movie started
+    uint64_t audioFramesMixed_ = 0;    // sample frames mixed since the movie started
+    uint64_t audioFramesWritten_ = 0;  // of those, taken by the device
 };

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config git
   qt6-base-dev qt6-multimedia-dev libqt6test6 qt6-image-formats-plugins
   libcairo2-dev libpng-dev libjpeg-dev libtiff-dev libgif-dev liblzma-dev zlib1g-dev
-  libmpg123-dev libdeflate-dev libxss-dev libx11-dev libxtst-dev libxcb-ewmh-dev nlohmann-json3-dev
+  libmpg123-dev libmp3lame-dev libdeflate-dev libxss-dev libx11-dev libxtst-dev libxcb-ewmh-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-libav

@@ -1,11 +1,14 @@
-// projector-tool run MOVIE.swf [--frames N] [--set NAME=VALUE]...
+// projector-tool run MOVIE.swf [--frames N] [--set NAME=VALUE]... [--audio OUT.wav]
 // Plays a movie without a display: every trace() becomes a line on standard output,
 // every fscommand a line "fscommand: COMMAND ARGS", in UTF-8 (movies before version 6
 // hold 8-bit Windows-1252 text). The clock seen by getTimer() moves one frame period
-// per frame, so runs repeat exactly.
+// per frame, so runs repeat exactly. With --audio, the mixer's output for the frames
+// played (one frame period of sound per frame, the last frame included) is written as
+// a 16-bit 44.1 kHz stereo WAV file.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,12 +19,19 @@
 
 namespace {
 
-constexpr const char* kUsage = "run MOVIE.swf [--frames N] [--set NAME=VALUE]...";
+constexpr const char* kUsage = "run MOVIE.swf [--frames N] [--set NAME=VALUE]... [--audio OUT.wav]";
+constexpr const char* kDescription =
+    "Plays MOVIE without a display for N frames (the movie's frame count by default):\n"
+    "trace() output and fscommand calls are printed, one line each. --set gives root\n"
+    "variables before the first frame. --audio OUT.wav also writes the sound the movie\n"
+    "made during those frames (the last one included) as a 16-bit 44.1 kHz stereo WAV\n"
+    "file; codecs that are not played are reported once on standard error.\n";
 
 struct RunOptions {
     std::string movie;
     int frames = -1;  // -1: the movie's frame count
     std::vector<std::pair<std::string, std::string>> variables;
+    std::string audio;  // WAV file to write, when set
 };
 
 bool ParseCount(const std::string& text, int& out) {
@@ -36,6 +46,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options) 
         const std::string& a = args[i];
         if (a == "--frames" && i + 1 < args.size()) {
             if (!ParseCount(args[++i], options.frames)) return false;
+        } else if (a == "--audio" && i + 1 < args.size()) {
+            options.audio = args[++i];
         } else if (a == "--set" && i + 1 < args.size()) {
             const std::string& pair = args[++i];
             size_t eq = pair.find('=');
@@ -84,10 +96,55 @@ bool HoldsUtf8Text(const std::string& path) {
     return !swf || static_cast<unsigned char>(header[3]) >= 6;
 }
 
+// A RIFF WAVE file of 16-bit stereo samples at the mixer's rate, written as the
+// samples come; the sizes in the header are filled in at the end.
+class WavWriter {
+public:
+    explicit WavWriter(const std::string& path) : out_(path, std::ios::binary) {
+        out_.write("RIFF", 4);
+        U32(0);
+        out_.write("WAVEfmt ", 8);
+        U32(16);
+        U16(1);  // PCM
+        U16(2);
+        U32(flash::kAudioRate);
+        U32(flash::kAudioRate * 4);
+        U16(4);
+        U16(16);
+        out_.write("data", 4);
+        U32(0);
+    }
+    void Write(const int16_t* samples, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) U16(uint16_t(samples[i]));
+        dataBytes_ += count * 2;
+    }
+    bool Finish() {
+        out_.seekp(4);
+        U32(uint32_t(36 + dataBytes_));
+        out_.seekp(40);
+        U32(uint32_t(dataBytes_));
+        out_.flush();
+        return bool(out_);
+    }
+    bool Ok() const { return bool(out_); }
+
+private:
+    void U16(uint16_t v) {
+        char b[2] = {char(v), char(v >> 8)};
+        out_.write(b, 2);
+    }
+    void U32(uint32_t v) {
+        char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+        out_.write(b, 4);
+    }
+    std::ofstream out_;
+    std::size_t dataBytes_ = 0;
+};
+
 int RunMovie(const std::vector<std::string>& args) {
     RunOptions options;
     if (WantsHelp(args)) {
-        std::printf("usage: projector-tool %s\n", kUsage);
+        std::printf("usage: projector-tool %s\n\n%s", kUsage, kDescription);
         return 0;
     }
     if (!ParseRunOptions(args, options)) {
@@ -115,6 +172,7 @@ int RunMovie(const std::vector<std::string>& args) {
     };
     // The clock during frame k (counted from 1) reads (k - 1) frame periods.
     callbacks.timer = [&]() { return static_cast<uint32_t>(std::lround((framesRun - 1) * framePeriodMs)); };
+    callbacks.notice = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     player.SetCallbacks(callbacks);
 
     std::string address = options.movie;
@@ -126,10 +184,36 @@ int RunMovie(const std::vector<std::string>& args) {
     }
     framePeriodMs = 1000.0 / player.FrameRate();
     int frames = options.frames >= 0 ? options.frames : player.FrameCount();
+    // Each frame is followed by its period of sound: frame k ends at sample k * rate / fps.
+    std::unique_ptr<WavWriter> wav;
+    if (!options.audio.empty()) {
+        wav = std::make_unique<WavWriter>(options.audio);
+        if (!wav->Ok()) {
+            std::fprintf(stderr, "projector-tool run: cannot write '%s'\n", options.audio.c_str());
+            return 1;
+        }
+    }
+    uint64_t mixed = 0;
+    std::vector<int16_t> block;
+    auto mixFrame = [&]() {
+        if (!wav) return;
+        auto end = uint64_t(std::llround(framesRun * double(flash::kAudioRate) / player.FrameRate()));
+        if (end <= mixed) return;
+        block.resize(2 * std::size_t(end - mixed));
+        player.MixAudio(block.data(), std::size_t(end - mixed));
+        wav->Write(block.data(), block.size());
+        mixed = end;
+    };
+    if (frames > 0) mixFrame();
     while (framesRun < frames && !quit) {
         ++framesRun;
         player.AdvanceFrame();
+        mixFrame();
         std::fflush(stdout);
+    }
+    if (wav && !wav->Finish()) {
+        std::fprintf(stderr, "projector-tool run: cannot write '%s'\n", options.audio.c_str());
+        return 1;
     }
     return 0;
 }

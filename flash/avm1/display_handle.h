@@ -108,6 +108,13 @@ private:
     std::shared_ptr<ClipAnchor> anchor_;
 };
 
+// A sound target's settings as scripts set them (the Sound object): percentages of
+// each input channel sent to each speaker, and the volume.
+struct SoundSettings {
+    double leftToLeft = 100, leftToRight = 0, rightToRight = 100, rightToLeft = 0;
+    double volume = 100;
+};
+
 // What the machine needs from the engine around it.
 class VmHost {
 public:
@@ -123,6 +130,20 @@ public:
     virtual int LastKeyCode() const { return 0; }
     virtual int LastKeyAscii() const { return 0; }
     virtual void StopAllSounds() {}
+    // The Sound object. A null target is the global sound; sound ids are those of
+    // DefineSound, found by their exported names.
+    virtual int ExportedSoundId(const std::string& name) { return -1; }
+    virtual uint64_t StartSound(int soundId, DisplayHandle* target, double offsetSeconds, int loops) {
+        return 0;
+    }
+    virtual void StopSounds(DisplayHandle* target, int soundId) {}  // soundId -1: every sound of the target
+    virtual SoundSettings GetSoundSettings(DisplayHandle* target) { return {}; }
+    virtual void SetSoundSettings(DisplayHandle* target, const SoundSettings& settings) {}
+    virtual double SoundDurationMs(int soundId) { return 0; }
+    virtual double SoundPositionMs(uint64_t channel) { return 0; }
+    enum class SoundState { Gone, Playing, Completed };
+    // Completed is answered once, for a sound that played to its end (not stopped).
+    virtual SoundState TakeSoundState(uint64_t channel) { return SoundState::Gone; }
     virtual void ToggleQuality() {}
 };
 

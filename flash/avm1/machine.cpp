@@ -33,6 +33,7 @@ Machine::Machine(VmHost& host)
     InstallMovieClip(*this);
     InstallTimers(*this);
     InstallBroadcaster(*this);
+    InstallSound(*this);
     // Everything made so far is a built-in: prototypes, constructors and their methods.
     // The machine keeps direct pointers to some of them (arrayProto, ...), so they stay
     // alive whatever scripts do to the names that lead to them.

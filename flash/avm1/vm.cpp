@@ -87,6 +87,7 @@ void Vm::BeginFrame() {
     m.actionsThisFrame = 0;
     ++m.runDepth;
     RunDueTimers(m);
+    RunSoundCompletions(m);
     --m.runDepth;
     m.MaybeCollect();
 }

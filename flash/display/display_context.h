@@ -43,6 +43,9 @@ public:
     virtual bool AllowGoto() = 0;
     // A fresh "instanceN" name for unnamed clips.
     virtual int NextInstanceNumber() = 0;
+    // A clip entered a frame (0-based), by playing on or, jumped, by a goto; the frame's
+    // sounds start. Frames passed over while a goto rebuilds the display list do not count.
+    virtual void FrameEntered(MovieClip& clip, int frame, bool jumped) {}
 };
 
 }  // namespace flash

@@ -195,6 +195,7 @@ void MovieClip::EnterFirstFrame() {
     for (const auto& op : timeline_.frames[0].ops) ApplyOp(wanted, op, 0);
     QueueFrameScripts(0, 0);
     Reconcile(wanted);
+    Context().FrameEntered(*this, 0, true);
 }
 
 void MovieClip::GotoIndex(int target) {
@@ -203,6 +204,7 @@ void MovieClip::GotoIndex(int target) {
     if (target == currentFrame_ || !Context().AllowGoto()) return;
     Placements wanted;
     int from = 0;
+    bool jumped = target != currentFrame_ + 1;
     if (target > currentFrame_) {
         wanted = Snapshot();
         from = currentFrame_ + 1;
@@ -212,6 +214,7 @@ void MovieClip::GotoIndex(int target) {
     currentFrame_ = target;
     QueueFrameScripts(from, target);
     Reconcile(wanted);
+    Context().FrameEntered(*this, target, jumped);
 }
 
 void MovieClip::RunFrame() {

@@ -22,6 +22,7 @@ public:
     const Children& DisplayList() const { return children_; }
     int FrameIndex() const { return currentFrame_; }  // 0-based
     bool IsPlaying() const { return playing_; }
+    const Timeline& GetTimeline() const { return timeline_; }
     // The root stops at its last frame instead of starting over.
     void SetStopAtEnd(bool stop) { stopAtEnd_ = stop; }
 

@@ -55,6 +55,7 @@ enum class TagCode : int {
     DefineScalingGrid = 78,
     DefineShape4 = 83,
     DefineMorphShape2 = 84,
+    StartSound2 = 89,
     DefineBitsJpeg4 = 90,
 };
 

@@ -25,6 +25,7 @@ MovieUnderTest::MovieUnderTest() {
         fsCommands_.emplace_back(command, args);
     };
     callbacks.timer = [this] { return clockMs; };
+    callbacks.notice = [this](const std::string& line) { notices_.push_back(line); };
     player_.SetCallbacks(callbacks);
 }
 

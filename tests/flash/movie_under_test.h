@@ -58,6 +58,8 @@ public:
 
     std::vector<std::string>& Traces() { return traces_; }
     std::vector<FsCommandEvent>& FsCommands() { return fsCommands_; }
+    // The engine's remarks on what it does not play (unsupported sound codecs).
+    std::vector<std::string>& Notices() { return notices_; }
 
     // What getTimer() answers, in milliseconds; time stands still unless a test moves it.
     uint32_t clockMs = 0;
@@ -66,6 +68,7 @@ private:
     flash::MoviePlayer player_;
     std::vector<std::string> traces_;
     std::vector<FsCommandEvent> fsCommands_;
+    std::vector<std::string> notices_;
 };
 
 // A rectangle character (DefineShape3 unless told otherwise) filled with `fill`.

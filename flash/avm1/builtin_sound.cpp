@@ -1,0 +1,265 @@
+// Sound: a script's handle on the sound of a clip (new Sound(clip)) or of the whole
+// movie (new Sound()): attachSound, start, stop, volume, pan, transform, duration and
+// position. The settings belong to the target, not to the Sound object: two Sound
+// objects of one clip see the same volume.
+#include <cmath>
+
+#include "flash/avm1/machine.h"
+
+namespace flash::avm1 {
+
+namespace {
+
+// Hidden slots of a Sound object.
+constexpr const char* kTarget = "__soundTarget";  // the constructor's argument
+constexpr const char* kHasTarget = "__soundHasTarget";
+constexpr const char* kSoundId = "__soundId";       // the attached sound
+constexpr const char* kChannel = "__soundChannel";  // the last start
+// On the global object: the Sound objects whose sound plays, kept alive until it ends.
+constexpr const char* kPlaying = "__soundsPlaying";
+
+Object* PlayingList(Machine& m) {
+    auto* p = m.global->FindOwn(kPlaying, m.caseSensitive);
+    if (p && p->value.IsObject()) return p->value.AsObject();
+    Object* list = m.NewArray();
+    m.DefineBuiltin(m.global, kPlaying, Value(list));
+    return list;
+}
+
+Value Hidden(NativeCall& c, const char* name) {
+    if (!c.self) return {};
+    auto* p = c.self->FindOwn(name, c.m.caseSensitive);
+    return p ? p->value : Value();
+}
+
+void SetHidden(NativeCall& c, const char* name, Value v) {
+    if (c.self) c.m.DefineBuiltin(c.self, name, std::move(v));
+}
+
+// A clip named by a path from the first level ("mc", "_root.a.b", "/a/b").
+DisplayHandle* ClipByPath(Machine& m, const std::string& path) {
+    DisplayHandle* clip = m.host.Level(0);
+    std::string part;
+    auto step = [&]() {
+        if (!clip || part.empty()) return;
+        if (part == "_root" || part == "_level0")
+            clip = m.host.Level(0);
+        else
+            clip = clip->ChildByName(part, m.caseSensitive);
+        part.clear();
+    };
+    for (char ch : path) {
+        if (ch == '.' || ch == '/' || ch == ':') {
+            step();
+        } else {
+            part += ch;
+        }
+    }
+    step();
+    return clip;
+}
+
+// The target the settings belong to: resolved is false when a clip was named but
+// is not (or no longer) on the stage. A clip given by name is looked up each time.
+DisplayHandle* Target(NativeCall& c, bool& resolved) {
+    resolved = true;
+    if (!c.m.ToBoolean(Hidden(c, kHasTarget))) return nullptr;
+    Value target = Hidden(c, kTarget);
+    DisplayHandle* clip = target.IsString() ? ClipByPath(c.m, c.m.ToString(target)) : c.m.ClipOf(target);
+    resolved = clip != nullptr;
+    return clip;
+}
+
+Value Construct(NativeCall& c) {
+    if (!c.constructing || !c.self) return {};
+    if (!c.args.empty() && !c.args[0].IsUndefined()) {
+        SetHidden(c, kTarget, c.args[0]);
+        SetHidden(c, kHasTarget, Value::Bool(true));
+    }
+    return Value(c.self);
+}
+
+double Integer(Machine& m, const Value& v) {
+    double n = m.ToInteger(v);
+    return std::isfinite(n) ? std::fmod(n, 4294967296.0) : 0;
+}
+
+Value AttachSound(NativeCall& c) {
+    int id = c.m.host.ExportedSoundId(c.m.ToString(c.Arg(0)));
+    if (id >= 0) SetHidden(c, kSoundId, Value(id));
+    return {};
+}
+
+Value Start(NativeCall& c) {
+    Value id = Hidden(c, kSoundId);
+    if (!id.IsNumber()) return {};
+    bool resolved;
+    DisplayHandle* target = Target(c, resolved);
+    double offset = c.args.size() > 0 ? c.m.ToNumber(c.args[0]) : 0;
+    double loops = c.args.size() > 1 ? c.m.ToNumber(c.args[1]) : 1;
+    int count = std::isfinite(loops) && loops >= 1 ? int(std::min(loops, 65535.0)) : 1;
+    uint64_t channel =
+        c.m.host.StartSound(int(id.AsNumber()), target, std::isfinite(offset) ? offset : 0, count);
+    SetHidden(c, kChannel, Value(double(channel)));
+    if (channel != 0) {
+        Object* list = PlayingList(c.m);
+        if (list->elements.size() < 4096) list->elements.push_back(Value(c.self));
+    }
+    return {};
+}
+
+Value Stop(NativeCall& c) {
+    bool resolved;
+    DisplayHandle* target = Target(c, resolved);
+    int id = -1;
+    if (!c.args.empty()) {
+        id = c.m.host.ExportedSoundId(c.m.ToString(c.args[0]));
+        if (id < 0) return {};
+    }
+    c.m.host.StopSounds(target, id);
+    return {};
+}
+
+Value GetVolume(NativeCall& c) {
+    bool resolved;
+    DisplayHandle* target = Target(c, resolved);
+    if (!resolved) return {};
+    return Value(c.m.host.GetSoundSettings(target).volume);
+}
+
+Value SetVolume(NativeCall& c) {
+    bool resolved;
+    DisplayHandle* target = Target(c, resolved);
+    if (!resolved) return {};
+    SoundSettings s = c.m.host.GetSoundSettings(target);
+    s.volume = Integer(c.m, c.Arg(0));
+    c.m.host.SetSoundSettings(target, s);
+    return {};
+}
+
+// The pan follows from the transform: a sound leaning right keeps its right channel
+// whole and turns the left down, and the other way round.
+double PanOf(const SoundSettings& s) {
+    return s.leftToLeft == 100 ? std::abs(s.rightToRight) - 100 : 100 - std::abs(s.leftToLeft);
+}
+
+Value GetPan(NativeCall& c) {
+    bool resolved;
+    DisplayHandle* target = Target(c, resolved);
+    if (!resolved) return {};
+    return Value(PanOf(c.m.host.GetSoundSettings(target)));
+}
+
+Value SetPan(NativeCall& c) {
+    bool resolved;
+    DisplayHandle* target = Target(c, resolved);
+    if (!resolved) return {};
+    SoundSettings s = c.m.host.GetSoundSettings(target);
+    double pan = Integer(c.m, c.Arg(0));
+    s.leftToRight = s.rightToLeft = 0;
+    if (pan < 0) {
+        s.leftToLeft = 100;
+        s.rightToRight = 100 + pan;
+    } else {
+        s.leftToLeft = 100 - pan;
+        s.rightToRight = 100;
+    }
+    c.m.host.SetSoundSettings(target, s);
+    return {};
+}
+
+Value GetTransform(NativeCall& c) {
+    bool resolved;
+    DisplayHandle* target = Target(c, resolved);
+    if (!resolved) return {};
+    SoundSettings s = c.m.host.GetSoundSettings(target);
+    Object* o = c.m.NewObject();
+    c.m.Set(o, "ll", Value(s.leftToLeft));
+    c.m.Set(o, "lr", Value(s.leftToRight));
+    c.m.Set(o, "rr", Value(s.rightToRight));
+    c.m.Set(o, "rl", Value(s.rightToLeft));
+    return Value(o);
+}
+
+Value SetTransform(NativeCall& c) {
+    bool resolved;
+    DisplayHandle* target = Target(c, resolved);
+    Object* o = c.Arg(0).AsObject();
+    if (!resolved || !o) return {};
+    SoundSettings s = c.m.host.GetSoundSettings(target);
+    auto take = [&](const char* name, double& field) {
+        if (c.m.Has(o, name)) field = Integer(c.m, c.m.Get(o, name));
+    };
+    take("ll", s.leftToLeft);
+    take("lr", s.leftToRight);
+    take("rr", s.rightToRight);
+    take("rl", s.rightToLeft);
+    c.m.host.SetSoundSettings(target, s);
+    return {};
+}
+
+Value GetDuration(NativeCall& c) {
+    bool resolved;
+    Target(c, resolved);
+    Value id = Hidden(c, kSoundId);
+    if (!resolved || !id.IsNumber()) return {};
+    return Value(std::round(c.m.host.SoundDurationMs(int(id.AsNumber()))));
+}
+
+Value GetPosition(NativeCall& c) {
+    bool resolved;
+    Target(c, resolved);
+    Value channel = Hidden(c, kChannel);
+    if (!resolved || !Hidden(c, kSoundId).IsNumber()) return {};
+    if (!channel.IsNumber()) return Value(0);
+    return Value(std::round(c.m.host.SoundPositionMs(uint64_t(channel.AsNumber()))));
+}
+
+}  // namespace
+
+void RunSoundCompletions(Machine& m) {
+    auto* p = m.global->FindOwn(kPlaying, m.caseSensitive);
+    if (!p || !p->value.IsObject() || p->value.AsObject()->elements.empty()) return;
+    Object* list = p->value.AsObject();
+    std::vector<Object*> completed;
+    std::vector<Value> still;
+    for (const Value& v : list->elements) {
+        Object* sound = v.AsObject();
+        auto* channel = sound ? sound->FindOwn(kChannel, m.caseSensitive) : nullptr;
+        if (!channel || !channel->value.IsNumber()) continue;
+        auto state = m.host.TakeSoundState(uint64_t(channel->value.AsNumber()));
+        if (state == VmHost::SoundState::Playing)
+            still.push_back(v);
+        else if (state == VmHost::SoundState::Completed)
+            completed.push_back(sound);
+    }
+    list->elements = std::move(still);
+    for (Object* sound : completed) {
+        m.actionsThisCall = 0;
+        try {
+            Object* holder = nullptr;
+            Value handler = m.Get(sound, "onSoundComplete", &holder);
+            if (m.IsCallable(handler)) m.Call(handler, sound, {}, holder);
+        } catch (const ScriptAbort&) {
+        } catch (const ScriptThrow&) {}
+    }
+}
+
+void InstallSound(Machine& m) {
+    Object* proto = m.NewObject();
+    Object* ctor = m.NewNative(Construct, proto);
+    m.DefineMethod(proto, "attachSound", AttachSound);
+    m.DefineMethod(proto, "start", Start);
+    m.DefineMethod(proto, "stop", Stop);
+    m.DefineMethod(proto, "getVolume", GetVolume);
+    m.DefineMethod(proto, "setVolume", SetVolume);
+    m.DefineMethod(proto, "getPan", GetPan);
+    m.DefineMethod(proto, "setPan", SetPan);
+    m.DefineMethod(proto, "getTransform", GetTransform);
+    m.DefineMethod(proto, "setTransform", SetTransform);
+    m.DefineMethod(proto, "getDuration", GetDuration);
+    m.DefineMethod(proto, "getPosition", GetPosition);
+    m.DefineBuiltin(m.global, "Sound", Value(ctor));
+}
+
+}  // namespace flash::avm1

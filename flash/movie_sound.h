@@ -1,0 +1,86 @@
+#pragma once
+// The movie's sound: the mixer and what the timelines, buttons and scripts ask of it.
+// Event sounds start when their frame is entered (once per entry, never while a goto
+// rebuilds the frames before it); a timeline's stream plays while the timeline plays
+// and follows it across gotos; sounds carry their clip so that the clip's sound
+// transform, and those of the clips above it and the global one, apply while mixing.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "flash/avm1/display_handle.h"
+#include "flash/sound/mixer.h"
+#include "flash/sound_definition.h"
+
+namespace flash {
+
+class MovieDefinition;
+class MovieClip;
+class DisplayObject;
+
+class MovieSound {
+public:
+    // notice: one line for each codec the movie uses that plays as silence.
+    MovieSound(const MovieDefinition& movie, std::function<void(const std::string&)> notice);
+
+    // A clip entered a frame; jumped: by a goto (or a loop to the start), not by playing on.
+    void FrameEntered(MovieClip& clip, int frame, bool jumped);
+    // A button changed state (one of ButtonSounds' transitions).
+    void ButtonTransition(uint16_t buttonId, int transition, DisplayObject& button);
+    // After every tick: streams of clips that stopped or left the stage stop.
+    void AfterFrame();
+    void StopAll();
+
+    // --- scripts (the Sound object) ---
+    // Starts an exported or defined sound for the clip (nullptr: the global sound).
+    sound::Mixer::ChannelId StartSound(uint16_t soundId, MovieClip* owner, double offsetSeconds, int loops);
+    void StopSound(uint16_t soundId);
+    void StopClipSounds(MovieClip* owner);
+    // A clip's settings as scripts gave them (nullptr: the global ones); the mixer
+    // applies them with the volume folded in and each percentage kept within 0 to 100.
+    void SetSettings(MovieClip* owner, const avm1::SoundSettings& settings);
+    avm1::SoundSettings Settings(MovieClip* owner) const;
+
+    // True once for a channel that played to its end.
+    bool TakeCompleted(sound::Mixer::ChannelId channel) { return completed_.erase(channel) > 0; }
+
+    void Mix(float* out, std::size_t frames);
+    bool StreamPlaying() const;
+    sound::Mixer& Mixer() { return mixer_; }
+
+private:
+    struct Owner {
+        std::weak_ptr<DisplayObject> object;
+        avm1::SoundSettings settings;
+        sound::SoundTransform transform;
+        bool hasTransform = false;
+    };
+    struct ActiveStream {
+        std::weak_ptr<DisplayObject> clip;
+        const StreamSound* stream = nullptr;
+        sound::Mixer::ChannelId channel = 0;
+    };
+    void Start(const SoundStart& start, DisplayObject* owner);
+    const SoundDefinition* Resolve(const SoundStart& start) const;
+    std::shared_ptr<const sound::PcmSound> Samples(const SoundDefinition& sound);
+    void Report(sound::Codec codec);
+    void Register(DisplayObject* owner);
+    sound::SoundTransform Resolve(const void* owner) const;
+
+    const MovieDefinition& movie_;
+    std::function<void(const std::string&)> notice_;
+    sound::Mixer mixer_;
+    std::set<int> reported_;
+    std::map<const void*, Owner> owners_;
+    avm1::SoundSettings globalSettings_;
+    sound::SoundTransform global_;
+    std::vector<ActiveStream> streams_;
+    std::set<sound::Mixer::ChannelId> scriptChannels_;  // started by scripts, still playing
+    std::set<sound::Mixer::ChannelId> completed_;       // of those, ended on their own
+};
+
+}  // namespace flash
