@@ -66,6 +66,17 @@ const std::array<BuiltInCommand, 11> kBuiltInCommands{{
      [](const std::string& a, FSCommandTarget& t) { return t.ExecuteSupportFile(a) ? 1 : 0; }},
 }};
 
+// The commands of the standalone player that movies made for it send. They apply only
+// when neither the table nor a plug-in answered, and leave the return code as it was.
+struct StandaloneCommand {
+    const char* name;
+    void (*run)(const std::string& arguments, FSCommandTarget& target);
+};
+
+const std::array<StandaloneCommand, 1> kStandaloneCommands{{
+    {"quit", [](const std::string&, FSCommandTarget& t) { t.Exit(); }},
+}};
+
 }  // namespace
 
 void SetReturnCode(FSCommandTarget& target, int code) {
@@ -79,7 +90,15 @@ void DispatchFSCommand(const std::string& command, const std::string& arguments,
             return;
         }
     }
-    SetReturnCode(target, target.AskPlugins(command, arguments).value_or(-1));
+    std::optional<int> pluginCode = target.AskPlugins(command, arguments);
+    SetReturnCode(target, pluginCode.value_or(-1));
+    if (pluginCode) return;
+    for (const StandaloneCommand& standalone : kStandaloneCommands) {
+        if (EqualsIgnoringCase(command, standalone.name)) {
+            standalone.run(arguments, target);
+            return;
+        }
+    }
 }
 
 }  // namespace player

@@ -1,7 +1,9 @@
 #pragma once
 // The built-in FSCommands and the order in which a command is matched: the table
 // first (names compared without regard to case), then the plug-ins; the return code
-// always ends in the movie variable "_root.QvzRetVal".
+// always ends in the movie variable "_root.QvzRetVal". A command that neither answers
+// may still be one of the standalone player's own ("quit"), applied after the return
+// code -1 is set.
 #include <optional>
 #include <string>
 

@@ -178,7 +178,57 @@ void WriteMovieStoppingAtItsEnd(const std::string& path, int frames) {
     swf.Save(path);
 }
 
+// A movie that calls fscommand("quit") on its third frame.
+std::string MovieQuittingOnItsThirdFrame() {
+    swfbuild::SwfBuilder swf(6, 320, 240, 12);
+    swf.ShowFrame();
+    swf.ShowFrame();
+    ActionAssembler quit;
+    quit.GetUrl("FSCommand:quit", "");
+    swf.DoAction(quit.Bytes());
+    swf.ShowFrame();
+    swf.ShowFrame();
+    return swf.Bytes();
+}
+
+// A standalone-player projector: a program, the movie, then the signature word
+// 0xFA123456 and the movie's length, both little-endian.
+std::string StandalonePlayerProjector(const std::string& program, const std::string& movie) {
+    std::string file = program + movie + "\x56\x34\x12\xFA";
+    for (int i = 0; i < 4; ++i) file += static_cast<char>((movie.size() >> (8 * i)) & 0xFF);
+    return file;
+}
+
 }  // namespace
+
+TEST_F(ProjectorRun, TheBarePlayerPlaysANamedMovieOrStandaloneProjectorUntilItQuits) {
+    const std::string movie = MovieQuittingOnItsThirdFrame();
+    WriteFileBytes(dir / "quits.swf", movie);
+    WriteFileBytes(dir / "quits.exe", StandalonePlayerProjector(ReadFileBytes(PROJECTOR_TOOL_PATH), movie));
+    for (const char* name : {"quits.swf", "quits.exe"}) {
+        SCOPED_TRACE(name);
+        pid_t pid = Spawn({PROJECTOR_PATH, dir / name});
+        ASSERT_GT(pid, 0);
+        auto status = WaitFor(pid, kRunLimit);
+        ASSERT_TRUE(status) << "the movie did not end the program";
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+        EXPECT_EQ(WEXITSTATUS(*status), 0);
+        EXPECT_TRUE(RunFolders().empty());
+    }
+}
+
+TEST_F(ProjectorRun, TheBarePlayerGivenAFileItCannotPlayEndsWithStatusOne) {
+    WriteFileBytes(dir / "notes.txt", "not a movie\n");
+    for (const std::string& path : {dir.Path().string(), dir / "notes.txt", dir / "absent.swf"}) {
+        SCOPED_TRACE(path);
+        pid_t pid = Spawn({PROJECTOR_PATH, path});
+        ASSERT_GT(pid, 0);
+        auto status = WaitFor(pid, kSignalLimit);
+        ASSERT_TRUE(status && WIFEXITED(*status));
+        EXPECT_EQ(WEXITSTATUS(*status), 1);
+        EXPECT_TRUE(RunFolders().empty());
+    }
+}
 
 TEST_F(ProjectorRun, ThreeItemShowEndsByItselfAndLeavesNoWorkFolder) {
     std::string show = ThreeItemShow();

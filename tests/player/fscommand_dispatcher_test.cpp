@@ -96,3 +96,24 @@ TEST(DispatchFSCommand, NegativeCodesAreWrittenWithTheirSign) {
     player::DispatchFSCommand("Custom", "", target);
     EXPECT_EQ(target.ReturnCode(), "-42");
 }
+
+TEST(DispatchFSCommand, StandalonePlayerCommandsApplyOnlyWhenNothingElseAnswers) {
+    struct Case {
+        std::string command;
+        std::optional<int> pluginCode;
+        std::vector<std::string> calls;
+        std::string code;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"quit", std::nullopt, {"plugins quit|", "exit"}, "-1"},
+             {"QUIT", std::nullopt, {"plugins QUIT|", "exit"}, "-1"},
+             {"quit", 5, {"plugins quit|"}, "5"},
+             {"quits", std::nullopt, {"plugins quits|"}, "-1"},
+         }) {
+        RecordingTarget target;
+        target.pluginCode = c.pluginCode;
+        player::DispatchFSCommand(c.command, "", target);
+        EXPECT_EQ(target.calls, c.calls) << c.command;
+        EXPECT_EQ(target.ReturnCode(), c.code) << c.command;
+    }
+}
