@@ -217,6 +217,23 @@ TEST_F(ProjectorRun, TheBarePlayerPlaysANamedMovieOrStandaloneProjectorUntilItQu
     }
 }
 
+TEST_F(ProjectorRun, AnImportedStandaloneProjectorPlaysUntilItsMovieQuits) {
+    WriteFileBytes(dir / "quits.exe", StandalonePlayerProjector(ReadFileBytes(PROJECTOR_TOOL_PATH),
+                                                                MovieQuittingOnItsThirdFrame()));
+    pid_t tool = Spawn({PROJECTOR_TOOL_PATH, "import", dir / "quits.exe", "-o", dir / "imported", "--player",
+                        PROJECTOR_PATH});
+    ASSERT_GT(tool, 0);
+    auto imported = WaitFor(tool, kSignalLimit);
+    ASSERT_TRUE(imported && WIFEXITED(*imported) && WEXITSTATUS(*imported) == 0);
+    pid_t pid = Spawn({dir / "imported"});
+    ASSERT_GT(pid, 0);
+    auto status = WaitFor(pid, kRunLimit);
+    ASSERT_TRUE(status) << "the movie did not end the program";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(RunFolders().empty());
+}
+
 TEST_F(ProjectorRun, TheBarePlayerGivenAFileItCannotPlayEndsWithStatusOne) {
     WriteFileBytes(dir / "notes.txt", "not a movie\n");
     for (const std::string& path : {dir.Path().string(), dir / "notes.txt", dir / "absent.swf"}) {
