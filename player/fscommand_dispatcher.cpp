@@ -73,8 +73,23 @@ struct StandaloneCommand {
     void (*run)(const std::string& arguments, FSCommandTarget& target);
 };
 
-const std::array<StandaloneCommand, 1> kStandaloneCommands{{
+// "true" or "false" without regard to case; anything else leaves the switch alone.
+void Switch(const std::string& arguments, FSCommandTarget& target, void (FSCommandTarget::*set)(bool)) {
+    if (EqualsIgnoringCase(arguments, "true"))
+        (target.*set)(true);
+    else if (EqualsIgnoringCase(arguments, "false"))
+        (target.*set)(false);
+}
+
+const std::array<StandaloneCommand, 5> kStandaloneCommands{{
     {"quit", [](const std::string&, FSCommandTarget& t) { t.Exit(); }},
+    {"fullscreen",
+     [](const std::string& a, FSCommandTarget& t) { Switch(a, t, &FSCommandTarget::SetFullScreen); }},
+    {"showmenu",
+     [](const std::string& a, FSCommandTarget& t) { Switch(a, t, &FSCommandTarget::SetShowMenu); }},
+    {"trapallkeys",
+     [](const std::string& a, FSCommandTarget& t) { Switch(a, t, &FSCommandTarget::SetTrapAllKeys); }},
+    {"exec", [](const std::string& a, FSCommandTarget& t) { t.StartFSCommandProgram(a); }},
 }};
 
 }  // namespace
