@@ -234,6 +234,26 @@ TEST_F(ProjectorRun, AnImportedStandaloneProjectorPlaysUntilItsMovieQuits) {
     EXPECT_TRUE(RunFolders().empty());
 }
 
+TEST_F(ProjectorRun, TheBarePlayerPlaysAProjectorOfOursCarriedByAForeignProgramToExit) {
+    WriteMovie(dir / "bye.swf", 1, "Exit");
+    WriteFileBytes(dir / "manifest.json",
+                   R"({"settings": {"windowTitle": "Carried show", "checkFlashPlayer": 0},
+        "playlist": [{"file": "bye.swf", "advanceMode": "Never"}]})");
+    WriteFileBytes(dir / "carrier.exe", "MZ\x90 a program built for another system");
+    pid_t tool = Spawn({PROJECTOR_TOOL_PATH, "pack", dir / "manifest.json", "-o", dir / "carried.exe",
+                        "--player", dir / "carrier.exe"});
+    ASSERT_GT(tool, 0);
+    auto packed = WaitFor(tool, kSignalLimit);
+    ASSERT_TRUE(packed && WIFEXITED(*packed) && WEXITSTATUS(*packed) == 0);
+    pid_t pid = Spawn({PROJECTOR_PATH, dir / "carried.exe"});
+    ASSERT_GT(pid, 0);
+    auto status = WaitFor(pid, kRunLimit);
+    ASSERT_TRUE(status) << "the show did not end by itself";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(RunFolders().empty());
+}
+
 TEST_F(ProjectorRun, TheBarePlayerGivenAFileItCannotPlayEndsWithStatusOne) {
     WriteFileBytes(dir / "notes.txt", "not a movie\n");
     for (const std::string& path : {dir.Path().string(), dir / "notes.txt", dir / "absent.swf"}) {
