@@ -13,6 +13,7 @@
 #include "project/project_file_writer.h"
 #include "project/project_settings.h"
 #include "util/file_tests.h"
+#include "util/opened_file_folder.h"
 #include "util/path_text.h"
 #include "util/work_folders.h"
 
@@ -136,6 +137,8 @@ bool CProjectorApp::OpenNamedFile(CProjectSettings& settings) {
     }
     runType_ = RunType::Player;
     if (!settings.Load(projectFile)) return Fail(damaged);
+    std::error_code ec;
+    SetOpenedFileFolder(std::filesystem::absolute(path, ec).parent_path().string());
     return true;
 }
 
@@ -155,5 +158,6 @@ int CProjectorApp::ExitInstance() {
     settings_.reset();  // its last reset empties the Workspace folder
     RemoveWorkFolder();
     workFolderLock_.Release();
+    SetOpenedFileFolder({});
     return exitStatus_;
 }

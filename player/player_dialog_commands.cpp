@@ -8,6 +8,7 @@
 #include "player/support_file_opener.h"
 #include "project/project_settings.h"
 #include "util/file_tests.h"
+#include "util/opened_file_folder.h"
 #include "util/path_text.h"
 #include "util/shell_open.h"
 #include "util/text_case.h"
@@ -84,9 +85,13 @@ void CPlayerDialog::SetTrapAllKeys(bool on) {
     input_.SetRules(rules);
 }
 
-// The folder "fscommand" beside the movie now playing.
+// The folder "fscommand" beside the movie now playing: beside the file named on the
+// command line when that is what plays, else beside the item's file.
 void CPlayerDialog::StartFSCommandProgram(const std::string& name) {
-    if (currentItem_) player::StartFSCommandProgram(FolderOf(currentItem_->FilePath()), name);
+    if (!OpenedFileFolder().empty())
+        player::StartFSCommandProgram(OpenedFileFolder(), name);
+    else if (currentItem_)
+        player::StartFSCommandProgram(FolderOf(currentItem_->FilePath()), name);
 }
 
 void CPlayerDialog::PlayMusic() {

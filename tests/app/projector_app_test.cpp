@@ -12,6 +12,7 @@
 #include "project/project_file_writer.h"
 #include "project/project_settings.h"
 #include "tests/support/temp_dir.h"
+#include "util/opened_file_folder.h"
 #include "util/path_text.h"
 #include "util/work_folders.h"
 
@@ -112,6 +113,7 @@ protected:
             FolderLock probe;
             workFolderWasLocked = !probe.TryLock(WorkFolder());
             workFolder = WorkFolder();
+            openedFolder = OpenedFileFolder();
             if (settings) {
                 title = settings->Options().windowTitle;
                 CMovieItem* first = settings->MovieItemAt(0);
@@ -142,6 +144,7 @@ protected:
     int exitStatus = -1;
     std::string title;
     std::string firstItem;
+    std::string openedFolder;
 };
 
 using Log = std::vector<std::string>;
@@ -251,6 +254,8 @@ TEST_F(ProjectorAppTest, WithoutItsOwnProjectPlaysTheNamedFile) {
     EXPECT_EQ(exitStatus, 0);
     EXPECT_EQ(title, "Clock.swf");
     EXPECT_EQ(firstItem, "Clock.swf 320x240");
+    EXPECT_EQ(openedFolder, dir.Path().string());  // where its "fscommand" folder lies
+    EXPECT_EQ(OpenedFileFolder(), "");
 
     WriteFileBytes(dir / "Game.exe", StandaloneProjector(Movie()));
     EXPECT_EQ(Run("Game.exe", dir / "plain", dir / "Game.exe"),
@@ -269,6 +274,7 @@ TEST_F(ProjectorAppTest, ANamedProjectorOfOursRunsWithItsRunType) {
     // Named on the command line, a screen saver needs no run request.
     EXPECT_EQ(Run("saver.scr", dir / "plain", dir / "saver.scr"), (Log{"window 1917 ScreenSaver items 2"}));
     EXPECT_EQ(title, "Loaded show");
+    EXPECT_EQ(openedFolder, "");
     EXPECT_EQ(runType, RunType::ScreenSaver);
     WriteProgram(dir / "setup.exe", 1, {{"tempArc.arc", ProjectBytes(content)}});
     EXPECT_EQ(Run("setup.exe", dir / "plain", dir / "setup.exe"), (Log{"install application"}));

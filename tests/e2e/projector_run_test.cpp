@@ -217,6 +217,33 @@ TEST_F(ProjectorRun, TheBarePlayerPlaysANamedMovieOrStandaloneProjectorUntilItQu
     }
 }
 
+TEST_F(ProjectorRun, ANamedMovieStartsAProgramOfTheFscommandFolderBesideIt) {
+    swfbuild::SwfBuilder swf(6, 320, 240, 12);
+    ActionAssembler exec;
+    exec.GetUrl("FSCommand:exec", "mark");
+    exec.GetUrl("FSCommand:exec", "../outside");
+    swf.DoAction(exec.Bytes());
+    swf.ShowFrame();
+    swf.ShowFrame();
+    ActionAssembler quit;
+    quit.GetUrl("FSCommand:quit", "");
+    swf.DoAction(quit.Bytes());
+    swf.ShowFrame();
+    fs::create_directories(dir.Path() / "movie/fscommand");
+    swf.Save(dir / "movie/runs.swf");
+    WriteFileBytes(dir / "movie/fscommand/mark", "#!/bin/sh\necho \"$#\" > \"" + dir / "marked" + "\"\n");
+    WriteFileBytes(dir / "movie/outside", "#!/bin/sh\ntouch \"" + dir / "escaped" + "\"\n");
+    fs::permissions(dir / "movie/fscommand/mark", fs::perms::owner_all);
+    fs::permissions(dir / "movie/outside", fs::perms::owner_all);
+    pid_t pid = Spawn({PROJECTOR_PATH, dir / "movie/runs.swf"});
+    ASSERT_GT(pid, 0);
+    auto status = WaitFor(pid, kRunLimit);
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    for (int i = 0; i < 100 && !fs::exists(dir / "marked"); ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(ReadFileBytes(dir / "marked"), "0\n");  // started, with no arguments
+    EXPECT_FALSE(fs::exists(dir / "escaped"));
+}
+
 TEST_F(ProjectorRun, AnImportedStandaloneProjectorPlaysUntilItsMovieQuits) {
     WriteFileBytes(dir / "quits.exe", StandalonePlayerProjector(ReadFileBytes(PROJECTOR_TOOL_PATH),
                                                                 MovieQuittingOnItsThirdFrame()));
