@@ -1,5 +1,6 @@
 // The projector program: a player carrying its project appended to its own file.
 #include <QApplication>
+#include <cstdio>
 
 #include "app/command_line.h"
 #include "app/projector_app.h"
@@ -18,10 +19,14 @@ int main(int argc, char** argv) {
         CPlayerDialog dialog(nullptr, static_cast<int>(templateId), runType);
         dialog.exec();
     };
+    services.reportProblem = [](const std::string& message) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+    };
     // Only the player window is supplied: an association request or an installation
     // run ends without a window, and no Flash Player check runs (see StartupServices).
 
     CProjectorApp app(CommandLineText(argc, argv), ProgramPath(), std::move(services));
+    if (argc == 2) app.SetFileToOpen(argv[1]);
     app.InitInstance();
     return app.ExitInstance();
 }

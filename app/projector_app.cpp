@@ -1,13 +1,20 @@
 #include "app/projector_app.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
+#include "app/command_line.h"
 #include "app/startup_plan.h"
+#include "payload/opened_file.h"
 #include "payload/payload_extractor.h"
 #include "platform/abandoned_work_folders.h"
+#include "project/movie_project.h"
+#include "project/project_file_writer.h"
 #include "project/project_settings.h"
 #include "util/file_tests.h"
+#include "util/opened_file_folder.h"
+#include "util/path_text.h"
 #include "util/work_folders.h"
 
 namespace {
@@ -47,9 +54,17 @@ bool CProjectorApp::InitInstance() {
     CreateSettings();
     projectLoaded_ = ExtractAndLoad(*settings_, runType_);
 
+    // A file opened from the command line was asked for by name: a screen saver among
+    // them runs without its run request.
+    bool opened = false;
+    if (!projectLoaded_ && IsFileArgument(fileToOpen_)) {
+        if (!OpenNamedFile(*settings_)) return false;
+        opened = true;
+    }
+
     const CProjectSettings& settings = *settings_;
     StartupPlan plan =
-        PlanStartup(commandLine_, projectLoaded_, runType_, settings.Options().checkFlashPlayer,
+        PlanStartup(commandLine_, projectLoaded_ && !opened, runType_, settings.Options().checkFlashPlayer,
                     settings.Options().checkFlashScreenSaver);
     switch (plan.action) {
     case RunAction::AssociateFileType:
@@ -94,6 +109,45 @@ bool CProjectorApp::ExtractAndLoad(CProjectSettings& settings, RunType& runType)
     return settings.Load(WorkFolder() + kProjectFileName);
 }
 
+// A movie (on its own or from a standalone-player projector) becomes a project of one
+// item written into the work folder and loaded like a payload's; a projector of ours
+// is extracted as if it were this program's own payload, run type included.
+bool CProjectorApp::OpenNamedFile(CProjectSettings& settings) {
+    const std::string& path = fileToOpen_;
+    OpenedFile file = ExamineOpenedFile(path);
+    if (!IsOpenable(file.kind)) return Fail(OpenedFileProblem(path, file.kind));
+    const std::string projectFile = WorkFolder() + kProjectFileName;
+    const std::string damaged = "Cannot open \"" + path + "\": the project it carries is damaged.";
+    if (file.kind == OpenedFileKind::Projector) {
+        RunType runType = RunType::Player;
+        if (!CPayloadExtractor().Extract(path, WorkFolder(), runType) || !settings.Load(projectFile))
+            return Fail(damaged);
+        runType_ = runType;
+        return true;
+    }
+    std::string movie;
+    if (!ReadOpenedMovie(path, file, movie))
+        return Fail("Cannot open \"" + path + "\": the file cannot be read.");
+    std::vector<std::uint8_t> bytes =
+        WriteProjectFile(MovieProject(FileNameOf(path), MovieFileNameFor(path), std::move(movie)));
+    {
+        std::ofstream out(projectFile, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) return Fail("Cannot open \"" + path + "\": the work folder cannot be written.");
+    }
+    runType_ = RunType::Player;
+    if (!settings.Load(projectFile)) return Fail(damaged);
+    std::error_code ec;
+    SetOpenedFileFolder(std::filesystem::absolute(path, ec).parent_path().string());
+    return true;
+}
+
+bool CProjectorApp::Fail(const std::string& message) {
+    exitStatus_ = 1;
+    if (services_.reportProblem) services_.reportProblem(message);
+    return false;
+}
+
 void CProjectorApp::RunPlayerWindow(const CProjectSettings& settings) {
     if (!services_.runPlayerWindow) return;
     services_.runPlayerWindow(ChoosePlayerTemplate(runType_, FrameOptionsOf(settings)), runType_);
@@ -104,5 +158,6 @@ int CProjectorApp::ExitInstance() {
     settings_.reset();  // its last reset empties the Workspace folder
     RemoveWorkFolder();
     workFolderLock_.Release();
-    return 0;
+    SetOpenedFileFolder({});
+    return exitStatus_;
 }

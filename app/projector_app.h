@@ -24,6 +24,8 @@ struct StartupServices {
     InstallPages* installPages = nullptr;
     // Told this run's work folder as soon as it exists and is locked.
     std::function<void(const std::string& workFolder)> workFolderCreated;
+    // Tells the user why the file named on the command line cannot be played.
+    std::function<void(const std::string& message)> reportProblem;
 };
 
 // The application object: start-up, the choice of what this run is, and exit
@@ -40,8 +42,16 @@ public:
     // window, the installation pages or the file association as the command line and
     // the run type decide. Always returns false: nothing runs after it.
     bool InitInstance();
-    // Deletes the settings and removes the work folder; returns the exit value 0.
+    // Deletes the settings and removes the work folder; returns the exit value: 0,
+    // or 1 when the file to open could not be played.
     int ExitInstance();
+
+    // The one path the command line consists of. When the program's own payload holds
+    // no loadable project, start-up plays this file instead: a Flash movie, a
+    // standalone-player projector or a projector of ours (see payload/opened_file.h).
+    // "2" and the screen-saver switches keep their meaning and are never taken as a
+    // file (see IsFileArgument).
+    void SetFileToOpen(std::string path) { fileToOpen_ = std::move(path); }
 
     bool ProjectLoaded() const { return projectLoaded_; }
     RunType CurrentRunType() const { return runType_; }
@@ -51,6 +61,8 @@ public:
 
 private:
     bool ExtractAndLoad(CProjectSettings& settings, RunType& runType);
+    bool OpenNamedFile(CProjectSettings& settings);
+    bool Fail(const std::string& message);
     void CreateSettings();
     void RunPlayerWindow(const CProjectSettings& settings);
 
@@ -59,6 +71,8 @@ private:
     StartupServices services_;
     std::unique_ptr<CProjectSettings> settings_;
     FolderLock workFolderLock_;
+    std::string fileToOpen_;
     bool projectLoaded_ = false;
+    int exitStatus_ = 0;
     RunType runType_ = RunType::Player;
 };

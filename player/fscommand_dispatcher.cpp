@@ -66,6 +66,32 @@ const std::array<BuiltInCommand, 11> kBuiltInCommands{{
      [](const std::string& a, FSCommandTarget& t) { return t.ExecuteSupportFile(a) ? 1 : 0; }},
 }};
 
+// The commands of the standalone player that movies made for it send. They apply only
+// when neither the table nor a plug-in answered, and leave the return code as it was.
+struct StandaloneCommand {
+    const char* name;
+    void (*run)(const std::string& arguments, FSCommandTarget& target);
+};
+
+// "true" or "false" without regard to case; anything else leaves the switch alone.
+void Switch(const std::string& arguments, FSCommandTarget& target, void (FSCommandTarget::*set)(bool)) {
+    if (EqualsIgnoringCase(arguments, "true"))
+        (target.*set)(true);
+    else if (EqualsIgnoringCase(arguments, "false"))
+        (target.*set)(false);
+}
+
+const std::array<StandaloneCommand, 5> kStandaloneCommands{{
+    {"quit", [](const std::string&, FSCommandTarget& t) { t.Exit(); }},
+    {"fullscreen",
+     [](const std::string& a, FSCommandTarget& t) { Switch(a, t, &FSCommandTarget::SetFullScreen); }},
+    {"showmenu",
+     [](const std::string& a, FSCommandTarget& t) { Switch(a, t, &FSCommandTarget::SetShowMenu); }},
+    {"trapallkeys",
+     [](const std::string& a, FSCommandTarget& t) { Switch(a, t, &FSCommandTarget::SetTrapAllKeys); }},
+    {"exec", [](const std::string& a, FSCommandTarget& t) { t.StartFSCommandProgram(a); }},
+}};
+
 }  // namespace
 
 void SetReturnCode(FSCommandTarget& target, int code) {
@@ -79,7 +105,15 @@ void DispatchFSCommand(const std::string& command, const std::string& arguments,
             return;
         }
     }
-    SetReturnCode(target, target.AskPlugins(command, arguments).value_or(-1));
+    std::optional<int> pluginCode = target.AskPlugins(command, arguments);
+    SetReturnCode(target, pluginCode.value_or(-1));
+    if (pluginCode) return;
+    for (const StandaloneCommand& standalone : kStandaloneCommands) {
+        if (EqualsIgnoringCase(command, standalone.name)) {
+            standalone.run(arguments, target);
+            return;
+        }
+    }
 }
 
 }  // namespace player

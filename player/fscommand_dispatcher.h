@@ -1,7 +1,10 @@
 #pragma once
 // The built-in FSCommands and the order in which a command is matched: the table
 // first (names compared without regard to case), then the plug-ins; the return code
-// always ends in the movie variable "_root.QvzRetVal".
+// always ends in the movie variable "_root.QvzRetVal". A command that neither answers
+// may still be one of the standalone player's own ("quit", "fullscreen", "showmenu",
+// "trapallkeys" with "true" or "false", "exec" with a program name), applied after the
+// return code -1 is set.
 #include <optional>
 #include <string>
 
@@ -27,6 +30,15 @@ public:
     // result text was applied.
     virtual std::optional<int> AskPlugins(const std::string& command, const std::string& arguments) = 0;
     virtual void SetVariable(const std::string& name, const std::string& value) = 0;
+
+    // The standalone player's own commands.
+    virtual void SetFullScreen(bool on) = 0;
+    // Whether the context menu shows the movie's entries.
+    virtual void SetShowMenu(bool on) = 0;
+    // Whether keys go to the movie instead of ending the program as exit keys.
+    virtual void SetTrapAllKeys(bool on) = 0;
+    // Starts a program of the "fscommand" folder beside the movie.
+    virtual void StartFSCommandProgram(const std::string& name) = 0;
 };
 
 extern const char* const kReturnVariable;  // "_root.QvzRetVal"

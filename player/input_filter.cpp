@@ -21,6 +21,8 @@ bool IsSystemKey(const KeyMessage& key) { return (key.alt && !key.ctrl) || key.v
 
 KeyVerdict CInputFilter::Key(const KeyMessage& key) const {
     if (IsSystemKey(key)) return KeyVerdict::PassOn;
+    // A movie that traps every key gets Esc too; no key ends the program.
+    if (rules_.trapAllKeys) return rules_.blockKeyboard == 1 ? KeyVerdict::Swallow : KeyVerdict::PassOn;
     const bool escape = key.virtualKey == kEscape;
     if ((escape && rules_.exitOnEscape) || rules_.exitOnAnyKey ||
         (rules_.exitOnHotKey && rules_.exitHotKey == HotKeyCode(key)))

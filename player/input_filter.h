@@ -17,6 +17,8 @@ struct InputRules {
     bool screenSaverRun = false;
     bool saverIgnoreMouseMove = false;
     bool saverIgnoreMouseClick = false;
+    // Set by the movie: keys go to it, none of them is an exit key.
+    bool trapAllKeys = false;
 };
 
 struct KeyMessage {

@@ -121,6 +121,10 @@ private:
     bool ExecuteSupportFile(const std::string& name) override;
     std::optional<int> AskPlugins(const std::string& command, const std::string& arguments) override;
     void SetVariable(const std::string& name, const std::string& value) override;
+    void SetFullScreen(bool on) override;
+    void SetShowMenu(bool on) override;
+    void SetTrapAllKeys(bool on) override;
+    void StartFSCommandProgram(const std::string& name) override;
     void RestartPlayOrder() override;
     void StopWatchTimer() override;
     void OpenFile(const std::string& file, const std::string& arguments) override;
@@ -176,6 +180,7 @@ private:
     QIcon icon_;
     RunType runType_;
     bool topmost_ = false;
+    bool showMenu_ = true;        // the movie's entries in the context menu (the movie's "showmenu")
     player::CInputFilter input_;  // holds the saver-armed flag
     bool shown_ = true;
     player::CPlayOrder playOrder_;

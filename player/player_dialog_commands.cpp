@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "player/fscommand_program.h"
 #include "player/media_wnd.h"
 #include "player/player_dialog.h"
 #include "player/result_string.h"
@@ -7,6 +8,8 @@
 #include "player/support_file_opener.h"
 #include "project/project_settings.h"
 #include "util/file_tests.h"
+#include "util/opened_file_folder.h"
+#include "util/path_text.h"
 #include "util/shell_open.h"
 #include "util/text_case.h"
 #include "util/work_folders.h"
@@ -66,6 +69,30 @@ void CPlayerDialog::Exit() { Quit(); }
 void CPlayerDialog::MinimizeWindow() { showMinimized(); }
 void CPlayerDialog::MaximizeWindow() { showMaximized(); }
 void CPlayerDialog::RestoreWindow() { showNormal(); }
+
+void CPlayerDialog::SetFullScreen(bool on) {
+    if (on)
+        showFullScreen();
+    else
+        showNormal();
+}
+
+void CPlayerDialog::SetShowMenu(bool on) { showMenu_ = on; }
+
+void CPlayerDialog::SetTrapAllKeys(bool on) {
+    player::InputRules rules = input_.Rules();
+    rules.trapAllKeys = on;
+    input_.SetRules(rules);
+}
+
+// The folder "fscommand" beside the movie now playing: beside the file named on the
+// command line when that is what plays, else beside the item's file.
+void CPlayerDialog::StartFSCommandProgram(const std::string& name) {
+    if (!OpenedFileFolder().empty())
+        player::StartFSCommandProgram(OpenedFileFolder(), name);
+    else if (currentItem_)
+        player::StartFSCommandProgram(FolderOf(currentItem_->FilePath()), name);
+}
 
 void CPlayerDialog::PlayMusic() {
     StopMusic();

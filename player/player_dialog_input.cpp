@@ -126,7 +126,7 @@ bool CPlayerDialog::FilterMouse(QMouseEvent* event) {
 std::unique_ptr<QMenu> CPlayerDialog::CreateContextMenu() {
     const ProjectOptions& o = settings_.Options();
     player::MenuSettings menu;
-    menu.movieControls = o.menuMovieControls != 0;
+    menu.movieControls = o.menuMovieControls != 0 && showMenu_;
     menu.playNext = o.menuPlayNext != 0;
     menu.playPrevious = o.menuPlayPrevious != 0;
     menu.maximize = o.menuMaximize != 0;

@@ -15,6 +15,7 @@
 #include "tools/command_registry.h"
 #include "tools/manifest.h"
 #include "tools/manifest_project_file.h"
+#include "tools/projector_writer.h"
 #include "util/work_folders.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage = "pack MANIFEST.json -o OUTPUT [--player PATH]";
-constexpr std::size_t kCopyChunk = 1 << 20;
 
 void PrintHelp() {
     std::printf(
@@ -36,13 +36,6 @@ void PrintHelp() {
         "  --player PATH   the player program (default: the projector next to this tool)\n",
         kUsage);
 }
-
-// One container entry to be written: the bytes of a file, or bytes made here.
-struct PackEntry {
-    std::string name;
-    fs::path file;
-    std::vector<std::uint8_t> bytes;  // used when `file` is empty
-};
 
 // The project file "tempArc.arc" for the manifest's project parts.
 bool AddProjectFile(const PackManifest& manifest, std::vector<PackEntry>& entries, std::string& error) {
@@ -85,74 +78,6 @@ bool CheckNames(const std::vector<PackEntry>& entries, std::string& error) {
     return true;
 }
 
-std::string DefaultPlayer() {
-    fs::path folder = ProgramFolder();
-    for (const fs::path& candidate : {folder / "projector", folder / ".." / "app" / "projector"})
-        if (fs::is_regular_file(candidate)) return fs::weakly_canonical(candidate).string();
-    return {};
-}
-
-bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool CopyPlayer(const std::string& player, ArchiveWriter& out) {
-    std::ifstream in(player, std::ios::binary);
-    if (!in) return false;
-    std::vector<std::uint8_t> chunk(kCopyChunk);
-    while (in) {
-        in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
-        out.Write(std::span(chunk.data(), static_cast<std::size_t>(in.gcount())));
-    }
-    return !in.bad() && out;
-}
-
-bool WriteProjector(const std::string& player, const std::vector<PackEntry>& entries, RunType runType,
-                    const std::string& output, std::string& error) {
-    ArchiveWriter out(output);
-    if (!out) {
-        error = "cannot create " + output;
-        return false;
-    }
-    if (!CopyPlayer(player, out)) {
-        error = "cannot copy the player " + player + " into " + output;
-        return false;
-    }
-    std::uint64_t start = out.Position();
-    WriteContainerHeader(out, {1, runType, static_cast<std::int32_t>(entries.size())});
-    for (const auto& entry : entries) {
-        std::vector<std::uint8_t> bytes;
-        if (!entry.file.empty() && !ReadWholeFile(entry.file, bytes)) {
-            error = "cannot read " + entry.file.string();
-            return false;
-        }
-        const auto& data = entry.file.empty() ? entry.bytes : bytes;
-        if (data.size() > std::numeric_limits<std::uint32_t>::max()) {
-            error = "entry \"" + entry.name + "\" is larger than 4 GiB";
-            return false;
-        }
-        out.String(entry.name);
-        WriteBlob(out, data);
-    }
-    std::uint64_t length = out.Position() - start;
-    if (length > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-        error = "the container is larger than 2 GiB";
-        return false;
-    }
-    out.Int32(static_cast<std::int32_t>(length));
-    out.Int32(static_cast<std::int32_t>(kPayloadSignature));
-    if (!out.Close()) {
-        error = "cannot write " + output;
-        return false;
-    }
-    struct stat info {};
-    if (stat(player.c_str(), &info) == 0) chmod(output.c_str(), info.st_mode & 0777);
-    return true;
-}
-
 int RunPack(const std::vector<std::string>& args) {
     if (WantsHelp(args)) {
         PrintHelp();
@@ -185,25 +110,8 @@ int RunPack(const std::vector<std::string>& args) {
         return 1;
     }
 
-    if (player.empty()) player = DefaultPlayer();
-    if (player.empty()) {
-        std::fprintf(
-            stderr, "pack: no projector program found next to projector-tool; give one with --player PATH\n");
-        return 1;
-    }
-    if (!fs::is_regular_file(player)) {
-        std::fprintf(stderr, "pack: player %s is not a file\n", player.c_str());
-        return 1;
-    }
-    PayloadLocation existing;
-    if (LocatePayload(player, existing)) {
-        std::fprintf(stderr, "pack: player %s already carries a payload; give the bare player program\n",
-                     player.c_str());
-        return 1;
-    }
-    std::error_code ignored;
-    if (fs::exists(output) && fs::equivalent(player, output, ignored)) {
-        std::fprintf(stderr, "pack: the output must not be the player program itself\n");
+    if (!CheckPlayer(player, output, error)) {
+        std::fprintf(stderr, "pack: %s\n", error.c_str());
         return 1;
     }
 

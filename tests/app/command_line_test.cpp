@@ -35,3 +35,21 @@ TEST(CommandLine, ScreenSaverRunRequest) {
         EXPECT_EQ(IsScreenSaverRunRequest(text), expected) << "'" << text << "'";
     }
 }
+
+TEST(CommandLine, FileArgumentIsNoSwitch) {
+    for (auto [text, expected] : std::vector<std::pair<std::string, bool>>{{"movie.swf", true},
+                                                                           {"/srv/show/movie.swf", true},
+                                                                           {"/p/a.swf", true},
+                                                                           {"22", true},
+                                                                           {"2", false},
+                                                                           {"", false},
+                                                                           {"/s", false},
+                                                                           {"/S", false},
+                                                                           {"/c", false},
+                                                                           {"/c:1234", false},
+                                                                           {"/P 77", false},
+                                                                           {"##", false},
+                                                                           {"##x.swf", false}}) {
+        EXPECT_EQ(IsFileArgument(text), expected) << "'" << text << "'";
+    }
+}

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "app/projector_app.h"
+#include "builders/swf_builder.h"
 #include "payload/archive_writer.h"
 #include "payload/container.h"
 #include "platform/folder_lock.h"
 #include "project/project_file_writer.h"
 #include "project/project_settings.h"
 #include "tests/support/temp_dir.h"
+#include "util/opened_file_folder.h"
+#include "util/path_text.h"
 #include "util/work_folders.h"
 
 namespace fs = std::filesystem;
@@ -97,7 +100,8 @@ protected:
     void TearDown() override { ForgetWorkFolder(); }
 
     // Runs start-up and exit processing with services that record their calls.
-    std::vector<std::string> Run(const std::string& commandLine, const std::string& programPath) {
+    std::vector<std::string> Run(const std::string& commandLine, const std::string& programPath,
+                                 const std::string& fileToOpen = {}) {
         std::vector<std::string> log;
         RecordingPages pages(log);
         StartupServices services;
@@ -109,16 +113,26 @@ protected:
             FolderLock probe;
             workFolderWasLocked = !probe.TryLock(WorkFolder());
             workFolder = WorkFolder();
+            openedFolder = OpenedFileFolder();
+            if (settings) {
+                title = settings->Options().windowTitle;
+                CMovieItem* first = settings->MovieItemAt(0);
+                firstItem = first ? FileNameOf(first->FilePath()) + " " + std::to_string(first->Width()) +
+                                        "x" + std::to_string(first->Height())
+                                  : "";
+            }
         };
+        services.reportProblem = [&](const std::string& message) { log.push_back("problem: " + message); };
         services.associateFileType = [&] { log.push_back("associate"); };
         services.checkFlashPlayer = [&] { log.push_back("flash check"); };
         services.installPages = &pages;
         CProjectorApp app(commandLine, programPath, services);
+        app.SetFileToOpen(fileToOpen);
         EXPECT_FALSE(app.InitInstance());
         loaded = app.ProjectLoaded();
         runType = app.CurrentRunType();
         if (workFolder.empty()) workFolder = WorkFolder();
-        EXPECT_EQ(app.ExitInstance(), 0);
+        exitStatus = app.ExitInstance();
         return log;
     }
 
@@ -127,9 +141,25 @@ protected:
     RunType runType = RunType::Player;
     bool workFolderWasLocked = false;
     std::string workFolder;
+    int exitStatus = -1;
+    std::string title;
+    std::string firstItem;
+    std::string openedFolder;
 };
 
 using Log = std::vector<std::string>;
+
+std::string Movie() {
+    swfbuild::SwfBuilder swf(6, 320, 240);
+    swf.ShowFrame();
+    return swf.Bytes(swfbuild::Compression::Zlib);
+}
+
+std::string StandaloneProjector(const std::string& movie) {
+    std::string file = "MZ stands in for a program" + movie + "\x56\x34\x12\xFA";
+    for (int i = 0; i < 4; ++i) file += static_cast<char>((movie.size() >> (8 * i)) & 0xFF);
+    return file;
+}
 
 }  // namespace
 
@@ -214,4 +244,78 @@ TEST_F(ProjectorAppTest, StartUpRemovesAbandonedFoldersOnly) {
     EXPECT_FALSE(fs::exists(base + "/1234567"));
     EXPECT_TRUE(fs::exists(base + "/7654321"));
     EXPECT_EQ(fs::path(workFolder).parent_path(), fs::path(base));
+}
+
+TEST_F(ProjectorAppTest, WithoutItsOwnProjectPlaysTheNamedFile) {
+    WriteFileBytes(dir / "plain", "a program without payload");
+    WriteFileBytes(dir / "Clock.swf", Movie());
+    EXPECT_EQ(Run("Clock.swf", dir / "plain", dir / "Clock.swf"),
+              (Log{"flash check", "window 1925 Player items 1"}));
+    EXPECT_EQ(exitStatus, 0);
+    EXPECT_EQ(title, "Clock.swf");
+    EXPECT_EQ(firstItem, "Clock.swf 320x240");
+    EXPECT_EQ(openedFolder, dir.Path().string());  // where its "fscommand" folder lies
+    EXPECT_EQ(OpenedFileFolder(), "");
+
+    WriteFileBytes(dir / "Game.exe", StandaloneProjector(Movie()));
+    EXPECT_EQ(Run("Game.exe", dir / "plain", dir / "Game.exe"),
+              (Log{"flash check", "window 1925 Player items 1"}));
+    EXPECT_EQ(exitStatus, 0);
+    EXPECT_EQ(title, "Game.exe");
+    EXPECT_EQ(firstItem, "Game.swf 320x240");
+    EXPECT_FALSE(fs::exists(workFolder));
+}
+
+TEST_F(ProjectorAppTest, ANamedProjectorOfOursRunsWithItsRunType) {
+    WriteFileBytes(dir / "plain", "a program without payload");
+    ProjectFileContent content = TwoItemProject();
+    content.options.checkFlashScreenSaver = 0;
+    WriteProgram(dir / "saver.scr", 2, {{"tempArc.arc", ProjectBytes(content)}});
+    // Named on the command line, a screen saver needs no run request.
+    EXPECT_EQ(Run("saver.scr", dir / "plain", dir / "saver.scr"), (Log{"window 1917 ScreenSaver items 2"}));
+    EXPECT_EQ(title, "Loaded show");
+    EXPECT_EQ(openedFolder, "");
+    EXPECT_EQ(runType, RunType::ScreenSaver);
+    WriteProgram(dir / "setup.exe", 1, {{"tempArc.arc", ProjectBytes(content)}});
+    EXPECT_EQ(Run("setup.exe", dir / "plain", dir / "setup.exe"), (Log{"install application"}));
+    EXPECT_EQ(exitStatus, 0);
+}
+
+TEST_F(ProjectorAppTest, ItsOwnProjectAndTheSwitchesComeFirst) {
+    WriteFileBytes(dir / "Clock.swf", Movie());
+    WriteProgram(dir / "show", 0, {{"tempArc.arc", ProjectBytes(TwoItemProject())}});
+    EXPECT_EQ(Run("x", dir / "show", dir / "Clock.swf"), (Log{"flash check", "window 1925 Player items 2"}));
+    EXPECT_EQ(title, "Loaded show");
+    WriteFileBytes(dir / "plain", "a program without payload");
+    EXPECT_EQ(Run("2", dir / "plain", "2"), (Log{"associate"}));
+    EXPECT_EQ(Run("/s", dir / "plain", "/s"), (Log{"flash check", "window 1925 Player items 0"}));
+    EXPECT_EQ(exitStatus, 0);
+}
+
+TEST_F(ProjectorAppTest, AFileThatCannotBePlayedEndsWithAMessageAndStatusOne) {
+    WriteFileBytes(dir / "plain", "a program without payload");
+    fs::create_directory(dir / "folder");
+    WriteFileBytes(dir / "empty", "");
+    WriteFileBytes(dir / "text", "hello\n");
+    WriteProgram(dir / "broken", 0, {}, "broken.bin");
+    const struct {
+        std::string file;
+        std::string problem;
+    } cases[] = {
+        {"folder", "it is a folder"},
+        {"absent", "there is no such file"},
+        {"empty", "the file is empty"},
+        {"text", "it is neither a Flash movie nor a projector"},
+        {"broken", "the project it carries is damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Log log = Run(c.file, dir / "plain", dir / c.file);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("problem: Cannot open \"" + dir / c.file + "\": " + c.problem),
+                  std::string::npos)
+            << log[0];
+        EXPECT_EQ(exitStatus, 1);
+        EXPECT_FALSE(fs::exists(workFolder));
+    }
 }

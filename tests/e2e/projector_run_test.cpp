@@ -178,7 +178,121 @@ void WriteMovieStoppingAtItsEnd(const std::string& path, int frames) {
     swf.Save(path);
 }
 
+// A movie that calls fscommand("quit") on its third frame.
+std::string MovieQuittingOnItsThirdFrame() {
+    swfbuild::SwfBuilder swf(6, 320, 240, 12);
+    swf.ShowFrame();
+    swf.ShowFrame();
+    ActionAssembler quit;
+    quit.GetUrl("FSCommand:quit", "");
+    swf.DoAction(quit.Bytes());
+    swf.ShowFrame();
+    swf.ShowFrame();
+    return swf.Bytes();
+}
+
+// A standalone-player projector: a program, the movie, then the signature word
+// 0xFA123456 and the movie's length, both little-endian.
+std::string StandalonePlayerProjector(const std::string& program, const std::string& movie) {
+    std::string file = program + movie + "\x56\x34\x12\xFA";
+    for (int i = 0; i < 4; ++i) file += static_cast<char>((movie.size() >> (8 * i)) & 0xFF);
+    return file;
+}
+
 }  // namespace
+
+TEST_F(ProjectorRun, TheBarePlayerPlaysANamedMovieOrStandaloneProjectorUntilItQuits) {
+    const std::string movie = MovieQuittingOnItsThirdFrame();
+    WriteFileBytes(dir / "quits.swf", movie);
+    WriteFileBytes(dir / "quits.exe", StandalonePlayerProjector(ReadFileBytes(PROJECTOR_TOOL_PATH), movie));
+    for (const char* name : {"quits.swf", "quits.exe"}) {
+        SCOPED_TRACE(name);
+        pid_t pid = Spawn({PROJECTOR_PATH, dir / name});
+        ASSERT_GT(pid, 0);
+        auto status = WaitFor(pid, kRunLimit);
+        ASSERT_TRUE(status) << "the movie did not end the program";
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+        EXPECT_EQ(WEXITSTATUS(*status), 0);
+        EXPECT_TRUE(RunFolders().empty());
+    }
+}
+
+TEST_F(ProjectorRun, ANamedMovieStartsAProgramOfTheFscommandFolderBesideIt) {
+    swfbuild::SwfBuilder swf(6, 320, 240, 12);
+    ActionAssembler exec;
+    exec.GetUrl("FSCommand:exec", "mark");
+    exec.GetUrl("FSCommand:exec", "../outside");
+    swf.DoAction(exec.Bytes());
+    swf.ShowFrame();
+    swf.ShowFrame();
+    ActionAssembler quit;
+    quit.GetUrl("FSCommand:quit", "");
+    swf.DoAction(quit.Bytes());
+    swf.ShowFrame();
+    fs::create_directories(dir.Path() / "movie/fscommand");
+    swf.Save(dir / "movie/runs.swf");
+    WriteFileBytes(dir / "movie/fscommand/mark", "#!/bin/sh\necho \"$#\" > \"" + dir / "marked" + "\"\n");
+    WriteFileBytes(dir / "movie/outside", "#!/bin/sh\ntouch \"" + dir / "escaped" + "\"\n");
+    fs::permissions(dir / "movie/fscommand/mark", fs::perms::owner_all);
+    fs::permissions(dir / "movie/outside", fs::perms::owner_all);
+    pid_t pid = Spawn({PROJECTOR_PATH, dir / "movie/runs.swf"});
+    ASSERT_GT(pid, 0);
+    auto status = WaitFor(pid, kRunLimit);
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    for (int i = 0; i < 100 && !fs::exists(dir / "marked"); ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(ReadFileBytes(dir / "marked"), "0\n");  // started, with no arguments
+    EXPECT_FALSE(fs::exists(dir / "escaped"));
+}
+
+TEST_F(ProjectorRun, AnImportedStandaloneProjectorPlaysUntilItsMovieQuits) {
+    WriteFileBytes(dir / "quits.exe", StandalonePlayerProjector(ReadFileBytes(PROJECTOR_TOOL_PATH),
+                                                                MovieQuittingOnItsThirdFrame()));
+    pid_t tool = Spawn({PROJECTOR_TOOL_PATH, "import", dir / "quits.exe", "-o", dir / "imported", "--player",
+                        PROJECTOR_PATH});
+    ASSERT_GT(tool, 0);
+    auto imported = WaitFor(tool, kSignalLimit);
+    ASSERT_TRUE(imported && WIFEXITED(*imported) && WEXITSTATUS(*imported) == 0);
+    pid_t pid = Spawn({dir / "imported"});
+    ASSERT_GT(pid, 0);
+    auto status = WaitFor(pid, kRunLimit);
+    ASSERT_TRUE(status) << "the movie did not end the program";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(RunFolders().empty());
+}
+
+TEST_F(ProjectorRun, TheBarePlayerPlaysAProjectorOfOursCarriedByAForeignProgramToExit) {
+    WriteMovie(dir / "bye.swf", 1, "Exit");
+    WriteFileBytes(dir / "manifest.json",
+                   R"({"settings": {"windowTitle": "Carried show", "checkFlashPlayer": 0},
+        "playlist": [{"file": "bye.swf", "advanceMode": "Never"}]})");
+    WriteFileBytes(dir / "carrier.exe", "MZ\x90 a program built for another system");
+    pid_t tool = Spawn({PROJECTOR_TOOL_PATH, "pack", dir / "manifest.json", "-o", dir / "carried.exe",
+                        "--player", dir / "carrier.exe"});
+    ASSERT_GT(tool, 0);
+    auto packed = WaitFor(tool, kSignalLimit);
+    ASSERT_TRUE(packed && WIFEXITED(*packed) && WEXITSTATUS(*packed) == 0);
+    pid_t pid = Spawn({PROJECTOR_PATH, dir / "carried.exe"});
+    ASSERT_GT(pid, 0);
+    auto status = WaitFor(pid, kRunLimit);
+    ASSERT_TRUE(status) << "the show did not end by itself";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(RunFolders().empty());
+}
+
+TEST_F(ProjectorRun, TheBarePlayerGivenAFileItCannotPlayEndsWithStatusOne) {
+    WriteFileBytes(dir / "notes.txt", "not a movie\n");
+    for (const std::string& path : {dir.Path().string(), dir / "notes.txt", dir / "absent.swf"}) {
+        SCOPED_TRACE(path);
+        pid_t pid = Spawn({PROJECTOR_PATH, path});
+        ASSERT_GT(pid, 0);
+        auto status = WaitFor(pid, kSignalLimit);
+        ASSERT_TRUE(status && WIFEXITED(*status));
+        EXPECT_EQ(WEXITSTATUS(*status), 1);
+        EXPECT_TRUE(RunFolders().empty());
+    }
+}
 
 TEST_F(ProjectorRun, ThreeItemShowEndsByItselfAndLeavesNoWorkFolder) {
     std::string show = ThreeItemShow();

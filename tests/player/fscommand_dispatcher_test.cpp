@@ -43,6 +43,14 @@ public:
     void SetVariable(const std::string& name, const std::string& value) override {
         variables.emplace_back(name, value);
     }
+    void SetFullScreen(bool on) override {
+        calls.push_back(std::string("fullscreen ") + (on ? "on" : "off"));
+    }
+    void SetShowMenu(bool on) override { calls.push_back(std::string("showmenu ") + (on ? "on" : "off")); }
+    void SetTrapAllKeys(bool on) override {
+        calls.push_back(std::string("trapallkeys ") + (on ? "on" : "off"));
+    }
+    void StartFSCommandProgram(const std::string& name) override { calls.push_back("exec " + name); }
     std::string ReturnCode() const {
         return variables.empty() || variables.back().first != "_root.QvzRetVal" ? "<none>"
                                                                                 : variables.back().second;
@@ -95,4 +103,33 @@ TEST(DispatchFSCommand, NegativeCodesAreWrittenWithTheirSign) {
     target.pluginCode = -42;
     player::DispatchFSCommand("Custom", "", target);
     EXPECT_EQ(target.ReturnCode(), "-42");
+}
+
+TEST(DispatchFSCommand, StandalonePlayerCommandsApplyOnlyWhenNothingElseAnswers) {
+    struct Case {
+        std::string command, arguments;
+        std::optional<int> pluginCode;
+        std::vector<std::string> calls;
+        std::string code;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"quit", "", std::nullopt, {"plugins quit|", "exit"}, "-1"},
+             {"QUIT", "", std::nullopt, {"plugins QUIT|", "exit"}, "-1"},
+             {"quit", "", 5, {"plugins quit|"}, "5"},
+             {"quits", "", std::nullopt, {"plugins quits|"}, "-1"},
+             {"fullscreen", "true", std::nullopt, {"plugins fullscreen|true", "fullscreen on"}, "-1"},
+             {"FullScreen", "FALSE", std::nullopt, {"plugins FullScreen|FALSE", "fullscreen off"}, "-1"},
+             {"fullscreen", "yes", std::nullopt, {"plugins fullscreen|yes"}, "-1"},
+             {"fullscreen", "true", 0, {"plugins fullscreen|true"}, "0"},
+             {"showmenu", "false", std::nullopt, {"plugins showmenu|false", "showmenu off"}, "-1"},
+             {"trapallkeys", "true", std::nullopt, {"plugins trapallkeys|true", "trapallkeys on"}, "-1"},
+             {"exec", "tool.sh", std::nullopt, {"plugins exec|tool.sh", "exec tool.sh"}, "-1"},
+             {"exec", "tool.sh", 1, {"plugins exec|tool.sh"}, "1"},
+         }) {
+        RecordingTarget target;
+        target.pluginCode = c.pluginCode;
+        player::DispatchFSCommand(c.command, c.arguments, target);
+        EXPECT_EQ(target.calls, c.calls) << c.command;
+        EXPECT_EQ(target.ReturnCode(), c.code) << c.command;
+    }
 }

@@ -80,6 +80,24 @@ TEST(InputFilter, KeysByTheExitAndBlockingRules) {
          KeyVerdict::Swallow},
         {"blocked keyboard still ends on Esc", Rules([](InputRules& r) { r.blockKeyboard = 1; }), Key(kEsc),
          KeyVerdict::QuitAndPassOn},
+        {"trapped keys: Esc goes to the movie", Rules([](InputRules& r) { r.trapAllKeys = true; }), Key(kEsc),
+         KeyVerdict::PassOn},
+        {"trapped keys: no exit on any key", Rules([](InputRules& r) {
+             r.trapAllKeys = true;
+             r.exitOnAnyKey = true;
+         }),
+         Key(kX), KeyVerdict::PassOn},
+        {"trapped keys: the hot key goes to the movie", Rules([](InputRules& r) {
+             r.trapAllKeys = true;
+             r.exitOnHotKey = true;
+             r.exitHotKey = 0x158;
+         }),
+         Key(kX, true), KeyVerdict::PassOn},
+        {"trapped keys: a blocked keyboard still swallows", Rules([](InputRules& r) {
+             r.trapAllKeys = true;
+             r.blockKeyboard = 1;
+         }),
+         Key(kEsc), KeyVerdict::Swallow},
         {"blocking needs the value 1", Rules([](InputRules& r) { r.blockKeyboard = 2; }), Key(kX),
          KeyVerdict::PassOn},
     };

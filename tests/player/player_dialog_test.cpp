@@ -549,3 +549,18 @@ TEST_F(PlayerDialogTest, AboutFromTheMenuAndTheSystemMenuOpensTheAboutBox) {
         EXPECT_EQ(caption, "About Harbour Tour");
     }
 }
+
+TEST_F(PlayerDialogTest, StandalonePlayerCommandsChangeTheWindowAndItsMenu) {
+    Open(ThreeMovies());
+    const std::string withControls = Describe(*dialog_->CreateContextMenu());
+    dialog_->DispatchFSCommand("showmenu", "false");
+    const std::string without = Describe(*dialog_->CreateContextMenu());
+    EXPECT_EQ(without.rfind("- | Play Next", 0), 0u) << without;
+    dialog_->DispatchFSCommand("showmenu", "true");
+    EXPECT_EQ(Describe(*dialog_->CreateContextMenu()), withControls);
+
+    dialog_->DispatchFSCommand("fullscreen", "true");
+    EXPECT_TRUE(dialog_->windowState() & Qt::WindowFullScreen);
+    dialog_->DispatchFSCommand("fullscreen", "false");
+    EXPECT_FALSE(dialog_->windowState() & Qt::WindowFullScreen);
+}

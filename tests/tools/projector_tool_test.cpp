@@ -50,7 +50,76 @@ std::string Pattern(std::size_t size, char base) {
     return bytes;
 }
 
+std::string Movie() {
+    swfbuild::SwfBuilder swf(6, 320, 240);
+    swf.ShowFrame();
+    return swf.Bytes(swfbuild::Compression::Zlib);
+}
+
+// The standalone player's trailer: the signature word 0xFA123456, then the length.
+std::string StandaloneTrailer(std::uint32_t length) {
+    return "\x56\x34\x12\xFA" + Int32Bytes(static_cast<std::int32_t>(length));
+}
+
 }  // namespace
+
+TEST(ProjectorTool, ImportMakesAOneMovieProjectorOfAStandaloneProjectorOrAMovie) {
+    TempDir dir;
+    const std::string movie = Movie();
+    WriteFileBytes(dir / "player", "player program bytes");
+    WriteFileBytes(dir / "Space Game.exe", "MZ some program" + movie + StandaloneTrailer(movie.size()));
+    WriteFileBytes(dir / "intro.swf", movie);
+    struct Case {
+        std::string legacy, title, file;
+    };
+    for (const Case& c : std::vector<Case>{{"Space Game.exe", "Space Game", "Space Game.swf"},
+                                           {"intro.swf", "intro", "intro.swf"}}) {
+        SCOPED_TRACE(c.legacy);
+        ToolRun import = Tool({"import", dir / c.legacy, "-o", dir / "out", "--player", dir / "player"});
+        ASSERT_EQ(import.exitCode, 0) << import.output;
+        EXPECT_EQ(ReadFileBytes(dir / "out").rfind("player program bytes", 0), 0u);
+        ToolRun inspect = Tool({"inspect", dir / "out"});
+        ASSERT_EQ(inspect.exitCode, 0) << inspect.output;
+        auto report = nlohmann::json::parse(inspect.output);
+        EXPECT_EQ(report["runType"], "Player");
+        EXPECT_EQ(report["loaded"], true);
+        EXPECT_EQ(report["settings"]["windowTitle"], c.title);
+        EXPECT_EQ(report["settings"]["sizeMode"], 0);  // the window follows the first movie
+        ASSERT_EQ(report["playlist"].size(), 1u);
+        EXPECT_EQ(report["playlist"][0]["file"], c.file);
+        EXPECT_EQ(report["playlist"][0]["width"], 320);
+        EXPECT_EQ(report["playlist"][0]["height"], 240);
+        ToolRun extract = Tool({"extract", dir / "out", dir / ("x-" + c.title)});
+        ASSERT_EQ(extract.exitCode, 0) << extract.output;
+        fs::remove(dir / "out");
+    }
+}
+
+TEST(ProjectorTool, ImportRefusesWhatItCannotPlayAndWritesNothing) {
+    TempDir dir;
+    WriteFileBytes(dir / "player", "player program bytes");
+    fs::create_directory(dir / "folder");
+    WriteFileBytes(dir / "empty", "");
+    WriteFileBytes(dir / "text", "just text");
+    WriteFileBytes(dir / "ours", PayloadBuilder().Entry("tempArc.arc", "x").Projector());
+    WriteFileBytes(dir / "long", "MZ" + Movie() + StandaloneTrailer(1 << 20));
+    WriteFileBytes(dir / "nomovie", "MZ program, not a movie" + StandaloneTrailer(10));
+    struct Case {
+        std::string file, message;
+    };
+    for (const Case& c : std::vector<Case>{{"folder", "it is a folder"},
+                                           {"empty", "the file is empty"},
+                                           {"text", "neither a Flash movie nor a projector"},
+                                           {"ours", "already a projector"},
+                                           {"long", "reaches before the start of the file"},
+                                           {"nomovie", "is not a Flash movie"},
+                                           {"absent", "no such file"}}) {
+        ToolRun run = Tool({"import", dir / c.file, "-o", dir / "x", "--player", dir / "player"});
+        EXPECT_EQ(run.exitCode, 1) << c.file;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(fs::exists(dir.Path() / "x"));
+}
 
 TEST(ProjectorTool, PackInspectExtractRoundTrip) {
     TempDir dir;
@@ -149,7 +218,7 @@ TEST(ProjectorTool, BadInputGivesAMessageAndANonZeroExit) {
 }
 
 TEST(ProjectorTool, EveryCommandHasHelp) {
-    for (const char* command : {"pack", "inspect", "extract", "retype", "render", "bench"}) {
+    for (const char* command : {"pack", "inspect", "extract", "retype", "render", "bench", "import"}) {
         ToolRun run = Tool({command, "--help"});
         EXPECT_EQ(run.exitCode, 0) << command;
         EXPECT_NE(run.output.find(std::string("usage: projector-tool ") + command), std::string::npos)
