@@ -12,8 +12,6 @@
 
 namespace swfbuild {
 
-namespace {
-
 std::string ZlibCompress(std::string_view data) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     std::string out(size, '\0');
@@ -23,6 +21,8 @@ std::string ZlibCompress(std::string_view data) {
     out.resize(size);
     return out;
 }
+
+namespace {
 
 // LZMA as the "ZWS" files carry it: the 5 property bytes, then the raw stream
 // (the ".lzma" header's 8-byte size field is left out).
@@ -303,6 +303,22 @@ uint16_t SwfBuilder::DefineBitsJpeg3(const Picture& picture, int quality) {
     w.Bytes(jpeg);
     w.Bytes(ZlibCompress(alpha));
     Tag(TagCode::DefineBitsJPEG3, w.Data(), true);
+    return id;
+}
+
+uint16_t SwfBuilder::DefineBitsJpegData(int version, std::string_view imageData, std::string_view alphaData,
+                                        uint16_t deblocking) {
+    static const TagCode kCodes[] = {TagCode::DefineBitsJPEG2, TagCode::DefineBitsJPEG3,
+                                     TagCode::DefineBitsJPEG4};
+    version = std::clamp(version, 2, 4);
+    uint16_t id = nextId_++;
+    SwfWriter w;
+    w.UI16(id);
+    if (version >= 3) w.UI32(static_cast<uint32_t>(imageData.size()));
+    if (version == 4) w.UI16(deblocking);
+    w.Bytes(imageData);
+    if (version >= 3) w.Bytes(alphaData);
+    Tag(kCodes[version - 2], w.Data(), true);
     return id;
 }
 

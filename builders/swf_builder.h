@@ -74,7 +74,11 @@ enum class TagCode : uint16_t {
     DefineFont3 = 75,
     DefineShape4 = 83,
     StartSound2 = 89,
+    DefineBitsJPEG4 = 90,
 };
+
+// A zlib stream of `data`, as bitmap tags and "CWS" files hold it.
+std::string ZlibCompress(std::string_view data);
 
 // Clip event flags of PlaceObject2/3 clip actions, as the bytes are written.
 enum ClipEvent : uint32_t {
@@ -228,6 +232,11 @@ public:
                                 LosslessFormat format = LosslessFormat::Argb32);
     uint16_t DefineBitsJpeg2(const Picture& picture, int quality = 95);
     uint16_t DefineBitsJpeg3(const Picture& picture, int quality = 95);
+    // DefineBitsJPEG2, 3 or 4 (by `version`) holding `imageData` as given (JPEG, PNG
+    // or GIF bytes, or damaged ones) and, from version 3, `alphaData` as given (the
+    // zlib plane of one opacity byte per pixel); version 4 adds `deblocking`.
+    uint16_t DefineBitsJpegData(int version, std::string_view imageData, std::string_view alphaData = {},
+                                uint16_t deblocking = 0);
     // JPEGTables (once per movie) plus an abbreviated DefineBits image.
     uint16_t DefineBits(const Picture& picture, int quality = 95);
     // fontVersion 1: DefineFont (glyph indices only); 2: DefineFont2; 3: DefineFont3.

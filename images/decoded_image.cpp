@@ -8,6 +8,7 @@ bool DecodedImage::StartSingleFrame(int64_t w, int64_t h) {
     height = static_cast<int>(h);
     frameCount = 1;
     delays.clear();
+    alpha.clear();
     frames.assign(static_cast<size_t>(w * h * 3), 0);
     return true;
 }

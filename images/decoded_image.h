@@ -13,6 +13,9 @@ struct DecodedImage {
     int frameCount = 0;
     std::vector<uint8_t> frames;
     std::vector<int32_t> delays;  // one per frame when there are two or more
+    // One opacity byte per pixel of each frame, laid out like `frames`; filled only
+    // when the caller asked to keep transparency and the picture can hold some.
+    std::vector<uint8_t> alpha;
 
     // Sets the size and one black frame; false when the size is outside the caps.
     bool StartSingleFrame(int64_t w, int64_t h);
@@ -21,5 +24,6 @@ struct DecodedImage {
 
 // What happens to transparency. The content-sniffing path draws the picture onto a
 // transparent canvas, so a fully transparent pixel comes out black; the by-format
-// path takes the colour channels as stored.
-enum class AlphaRule { Ignore, TransparentToBlack };
+// path takes the colour channels as stored. Keep takes them as stored too and hands
+// the opacity back in `alpha`.
+enum class AlphaRule { Ignore, TransparentToBlack, Keep };

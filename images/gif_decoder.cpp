@@ -71,6 +71,11 @@ public:
             std::fill_n(opaque_.begin() + static_cast<ptrdiff_t>(y) * width_ + r.left, r.right - r.left, 0);
     }
     void SaveTo(GifCanvas& copy) const { copy = *this; }
+    bool AnyTransparent() const { return std::find(opaque_.begin(), opaque_.end(), 0) != opaque_.end(); }
+    // 255 for each opaque pixel, 0 for each transparent one.
+    void EmitAlpha(uint8_t* to) const {
+        for (uint8_t o : opaque_) *to++ = o ? 255 : 0;
+    }
 
     // The frame as a picture shows it: transparent pixels black.
     void Emit(uint8_t* to, bool markBlack) const {
@@ -133,6 +138,7 @@ public:
         out.height = canvas_.Height();
         out.frameCount = frameCount_;
         out.frames = std::move(frames_);
+        out.alpha = std::move(alpha_);
         out.delays.clear();
         if (frameCount_ >= 2) out.delays = std::move(delays_);
         return true;
@@ -209,6 +215,12 @@ private:
         size_t frameBytes = static_cast<size_t>(canvas_.Width()) * canvas_.Height() * 3;
         frames_.resize(frames_.size() + frameBytes);
         canvas_.Emit(frames_.data() + frames_.size() - frameBytes, options_.markBlack);
+        size_t pixels = frameBytes / 3;
+        if (options_.keepAlpha && (!alpha_.empty() || canvas_.AnyTransparent())) {
+            alpha_.resize(pixels * frameCount_, 255);  // the frames before were wholly opaque
+            alpha_.resize(alpha_.size() + pixels);
+            canvas_.EmitAlpha(alpha_.data() + alpha_.size() - pixels);
+        }
         delays_.push_back(delay);
         ++frameCount_;
     }
@@ -221,6 +233,7 @@ private:
     FrameControl pending_;
     std::vector<uint8_t> frames_;
     std::vector<int32_t> delays_;
+    std::vector<uint8_t> alpha_;
     int frameCount_ = 0;
 };
 

@@ -3,8 +3,9 @@
 
 // How much of a GIF to decode and how opaque black is stored.
 struct GifOptions {
-    bool allFrames = true;  // every frame with its delay, or only the first frame
-    bool markBlack = true;  // opaque pure black becomes (1, 0, 0), telling it from transparency
+    bool allFrames = true;   // every frame with its delay, or only the first frame
+    bool markBlack = true;   // opaque pure black becomes (1, 0, 0), telling it from transparency
+    bool keepAlpha = false;  // hand back which pixels are opaque (255) or transparent (0)
 };
 
 // GIF through giflib. Frames are composed on the logical screen the way an animation

@@ -94,8 +94,11 @@ bool DecodePng(ByteView data, DecodedImage& out, AlphaRule alpha) {
         for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + static_cast<size_t>(y) * width * 4;
         png_read_image(png, rows.data());
         uint8_t* to = out.frames.data();
-        for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i, to += 3) {
+        size_t n = static_cast<size_t>(width) * height;
+        if (alpha == AlphaRule::Keep) out.alpha.resize(n);
+        for (size_t i = 0; i < n; ++i, to += 3) {
             const uint8_t* p = &rgba[i * 4];
+            if (alpha == AlphaRule::Keep) out.alpha[i] = p[3];
             bool clear = alpha == AlphaRule::TransparentToBlack && p[3] == 0;
             to[0] = clear ? 0 : p[0];
             to[1] = clear ? 0 : p[1];

@@ -31,29 +31,54 @@ std::span<const uint8_t> StripBrokenJpegPrefix(std::span<const uint8_t> data) {
     return data;
 }
 
+// Colours as stored and, where the picture has them, opacities, premultiplied.
 std::unique_ptr<BitmapDefinition> FromDecoded(uint16_t id, const DecodedImage& image) {
-    if (!SizeAllowed(image.width, image.height) ||
-        image.frames.size() < std::size_t(image.width) * image.height * 3)
-        return nullptr;
+    if (!SizeAllowed(image.width, image.height)) return nullptr;
+    std::size_t count = std::size_t(image.width) * std::size_t(image.height);
+    if (image.frames.size() < count * 3) return nullptr;
+    bool hasAlpha = image.alpha.size() >= count;
     auto bitmap = std::make_unique<BitmapDefinition>(id, image.width, image.height);
     const uint8_t* p = image.frames.data();
+    const uint8_t* a = image.alpha.data();
     for (auto& px : bitmap->Pixels()) {
-        px = Argb(255, p[0], p[1], p[2]);
+        px = hasAlpha ? Premultiplied(*a++, p[0], p[1], p[2]) : Argb(255, p[0], p[1], p[2]);
         p += 3;
     }
     return bitmap;
 }
 
+// JPEG, or a PNG or GIF picture with its transparency.
 std::unique_ptr<BitmapDefinition> DecodeImageData(uint16_t id, std::span<const uint8_t> data) {
+    data = StripBrokenJpegPrefix(data);
+    // A size the header announces beyond the engine's cap is refused before decoding.
+    int width = 0, height = 0;
+    bool sized = HasPngSignature(data)   ? PngSize(data, width, height)
+                 : HasGifSignature(data) ? GifSize(data, width, height)
+                                         : JpegSize(data, width, height);
+    if (sized && !SizeAllowed(width, height)) return nullptr;
     DecodedImage image;
     if (HasPngSignature(data)) {
-        if (!DecodePng(data, image, AlphaRule::Ignore)) return nullptr;
+        if (!DecodePng(data, image, AlphaRule::Keep)) return nullptr;
     } else if (HasGifSignature(data)) {
-        if (!DecodeGif(data, image, GifOptions{false, false})) return nullptr;
-    } else if (!DecodeJpeg(StripBrokenJpegPrefix(data), image)) {
+        if (!DecodeGif(data, image, GifOptions{.allFrames = false, .markBlack = false, .keepAlpha = true}))
+            return nullptr;
+    } else if (!DecodeJpeg(data, image)) {
         return nullptr;
     }
     return FromDecoded(id, image);
+}
+
+// Applies a zlib plane of one opacity byte per pixel to opaque JPEG pixels. A plane
+// cut short or damaged gives what it holds: the pixels after its end stay opaque.
+void ApplyAlphaPlane(BitmapDefinition& bitmap, std::span<const uint8_t> compressed) {
+    std::vector<uint8_t> plane;
+    auto& pixels = bitmap.Pixels();
+    InflateBounded(compressed, pixels.size(), limits::kMaxBitmapBytes, plane);
+    std::size_t count = std::min(plane.size(), pixels.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        uint32_t px = pixels[i];
+        pixels[i] = Premultiplied(plane[i], (px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+    }
 }
 
 }  // namespace
@@ -88,17 +113,9 @@ std::unique_ptr<BitmapDefinition> ReadDefineBitsJpeg(std::span<const uint8_t> bo
     auto alpha = in.Rest();
     if (!in) return nullptr;
     auto bitmap = DecodeImageData(id, image);
-    if (!bitmap || version < 3 || alpha.empty() || HasPngSignature(image) || HasGifSignature(image))
-        return bitmap;
-    std::vector<uint8_t> plane;
-    std::size_t count = bitmap->Pixels().size();
-    InflateStatus status = InflateBounded(alpha, count, limits::kMaxBitmapBytes, plane);
-    bool planeWhole = status == InflateStatus::Complete || status == InflateStatus::Full;
-    if (!planeWhole || plane.size() < count) return bitmap;
-    for (std::size_t i = 0; i < count; ++i) {
-        uint32_t px = bitmap->Pixels()[i];
-        bitmap->Pixels()[i] = Premultiplied(plane[i], (px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
-    }
+    // PNG and GIF data carry their own transparency; a plane after them is not used.
+    bool jpeg = !HasPngSignature(image) && !HasGifSignature(image);
+    if (bitmap && version >= 3 && jpeg && !alpha.empty()) ApplyAlphaPlane(*bitmap, alpha);
     return bitmap;
 }
 
