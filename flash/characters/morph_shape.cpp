@@ -84,14 +84,7 @@ bool ReadMorphLines(swf::SwfReader& in, int version, MorphShapeDefinition& m) {
         a.width = in.U16();
         b.width = in.U16();
         if (version >= 2) {
-            a.startCap = static_cast<CapStyle>(std::min<uint32_t>(in.UBits(2), 2));
-            a.join = static_cast<JoinStyle>(std::min<uint32_t>(in.UBits(2), 2));
-            a.hasFill = in.Flag();
-            in.UBits(3);  // no-h-scale, no-v-scale, pixel hinting
-            in.UBits(5);  // reserved
-            in.UBits(1);  // no-close
-            a.endCap = static_cast<CapStyle>(std::min<uint32_t>(in.UBits(2), 2));
-            if (a.join == JoinStyle::Miter) a.miterLimit = in.Fixed8();
+            ReadLineStyleFlags(in, a);
             b.startCap = a.startCap;
             b.endCap = a.endCap;
             b.join = a.join;

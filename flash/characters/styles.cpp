@@ -80,6 +80,17 @@ bool ReadFillStyles(swf::SwfReader& in, int shapeVersion, std::vector<FillStyle>
     return bool(in);
 }
 
+void ReadLineStyleFlags(swf::SwfReader& in, LineStyle& line) {
+    line.startCap = static_cast<CapStyle>(std::min<uint32_t>(in.UBits(2), 2));
+    line.join = static_cast<JoinStyle>(std::min<uint32_t>(in.UBits(2), 2));
+    line.hasFill = in.Flag();
+    in.UBits(3);  // no-h-scale, no-v-scale, pixel hinting
+    in.UBits(5);  // reserved
+    in.UBits(1);  // no-close
+    line.endCap = static_cast<CapStyle>(std::min<uint32_t>(in.UBits(2), 2));
+    if (line.join == JoinStyle::Miter) line.miterLimit = in.Fixed8();
+}
+
 bool ReadLineStyles(swf::SwfReader& in, int shapeVersion, std::vector<LineStyle>& out) {
     std::size_t count = ReadStyleCount(in, shapeVersion);
     if (count > limits::kMaxStyles) return false;
@@ -87,14 +98,7 @@ bool ReadLineStyles(swf::SwfReader& in, int shapeVersion, std::vector<LineStyle>
         LineStyle line;
         line.width = in.U16();
         if (shapeVersion >= 4) {
-            line.startCap = static_cast<CapStyle>(std::min<uint32_t>(in.UBits(2), 2));
-            line.join = static_cast<JoinStyle>(std::min<uint32_t>(in.UBits(2), 2));
-            line.hasFill = in.Flag();
-            in.UBits(3);  // no-h-scale, no-v-scale, pixel hinting
-            in.UBits(5);  // reserved
-            in.UBits(1);  // no-close
-            line.endCap = static_cast<CapStyle>(std::min<uint32_t>(in.UBits(2), 2));
-            if (line.join == JoinStyle::Miter) line.miterLimit = in.Fixed8();
+            ReadLineStyleFlags(in, line);
             if (line.hasFill) {
                 line.fill = ReadFillStyle(in, shapeVersion);
                 line.color = line.fill.kind == FillKind::Solid ? line.fill.color : swf::Rgba{};

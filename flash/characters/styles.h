@@ -46,6 +46,9 @@ struct LineStyle {
 // shapeVersion: 1-4 for DefineShape..DefineShape4 (colours are RGBA from 3 on).
 bool ReadFillStyles(swf::SwfReader& in, int shapeVersion, std::vector<FillStyle>& out);
 bool ReadLineStyles(swf::SwfReader& in, int shapeVersion, std::vector<LineStyle>& out);
+// The caps, join, fill flag and miter limit that line styles of DefineShape4 and
+// DefineMorphShape2 carry after their width.
+void ReadLineStyleFlags(swf::SwfReader& in, LineStyle& line);
 FillStyle ReadFillStyle(swf::SwfReader& in, int shapeVersion);
 
 }  // namespace flash
