@@ -191,10 +191,13 @@ std::size_t FrameAt(const std::string& data, std::size_t p, int& samples) {
     auto b = [&](std::size_t i) { return uint8_t(data[p + i]); };
     if (b(0) != 0xFF || (b(1) & 0xE0) != 0xE0) return 0;
     int version = (b(1) >> 3) & 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
-    static const int kBitratesV1[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
-    static const int kBitratesV2[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+    // One two-row table, not a choice between two arrays: GCC 12 with
+    // -fsanitize=undefined reads the wrong element through `(c ? a : b)[i]`.
+    static const int kBitrates[2][16] = {
+        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
+        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}};
     static const int kRates[3] = {44100, 48000, 32000};
-    int bitrate = (version == 3 ? kBitratesV1 : kBitratesV2)[b(2) >> 4] * 1000;
+    int bitrate = kBitrates[version == 3 ? 0 : 1][b(2) >> 4] * 1000;
     int rateIndex = (b(2) >> 2) & 3;
     if (bitrate == 0 || rateIndex == 3 || version == 1) return 0;
     int rate = kRates[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
