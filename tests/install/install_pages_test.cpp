@@ -8,15 +8,18 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "install/agreement_dialog.h"
 #include "install/flash_setup_dialog.h"
+#include "install/folder_dialog.h"
 #include "install/install_dialog.h"
 #include "install/install_templates.h"
 #include "install/screen_saver_installer.h"
+#include "project/project_settings.h"
 #include "tests/support/temp_dir.h"
 #include "util/work_folders.h"
 
@@ -177,4 +180,39 @@ TEST(FlashSetupWindow, RunsThePackageOfTheWorkFolderQuietlyThenCloses) {
     EXPECT_TRUE(shownWhileRunning);
     EXPECT_EQ(runs, (std::vector<std::pair<std::string, std::string>>{{WorkFolder() + "/FP.msi", "/Q"}}));
     EXPECT_FALSE(wait.isVisible());
+}
+
+TEST(InstallationPage, SetupComesFromTheProjectSettingsAndTheUsersFolders) {
+    CProjectSettings settings;  // every setting at its default
+    InstallPageSetup setup = InstallPageSetupFor(settings, false);
+    EXPECT_EQ(setup.applicationName, "Zuzaz Uzidevove");
+    EXPECT_EQ(setup.installerMessage,
+              "Please specify the application folder and press OK to install this application");
+    EXPECT_FALSE(setup.hasAgreement);
+    EXPECT_EQ(setup.programFilesFolder, std::string(std::getenv("HOME")) + "/.local/opt");
+    EXPECT_TRUE(setup.options.desktopShortcut);
+    EXPECT_FALSE(setup.options.helpShortcut);
+    EXPECT_TRUE(setup.options.helpIsFile);
+    EXPECT_TRUE(setup.options.launchAfterInstall);
+    EXPECT_EQ(setup.places.startMenuFolder, std::string(std::getenv("XDG_DATA_HOME")) + "/applications");
+    EXPECT_EQ(setup.places.scratchFolder, ScratchFolder());
+}
+
+TEST(FolderPicker, SelectTakesTheFolderBeingShown) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "inner");
+    std::string chosen;
+    CFolderDialog picker(chosen);
+    EXPECT_EQ(picker.windowTitle().toStdString(), "Select folder");
+    EXPECT_EQ(picker.labelText(QFileDialog::Accept).toStdString(), "Select");
+    picker.SetInitialDirectory(dir / "inner");
+    QMetaObject::invokeMethod(&picker, "accept", Qt::QueuedConnection);
+    EXPECT_TRUE(picker.Run());
+    EXPECT_EQ(chosen, dir / "inner");
+
+    std::string untouched = "before";
+    CFolderDialog cancelled(untouched);
+    QTimer::singleShot(0, &cancelled, &QFileDialog::reject);
+    EXPECT_FALSE(cancelled.Run());
+    EXPECT_EQ(untouched, "before");
 }
