@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/desktop_services.h"
 #include "app/projector_app.h"
 #include "app/signal_quit.h"
 #include "player/player_dialog.h"
@@ -22,8 +23,8 @@ int main(int argc, char** argv) {
     services.reportProblem = [](const std::string& message) {
         std::fprintf(stderr, "%s\n", message.c_str());
     };
-    // Only the player window is supplied: an association request or an installation
-    // run ends without a window, and no Flash Player check runs (see StartupServices).
+    DesktopServices desktop;
+    desktop.AddTo(services);
 
     CProjectorApp app(CommandLineText(argc, argv), ProgramPath(), std::move(services));
     if (argc == 2) app.SetFileToOpen(argv[1]);
