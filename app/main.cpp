@@ -1,5 +1,6 @@
 // The projector program: a player carrying its project appended to its own file.
 #include <QApplication>
+#include <QMessageBox>
 #include <cstdio>
 
 #include "app/command_line.h"
@@ -19,8 +20,11 @@ int main(int argc, char** argv) {
         CPlayerDialog dialog(nullptr, static_cast<int>(templateId), runType);
         dialog.exec();
     };
+    // On standard error for a terminal, and in a message box for a user who opened the
+    // file from a file manager and has no terminal to read.
     services.reportProblem = [](const std::string& message) {
         std::fprintf(stderr, "%s\n", message.c_str());
+        QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromStdString(message));
     };
     // Only the player window is supplied: an association request or an installation
     // run ends without a window, and no Flash Player check runs (see StartupServices).
