@@ -1,6 +1,6 @@
 // Sound: a script's handle on the sound of a clip (new Sound(clip)) or of the whole
 // movie (new Sound()): attachSound, start, stop, volume, pan, transform, duration and
-// position. The settings belong to the target, not to the Sound object: two Sound
+// position (as methods, and from version 6 on as properties). The settings belong to the target, not to the Sound object: two Sound
 // objects of one clip see the same volume.
 #include <cmath>
 
@@ -70,11 +70,24 @@ DisplayHandle* Target(NativeCall& c, bool& resolved) {
     return clip;
 }
 
+Value GetDuration(NativeCall& c);
+Value GetPosition(NativeCall& c);
+
 Value Construct(NativeCall& c) {
     if (!c.constructing || !c.self) return {};
     if (!c.args.empty() && !c.args[0].IsUndefined()) {
         SetHidden(c, kTarget, c.args[0]);
         SetHidden(c, kHasTarget, Value::Bool(true));
+    }
+    // From version 6 on each Sound object also reads its duration and position as
+    // properties; the prototype has neither.
+    if (c.m.version >= 6) {
+        const std::pair<const char*, NativeFunction> getters[] = {{"duration", GetDuration},
+                                                                  {"position", GetPosition}};
+        for (auto [name, getter] : getters) {
+            Property& property = c.self->Define(name, Value(), kDontEnum | kDontDelete, c.m.caseSensitive);
+            property.getter = c.m.NewNative(getter);
+        }
     }
     return Value(c.self);
 }

@@ -375,6 +375,7 @@ TEST(SoundObject, StartsExportedSoundsWithTheTargetsVolume) {
     a.Action(Op::Trace);
     CallOnS(a, "getVolume", {});
     a.Action(Op::Trace);
+    a.Push({"s"}).Action(Op::GetVariable).Push({"duration"}).Action(Op::GetMember).Action(Op::Trace);
     swf.DoAction(a.Bytes());
     swf.ShowFrame();
     ActionAssembler later;
@@ -385,7 +386,7 @@ TEST(SoundObject, StartsExportedSoundsWithTheTargetsVolume) {
     SoundRecorder r;
     ASSERT_TRUE(r.Load(swf));
     r.Frames(1);
-    EXPECT_EQ(r.movie.Traces(), (std::vector<std::string>{"1000", "50"}));
+    EXPECT_EQ(r.movie.Traces(), (std::vector<std::string>{"1000", "50", "1000"}));
     EXPECT_NEAR(r.Left(100), 4000, 1);             // half the volume
     EXPECT_EQ(r.Left(kSamplesPerFrame + 100), 0);  // stopped on the second frame
 }
