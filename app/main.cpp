@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/desktop_services.h"
 #include "app/projector_app.h"
 #include "app/signal_quit.h"
 #include "player/player_dialog.h"
@@ -26,8 +27,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", message.c_str());
         QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromStdString(message));
     };
-    // Only the player window is supplied: an association request or an installation
-    // run ends without a window, and no Flash Player check runs (see StartupServices).
+    DesktopServices desktop;
+    desktop.AddTo(services);
 
     CProjectorApp app(CommandLineText(argc, argv), ProgramPath(), std::move(services));
     if (argc == 2) app.SetFileToOpen(argv[1]);

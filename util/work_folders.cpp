@@ -38,13 +38,6 @@ void CreateFolderPath(const std::string& path) {
     CreateFolder(path);
 }
 
-std::string ConfigFolder() {
-    std::string config = Environment("XDG_CONFIG_HOME");
-    if (!config.empty()) return config;
-    std::string home = HomeFolder();
-    return home.empty() ? std::string() : home + "/.config";
-}
-
 // A folder from user-dirs.dirs (e.g. XDG_DOCUMENTS_DIR="$HOME/Documents"); when it is
 // not configured, ~/fallbackName if that exists, else the home folder.
 std::string UserDirectory(const std::string& key, const std::string& fallbackName) {
@@ -130,6 +123,13 @@ std::string ApplicationDataFolder() {
     if (!data.empty() && data.front() == '/') return data;
     std::string home = HomeFolder();
     return home.empty() ? std::string() : home + "/.local/share";
+}
+
+std::string ConfigFolder() {
+    std::string config = Environment("XDG_CONFIG_HOME");
+    if (!config.empty() && config.front() == '/') return config;
+    std::string home = HomeFolder();
+    return home.empty() ? std::string() : home + "/.config";
 }
 
 std::string PersonalFolder() { return UserDirectory("XDG_DOCUMENTS_DIR", "Documents"); }

@@ -24,10 +24,12 @@ std::string PluginFolder();
 std::string ProgramPath();
 std::string ProgramFolder();
 
-// Well-known folders of the user: $XDG_DATA_HOME (default ~/.local/share); the XDG
+// Well-known folders of the user: $XDG_DATA_HOME (default ~/.local/share);
+// $XDG_CONFIG_HOME (default ~/.config); the XDG
 // documents and desktop folders (user-dirs.dirs, default ~/Documents and ~/Desktop);
 // $XDG_DATA_HOME/applications for the start menu; ~/.local/opt for programs.
 std::string ApplicationDataFolder();
+std::string ConfigFolder();
 std::string PersonalFolder();
 std::string DesktopFolder();
 std::string StartMenuFolder();

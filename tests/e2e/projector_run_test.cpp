@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,10 +19,9 @@
 
 #include "builders/action_assembler.h"
 #include "builders/swf_builder.h"
+#include "tests/e2e/child_process.h"
 #include "tests/e2e/user_at_display.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -33,31 +31,6 @@ namespace {
 // Generous bounds: a run that has not ended by then has hung.
 constexpr auto kRunLimit = 90s;
 constexpr auto kSignalLimit = 30s;
-
-pid_t Spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    return pid;
-}
-
-// The wait status once the process has ended, or nothing when it is still running
-// after `limit` (it is then killed).
-std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds limit) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) return status;
-        if (r < 0) return std::nullopt;
-        std::this_thread::sleep_for(50ms);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return std::nullopt;
-}
 
 std::string BaseFolder() { return std::string(std::getenv("XDG_DATA_HOME")) + "/Velviewer"; }
 

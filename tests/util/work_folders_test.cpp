@@ -155,6 +155,12 @@ TEST(UserFolders, FollowTheXdgSettings) {
     EXPECT_EQ(ProgramFilesFolder(), home + "/.local/opt");
 
     std::string config = std::getenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(ConfigFolder(), config);
+    for (const char* ignored : {"", "relative/config"}) {
+        setenv("XDG_CONFIG_HOME", ignored, 1);
+        EXPECT_EQ(ConfigFolder(), home + "/.config") << "XDG_CONFIG_HOME=" << ignored;
+    }
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     WriteFileBytes(config + "/user-dirs.dirs",
                    "# comment\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_DOCUMENTS_DIR=\"/srv/docs\"\n");
     EXPECT_EQ(DesktopFolder(), home + "/Schreibtisch");

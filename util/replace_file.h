@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+// Writes a whole file so that readers see either its old content or the new one,
+// never a part: the bytes go to a temporary file beside it, which then takes the
+// file's name. An existing file keeps its permissions (else `newFileMode` applies);
+// a symbolic link is followed, so the file it names is the one replaced. On failure
+// the temporary file is removed and the old file is untouched.
+bool ReplaceFile(const std::string& path, std::string_view bytes, mode_t newFileMode = 0644);
+
+// Copies `source` to `destination` the same way; the copy gets `mode`.
+bool ReplaceFileWithCopy(const std::string& source, const std::string& destination, mode_t mode);
+
+// The whole content of a file; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
