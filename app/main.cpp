@@ -2,16 +2,33 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/desktop_services.h"
 #include "app/projector_app.h"
 #include "app/signal_quit.h"
+#include "install/movie_association.h"
 #include "player/player_dialog.h"
 #include "util/work_folders.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);  // takes the windowing system's own options
+    // "--register" and "--unregister": Flash movies open with this player from the file
+    // manager, or no longer.
+    if (argc == 2 && (std::string(argv[1]) == "--register" || std::string(argv[1]) == "--unregister")) {
+        bool registering = std::string(argv[1]) == "--register";
+        if (registering ? RegisterMovieFiles() : UnregisterMovieFiles()) {
+            std::printf(
+                registering ? "Flash movies now open with %s.\n" : "Flash movies no longer open with %s.\n",
+                ProgramPath().c_str());
+            return 0;
+        }
+        std::fprintf(stderr,
+                     "Cannot change the desktop's file types: the desktop entry or mimeapps.list "
+                     "could not be written.\n");
+        return 1;
+    }
     SignalQuit signalQuit;
 
     StartupServices services;
