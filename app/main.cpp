@@ -1,16 +1,34 @@
 // The projector program: a player carrying its project appended to its own file.
 #include <QApplication>
+#include <QMessageBox>
 #include <cstdio>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/desktop_services.h"
 #include "app/projector_app.h"
 #include "app/signal_quit.h"
+#include "install/movie_association.h"
 #include "player/player_dialog.h"
 #include "util/work_folders.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);  // takes the windowing system's own options
+    // "--register" and "--unregister": Flash movies open with this player from the file
+    // manager, or no longer.
+    if (argc == 2 && (std::string(argv[1]) == "--register" || std::string(argv[1]) == "--unregister")) {
+        bool registering = std::string(argv[1]) == "--register";
+        if (registering ? RegisterMovieFiles() : UnregisterMovieFiles()) {
+            std::printf(
+                registering ? "Flash movies now open with %s.\n" : "Flash movies no longer open with %s.\n",
+                ProgramPath().c_str());
+            return 0;
+        }
+        std::fprintf(stderr,
+                     "Cannot change the desktop's file types: the desktop entry or mimeapps.list "
+                     "could not be written.\n");
+        return 1;
+    }
     SignalQuit signalQuit;
 
     StartupServices services;
@@ -20,8 +38,11 @@ int main(int argc, char** argv) {
         CPlayerDialog dialog(nullptr, static_cast<int>(templateId), runType);
         dialog.exec();
     };
+    // On standard error for a terminal, and in a message box for a user who opened the
+    // file from a file manager and has no terminal to read.
     services.reportProblem = [](const std::string& message) {
         std::fprintf(stderr, "%s\n", message.c_str());
+        QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromStdString(message));
     };
     DesktopServices desktop;
     desktop.AddTo(services);

@@ -318,13 +318,23 @@ void MovieEngine::SetViewportSize(int width, int height) {
 swf::Matrix MovieEngine::StageToViewport() const {
     const swf::Rect& stage = movie_->FrameRect();
     double stageW = stage.Width() / swf::kTwipsPerPixel, stageH = stage.Height() / swf::kTwipsPerPixel;
-    double fit = 1.0;
-    if (stageW > 0 && stageH > 0 && viewportWidth_ > 0 && viewportHeight_ > 0)
-        fit = std::min(viewportWidth_ / stageW, viewportHeight_ / stageH);
-    double scale = fit / zoom_ / swf::kTwipsPerPixel;
+    double fitX = 1.0, fitY = 1.0;
+    if (stageW > 0 && stageH > 0 && viewportWidth_ > 0 && viewportHeight_ > 0) {
+        double ratioX = viewportWidth_ / stageW, ratioY = viewportHeight_ / stageH;
+        switch (scaleMode_) {
+        case ScaleMode::ShowAll: fitX = fitY = std::min(ratioX, ratioY); break;
+        case ScaleMode::NoBorder: fitX = fitY = std::max(ratioX, ratioY); break;
+        case ScaleMode::ExactFit:
+            fitX = ratioX;
+            fitY = ratioY;
+            break;
+        case ScaleMode::NoScale: break;
+        }
+    }
+    double scaleX = fitX / zoom_ / swf::kTwipsPerPixel, scaleY = fitY / zoom_ / swf::kTwipsPerPixel;
     double centreX = (stage.xMin + stage.xMax) / 2, centreY = (stage.yMin + stage.yMax) / 2;
     return swf::Matrix::Translate(viewportWidth_ / 2.0, viewportHeight_ / 2.0) *
-           swf::Matrix::Scale(scale, scale) * swf::Matrix::Translate(-centreX, -centreY);
+           swf::Matrix::Scale(scaleX, scaleY) * swf::Matrix::Translate(-centreX, -centreY);
 }
 
 void MovieEngine::Render(const RenderTarget& target) {

@@ -41,6 +41,8 @@ public:
     Quality GetQuality() const { return quality_; }
     void SetLoop(bool loop);
     bool GetLoop() const { return loop_; }
+    void SetScaleMode(ScaleMode mode) { scaleMode_ = mode; }
+    ScaleMode GetScaleMode() const { return scaleMode_; }
     int FrameNum() const;
     void Play();
     void Stop();
@@ -56,7 +58,7 @@ public:
     void AdvanceFrame();
     void Render(const RenderTarget& target);
     void SetViewportSize(int width, int height);
-    // Stage twips -> viewport pixels for the current viewport and zoom.
+    // Stage twips -> viewport pixels for the current viewport, scale mode and zoom.
     swf::Matrix StageToViewport() const;
 
     void MouseMove(double x, double y);
@@ -152,6 +154,7 @@ private:
     Quality quality_ = Quality::High;
     bool loop_ = true;
     double zoom_ = 1.0;  // fraction of the movie shown
+    ScaleMode scaleMode_ = ScaleMode::ShowAll;
     std::optional<swf::Rgba> backgroundOverride_;
     int viewportWidth_ = 0, viewportHeight_ = 0;
 

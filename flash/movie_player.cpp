@@ -69,6 +69,7 @@ bool MoviePlayer::StartEngine(std::unique_ptr<MovieDefinition> movie, const std:
     engine_ = std::make_unique<MovieEngine>(callbacks_);
     engine_->SetQuality(quality_);
     engine_->SetLoop(loop_);
+    engine_->SetScaleMode(scaleMode_);
     engine_->SetViewportSize(viewportWidth_, viewportHeight_);
     if (!bgColour_.empty()) SetBGColor(bgColour_);
     engine_->Start(std::move(movie), query);
@@ -90,6 +91,13 @@ void MoviePlayer::SetLoop(bool loop) {
 }
 
 bool MoviePlayer::GetLoop() const { return engine_ ? engine_->GetLoop() : loop_; }
+
+void MoviePlayer::SetScaleMode(ScaleMode mode) {
+    scaleMode_ = mode;
+    if (engine_) engine_->SetScaleMode(mode);
+}
+
+ScaleMode MoviePlayer::GetScaleMode() const { return scaleMode_; }
 int MoviePlayer::FrameNum() const { return engine_ ? engine_->FrameNum() : 0; }
 
 void MoviePlayer::Play() {

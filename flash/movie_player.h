@@ -2,7 +2,7 @@
 // The SWF engine's public face: one movie at a time, driven by its host.
 // The host decides when time passes (AdvanceFrame at the movie's rate), what size
 // the picture is (Render into any ARGB buffer) and where input goes (stage is fitted
-// into the last viewport size, "show all"). No Qt here.
+// into the last viewport size by its scale mode, "show all" unless set). No Qt here.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,6 +24,11 @@ struct RenderTarget {
 };
 
 enum class Quality : int { Low = 0, Medium = 1, High = 2 };
+
+// How the stage fits the viewport: whole and undistorted (ShowAll), stretched to fill
+// it (ExactFit), filling it undistorted and cropped (NoBorder), or at its own size in
+// the viewport's centre (NoScale).
+enum class ScaleMode : int { ShowAll = 0, ExactFit = 1, NoBorder = 2, NoScale = 3 };
 
 enum class MouseButton : int { Left = 0, Right = 1 };
 
@@ -63,6 +68,8 @@ public:
     Quality GetQuality() const;
     void SetLoop(bool loop);
     bool GetLoop() const;
+    void SetScaleMode(ScaleMode mode);
+    ScaleMode GetScaleMode() const;
     // Current frame of the root timeline, counted from 0 as the control does.
     int FrameNum() const;
     void Play();
@@ -92,7 +99,7 @@ public:
     // One tick of the movie's clock: runs the next frame of every playing timeline and
     // its scripts (bounded work; a runaway script is stopped and the movie goes on).
     void AdvanceFrame();
-    // Draws the current frame into the whole target ("show all" fitting, then Zoom).
+    // Draws the current frame into the whole target (fitted by the scale mode, then Zoom).
     void Render(const RenderTarget& target);
     // The size input coordinates refer to (the host's widget size); Render sets it too.
     void SetViewportSize(int width, int height);
@@ -125,6 +132,7 @@ private:
     std::unique_ptr<MovieEngine> engine_;
     MovieCallbacks callbacks_;
     Quality quality_ = Quality::High;
+    ScaleMode scaleMode_ = ScaleMode::ShowAll;
     bool loop_ = true;
     std::string bgColour_;  // "#RRGGBB" once set
     int viewportWidth_ = 0;

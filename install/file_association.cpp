@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "install/desktop_entry.h"
+#include "install/mimeapps_list.h"
 #include "util/replace_file.h"
 #include "util/shell_open.h"
 #include "util/work_folders.h"
@@ -17,51 +18,6 @@
 namespace {
 
 constexpr const char* kToolName = "Krellix.exe";
-constexpr const char* kDefaultGroup = "[Default Applications]";
-
-std::string Trimmed(const std::string& text) {
-    const char* blanks = " \t\r";
-    std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-bool IsGroupHeader(const std::string& line) { return Trimmed(line).starts_with('['); }
-
-bool IsEntryFor(const std::string& line, const std::string& key) {
-    std::string text = Trimmed(line);
-    if (text.empty() || text.front() == '#') return false;
-    std::size_t equals = text.find('=');
-    return equals != std::string::npos && Trimmed(text.substr(0, equals)) == key;
-}
-
-bool IsEntry(const std::string& line) {
-    std::string text = Trimmed(line);
-    return !text.empty() && text.front() != '#' && text.find('=') != std::string::npos;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-// Writes `content` unless the file already holds exactly it; true when it holds it.
-bool EnsureFile(const std::string& path, const std::string& content, bool& changed) {
-    std::string existing;
-    changed = false;
-    if (ReadWholeFile(path, existing) && existing == content) return true;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    changed = ReplaceFile(path, content);
-    return changed;
-}
 
 std::string FindOnSearchPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -107,53 +63,22 @@ std::string AssociationDesktopEntry(const std::string& programFolder) {
     return DesktopEntryText(entry);
 }
 
-std::string WithDefaultApplication(const std::string& mimeapps, const std::string& mimeType,
-                                   const std::string& desktopId) {
-    const std::string entry = mimeType + "=" + desktopId;
-    std::vector<std::string> lines = Lines(mimeapps);
-    std::size_t group = 0;
-    while (group < lines.size() && Trimmed(lines[group]) != kDefaultGroup) ++group;
-    if (group == lines.size()) {
-        std::string text = mimeapps;
-        if (!text.empty() && text.back() != '\n') text += '\n';
-        if (!text.empty() && !Trimmed(lines.back()).empty()) text += '\n';
-        return text + kDefaultGroup + "\n" + entry + "\n";
-    }
-    const std::size_t count = lines.size();
-    std::size_t insertAt = group + 1;
-    bool replaced = false;
-    for (std::size_t i = group + 1; i < count && !IsGroupHeader(lines[i]); ++i) {
-        if (IsEntryFor(lines[i], mimeType)) {
-            lines[i] = entry + (lines[i].ends_with('\r') ? "\r" : "");
-            replaced = true;
-            break;
-        }
-        if (IsEntry(lines[i])) insertAt = i + 1;
-    }
-    if (!replaced) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    // A last line without a line break stays so, unless the new entry now follows it.
-    const bool appendedAtEnd = !replaced && insertAt == count;
-    if (mimeapps.back() != '\n' && !appendedAtEnd) text.pop_back();
-    return text;
-}
-
 bool AssociateFileType(const AssociationPlaces& places,
                        const std::function<void(const std::string& mimeFolder)>& updateMimeDatabase) {
     const std::string mimeFolder = places.dataFolder + "/mime";
     bool packageChanged = false, changed = false;
-    bool ok = EnsureFile(mimeFolder + "/packages/" + kProjectFileType + ".xml", ProjectMimePackage(),
-                         packageChanged);
+    bool ok = EnsureFileContent(mimeFolder + "/packages/" + kProjectFileType + ".xml", ProjectMimePackage(),
+                                packageChanged);
     if (packageChanged && updateMimeDatabase) updateMimeDatabase(mimeFolder);
-    ok = EnsureFile(places.dataFolder + "/applications/" + kProjectDesktopId,
-                    AssociationDesktopEntry(places.programFolder), changed) &&
+    ok = EnsureFileContent(places.dataFolder + "/applications/" + kProjectDesktopId,
+                           AssociationDesktopEntry(places.programFolder), changed) &&
          ok;
     const std::string mimeappsPath = places.configFolder + "/mimeapps.list";
     std::string mimeapps;
     ReadWholeFile(mimeappsPath, mimeapps);
-    return EnsureFile(mimeappsPath, WithDefaultApplication(mimeapps, kProjectMimeType, kProjectDesktopId),
-                      changed) &&
+    return EnsureFileContent(mimeappsPath,
+                             WithDefaultApplication(mimeapps, kProjectMimeType, kProjectDesktopId),
+                             changed) &&
            ok;
 }
 

@@ -26,13 +26,6 @@ std::string AssociationExecLine(const std::string& programFolder);
 // The desktop entry's text.
 std::string AssociationDesktopEntry(const std::string& programFolder);
 
-// `mimeapps` (a mimeapps.list text) with `mimeType` set to `desktopId` in its
-// [Default Applications] group: an existing line for the type is replaced where it
-// stands; otherwise the line goes after the group's last entry, and a missing group
-// is added at the end. Every other line, comment and blank line stays as it was.
-std::string WithDefaultApplication(const std::string& mimeapps, const std::string& mimeType,
-                                   const std::string& desktopId);
-
 struct AssociationPlaces {
     std::string dataFolder;    // $XDG_DATA_HOME
     std::string configFolder;  // $XDG_CONFIG_HOME

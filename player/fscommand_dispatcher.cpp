@@ -81,10 +81,12 @@ void Switch(const std::string& arguments, FSCommandTarget& target, void (FSComma
         (target.*set)(false);
 }
 
-const std::array<StandaloneCommand, 5> kStandaloneCommands{{
+const std::array<StandaloneCommand, 6> kStandaloneCommands{{
     {"quit", [](const std::string&, FSCommandTarget& t) { t.Exit(); }},
     {"fullscreen",
      [](const std::string& a, FSCommandTarget& t) { Switch(a, t, &FSCommandTarget::SetFullScreen); }},
+    {"allowscale",
+     [](const std::string& a, FSCommandTarget& t) { Switch(a, t, &FSCommandTarget::SetAllowScale); }},
     {"showmenu",
      [](const std::string& a, FSCommandTarget& t) { Switch(a, t, &FSCommandTarget::SetShowMenu); }},
     {"trapallkeys",

@@ -2,7 +2,7 @@
 // The built-in FSCommands and the order in which a command is matched: the table
 // first (names compared without regard to case), then the plug-ins; the return code
 // always ends in the movie variable "_root.QvzRetVal". A command that neither answers
-// may still be one of the standalone player's own ("quit", "fullscreen", "showmenu",
+// may still be one of the standalone player's own ("quit", "fullscreen", "allowscale", "showmenu",
 // "trapallkeys" with "true" or "false", "exec" with a program name), applied after the
 // return code -1 is set.
 #include <optional>
@@ -33,6 +33,8 @@ public:
 
     // The standalone player's own commands.
     virtual void SetFullScreen(bool on) = 0;
+    // Whether the movie scales with the window (true) or keeps its own size, centred.
+    virtual void SetAllowScale(bool on) = 0;
     // Whether the context menu shows the movie's entries.
     virtual void SetShowMenu(bool on) = 0;
     // Whether keys go to the movie instead of ending the program as exit keys.

@@ -122,6 +122,7 @@ private:
     std::optional<int> AskPlugins(const std::string& command, const std::string& arguments) override;
     void SetVariable(const std::string& name, const std::string& value) override;
     void SetFullScreen(bool on) override;
+    void SetAllowScale(bool on) override;
     void SetShowMenu(bool on) override;
     void SetTrapAllKeys(bool on) override;
     void StartFSCommandProgram(const std::string& name) override;

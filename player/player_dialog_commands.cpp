@@ -77,6 +77,10 @@ void CPlayerDialog::SetFullScreen(bool on) {
         showNormal();
 }
 
+void CPlayerDialog::SetAllowScale(bool on) {
+    if (flash_) flash_->SetScaleMode(on ? flash::ScaleMode::ShowAll : flash::ScaleMode::NoScale);
+}
+
 void CPlayerDialog::SetShowMenu(bool on) { showMenu_ = on; }
 
 void CPlayerDialog::SetTrapAllKeys(bool on) {

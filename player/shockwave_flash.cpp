@@ -64,6 +64,12 @@ void CShockwaveFlash::SetQuality(int quality) {
 
 bool CShockwaveFlash::GetLoop() const { return engine_.GetLoop(); }
 void CShockwaveFlash::SetLoop(bool loop) { engine_.SetLoop(loop); }
+
+void CShockwaveFlash::SetScaleMode(flash::ScaleMode mode) {
+    engine_.SetScaleMode(mode);
+    frameDirty_ = true;
+    update();
+}
 // Frames are numbered from 1, so that a movie standing on its last frame reads the
 // frame count of its header (the end-of-item test compares the two); 0 without a movie.
 int CShockwaveFlash::FrameNum() const { return engine_.IsLoaded() ? engine_.FrameNum() + 1 : 0; }

@@ -52,6 +52,9 @@ public:
     void Forward();
     void Rewind();
     void Zoom(int percent);
+    // ShowAll unless the movie asked to keep its own size ("allowscale" false).
+    void SetScaleMode(flash::ScaleMode mode);
+    flash::ScaleMode GetScaleMode() const { return engine_.GetScaleMode(); }
     void SetBGColor(const std::string& htmlColour);
     void SetVariable(const std::string& name, const std::string& value);
     std::string GetVariable(const std::string& name) const;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -62,6 +63,16 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, mode_t newFileMode) {
     return Replace(path, bytes, newFileMode, true);
+}
+
+bool EnsureFileContent(const std::string& path, std::string_view content, bool& changed) {
+    std::string existing;
+    changed = false;
+    if (ReadWholeFile(path, existing) && existing == content) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    changed = ReplaceFile(path, content);
+    return changed;
 }
 
 bool ReplaceFileWithCopy(const std::string& source, const std::string& destination, mode_t mode) {

@@ -10,6 +10,11 @@
 // the temporary file is removed and the old file is untouched.
 bool ReplaceFile(const std::string& path, std::string_view bytes, mode_t newFileMode = 0644);
 
+// Writes `content` the same way unless the file already holds exactly it, creating
+// missing parent folders; `changed` tells whether it wrote. True when the file holds
+// the content afterwards.
+bool EnsureFileContent(const std::string& path, std::string_view content, bool& changed);
+
 // Copies `source` to `destination` the same way; the copy gets `mode`.
 bool ReplaceFileWithCopy(const std::string& source, const std::string& destination, mode_t mode);
 

@@ -1,6 +1,6 @@
 // Sound: a script's handle on the sound of a clip (new Sound(clip)) or of the whole
 // movie (new Sound()): attachSound, start, stop, volume, pan, transform, duration and
-// position. The settings belong to the target, not to the Sound object: two Sound
+// position (as methods, and from version 6 on as properties). The settings belong to the target, not to the Sound object: two Sound
 // objects of one clip see the same volume.
 #include <cmath>
 
@@ -36,14 +36,17 @@ void SetHidden(NativeCall& c, const char* name, Value v) {
     if (c.self) c.m.DefineBuiltin(c.self, name, std::move(v));
 }
 
-// A clip named by a path from the first level ("mc", "_root.a.b", "/a/b").
+// A clip named by a path from the first level ("mc", "_root.a.b", "/a/b", "_level1.a").
 DisplayHandle* ClipByPath(Machine& m, const std::string& path) {
     DisplayHandle* clip = m.host.Level(0);
     std::string part;
     auto step = [&]() {
         if (!clip || part.empty()) return;
-        if (part == "_root" || part == "_level0")
+        if (part == "_root")
             clip = m.host.Level(0);
+        else if (part.size() > 6 && part.compare(0, 6, "_level") == 0 &&
+                 part.find_first_not_of("0123456789", 6) == std::string::npos && part.size() < 12)
+            clip = m.host.Level(std::stoi(part.substr(6)));
         else
             clip = clip->ChildByName(part, m.caseSensitive);
         part.clear();
@@ -60,7 +63,7 @@ DisplayHandle* ClipByPath(Machine& m, const std::string& path) {
 }
 
 // The target the settings belong to: resolved is false when a clip was named but
-// is not (or no longer) on the stage. A clip given by name is looked up each time.
+// is not (or no longer) on the stage. The clip is looked up by its path each time.
 DisplayHandle* Target(NativeCall& c, bool& resolved) {
     resolved = true;
     if (!c.m.ToBoolean(Hidden(c, kHasTarget))) return nullptr;
@@ -70,11 +73,27 @@ DisplayHandle* Target(NativeCall& c, bool& resolved) {
     return clip;
 }
 
+Value GetDuration(NativeCall& c);
+Value GetPosition(NativeCall& c);
+
 Value Construct(NativeCall& c) {
     if (!c.constructing || !c.self) return {};
     if (!c.args.empty() && !c.args[0].IsUndefined()) {
-        SetHidden(c, kTarget, c.args[0]);
+        // A clip is kept as its path, like a name: a Sound object follows whatever clip
+        // is at that path, and loses a clip that is renamed or moved.
+        DisplayHandle* clip = c.m.ClipOf(c.args[0]);
+        SetHidden(c, kTarget, clip ? Value(clip->DotPath()) : c.args[0]);
         SetHidden(c, kHasTarget, Value::Bool(true));
+    }
+    // From version 6 on each Sound object also reads its duration and position as
+    // properties; the prototype has neither.
+    if (c.m.version >= 6) {
+        const std::pair<const char*, NativeFunction> getters[] = {{"duration", GetDuration},
+                                                                  {"position", GetPosition}};
+        for (auto [name, getter] : getters) {
+            Property& property = c.self->Define(name, Value(), kDontEnum | kDontDelete, c.m.caseSensitive);
+            property.getter = c.m.NewNative(getter);
+        }
     }
     return Value(c.self);
 }

@@ -254,12 +254,19 @@ TEST_F(ProjectorRun, TheBarePlayerPlaysAProjectorOfOursCarriedByAForeignProgramT
     EXPECT_TRUE(RunFolders().empty());
 }
 
-TEST_F(ProjectorRun, TheBarePlayerGivenAFileItCannotPlayEndsWithStatusOne) {
+TEST_F(ProjectorRun, TheBarePlayerGivenAFileItCannotPlaySaysSoAndEndsWithStatusOne) {
     WriteFileBytes(dir / "notes.txt", "not a movie\n");
+    const std::string programName = std::filesystem::path(PROJECTOR_PATH).filename();
     for (const std::string& path : {dir.Path().string(), dir / "notes.txt", dir / "absent.swf"}) {
         SCOPED_TRACE(path);
         pid_t pid = Spawn({PROJECTOR_PATH, path});
         ASSERT_GT(pid, 0);
+        // The message box, titled with the program's name, waits for the user.
+        auto box = user.WaitForWindow(programName, kSignalLimit);
+        ASSERT_TRUE(box) << "no message box";
+        EXPECT_TRUE(StillRunning(pid));
+        user.MoveTo(box->CentreX(), box->CentreY());
+        user.Press(UserAtDisplay::Key::Return);
         auto status = WaitFor(pid, kSignalLimit);
         ASSERT_TRUE(status && WIFEXITED(*status));
         EXPECT_EQ(WEXITSTATUS(*status), 1);

@@ -22,48 +22,6 @@ TEST(FileAssociation, DesktopEntryKeepsTheCommandShape) {
     EXPECT_NE(package.find("<comment>qzpFile</comment>"), std::string::npos);
 }
 
-TEST(FileAssociation, MimeappsEditKeepsEveryOtherLineWhereItWas) {
-    const std::string entry = "application/x-qzp=qzpFile.desktop";
-    struct Case {
-        const char* why;
-        std::string before, after;
-    };
-    for (const Case& c : std::vector<Case>{
-             {"no file yet", "", "[Default Applications]\n" + entry + "\n"},
-             {"group missing", "# mine\n[Added Associations]\ntext/plain=ed.desktop;\n",
-              "# mine\n[Added Associations]\ntext/plain=ed.desktop;\n\n[Default Applications]\n" + entry +
-                  "\n"},
-             {"group missing, no final line break", "[Added Associations]\na/b=c.desktop",
-              "[Added Associations]\na/b=c.desktop\n\n[Default Applications]\n" + entry + "\n"},
-             {"added after the group's last entry, before its trailing comment and blank line",
-              "[Default Applications]\n# browser\ntext/html=web.desktop\n# end\n\n[Added "
-              "Associations]\nx/y=z;\n",
-              "[Default Applications]\n# browser\ntext/html=web.desktop\n" + entry +
-                  "\n# end\n\n[Added Associations]\nx/y=z;\n"},
-             {"empty group", "[Default Applications]\n[Other]\nk=v\n",
-              "[Default Applications]\n" + entry + "\n[Other]\nk=v\n"},
-             {"existing default replaced where it stands",
-              "[Default Applications]\napplication/x-qzp = old.desktop\ntext/html=web.desktop\n",
-              "[Default Applications]\n" + entry + "\ntext/html=web.desktop\n"},
-             {"same key in another group left alone",
-              "[Added Associations]\napplication/x-qzp=other.desktop;\n[Default Applications]\na/b=c.desktop",
-              "[Added Associations]\napplication/x-qzp=other.desktop;\n[Default "
-              "Applications]\na/b=c.desktop\n" +
-                  entry + "\n"},
-             {"a commented-out entry is not the entry",
-              "[Default Applications]\n#application/x-qzp=old.desktop\n",
-              "[Default Applications]\n" + entry + "\n#application/x-qzp=old.desktop\n"},
-             {"already there: unchanged, even without a final line break",
-              "[Default Applications]\n" + entry + "\nz/z=z.desktop",
-              "[Default Applications]\n" + entry + "\nz/z=z.desktop"},
-         }) {
-        SCOPED_TRACE(c.why);
-        const std::string once = WithDefaultApplication(c.before, "application/x-qzp", "qzpFile.desktop");
-        EXPECT_EQ(once, c.after);
-        EXPECT_EQ(WithDefaultApplication(once, "application/x-qzp", "qzpFile.desktop"), once);
-    }
-}
-
 TEST(FileAssociation, WritesThreeFilesOnceAndASecondRunChangesNothing) {
     TempDir dir;
     AssociationPlaces places{dir / "data", dir / "config", "/opt/Tools"};

@@ -46,6 +46,9 @@ public:
     void SetFullScreen(bool on) override {
         calls.push_back(std::string("fullscreen ") + (on ? "on" : "off"));
     }
+    void SetAllowScale(bool on) override {
+        calls.push_back(std::string("allowscale ") + (on ? "on" : "off"));
+    }
     void SetShowMenu(bool on) override { calls.push_back(std::string("showmenu ") + (on ? "on" : "off")); }
     void SetTrapAllKeys(bool on) override {
         calls.push_back(std::string("trapallkeys ") + (on ? "on" : "off"));
@@ -121,6 +124,8 @@ TEST(DispatchFSCommand, StandalonePlayerCommandsApplyOnlyWhenNothingElseAnswers)
              {"FullScreen", "FALSE", std::nullopt, {"plugins FullScreen|FALSE", "fullscreen off"}, "-1"},
              {"fullscreen", "yes", std::nullopt, {"plugins fullscreen|yes"}, "-1"},
              {"fullscreen", "true", 0, {"plugins fullscreen|true"}, "0"},
+             {"allowscale", "false", std::nullopt, {"plugins allowscale|false", "allowscale off"}, "-1"},
+             {"AllowScale", "True", std::nullopt, {"plugins AllowScale|True", "allowscale on"}, "-1"},
              {"showmenu", "false", std::nullopt, {"plugins showmenu|false", "showmenu off"}, "-1"},
              {"trapallkeys", "true", std::nullopt, {"plugins trapallkeys|true", "trapallkeys on"}, "-1"},
              {"exec", "tool.sh", std::nullopt, {"plugins exec|tool.sh", "exec tool.sh"}, "-1"},

@@ -559,6 +559,11 @@ TEST_F(PlayerDialogTest, StandalonePlayerCommandsChangeTheWindowAndItsMenu) {
     dialog_->DispatchFSCommand("showmenu", "true");
     EXPECT_EQ(Describe(*dialog_->CreateContextMenu()), withControls);
 
+    dialog_->DispatchFSCommand("allowscale", "false");
+    EXPECT_EQ(dialog_->Flash()->GetScaleMode(), flash::ScaleMode::NoScale);
+    dialog_->DispatchFSCommand("allowscale", "true");
+    EXPECT_EQ(dialog_->Flash()->GetScaleMode(), flash::ScaleMode::ShowAll);
+
     dialog_->DispatchFSCommand("fullscreen", "true");
     EXPECT_TRUE(dialog_->windowState() & Qt::WindowFullScreen);
     dialog_->DispatchFSCommand("fullscreen", "false");

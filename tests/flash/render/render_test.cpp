@@ -446,6 +446,35 @@ TEST(Render, ZoomShowsPartOfTheMovie) {
     EXPECT_TRUE(Near(movie.Render(100, 100).At(35, 50), 255, 255, 255));
 }
 
+// A 20 px box in the middle of a 100 px stage, drawn into viewports of another shape.
+TEST(Render, ScaleModesFitTheStageToTheViewport) {
+    struct Probe {
+        flash::ScaleMode mode;
+        int viewportWidth, viewportHeight, x, y;
+        bool red;
+    };
+    using enum flash::ScaleMode;
+    const std::vector<Probe> probes{
+        {ShowAll, 200, 100, 100, 50, true},   {ShowAll, 200, 100, 85, 50, false},
+        {ShowAll, 200, 100, 100, 35, false},  {ExactFit, 200, 100, 85, 50, true},
+        {ExactFit, 200, 100, 100, 35, false}, {NoBorder, 200, 100, 85, 50, true},
+        {NoBorder, 200, 100, 100, 35, true},  {ShowAll, 50, 50, 17, 25, false},
+        {NoScale, 50, 50, 17, 25, true},      {NoScale, 50, 50, 12, 25, false},
+    };
+    SwfBuilder swf(8, 100, 100, 12);
+    swf.Place(DefineRect(swf, 40, 40, 20, 20, kRed), 1);
+    swf.ShowFrame();
+    for (const Probe& p : probes) {
+        MovieUnderTest movie;
+        ASSERT_TRUE(movie.Load(swf));
+        movie.Player().SetScaleMode(p.mode);
+        Pixel pixel = movie.Render(p.viewportWidth, p.viewportHeight).At(p.x, p.y);
+        EXPECT_TRUE(p.red ? Near(pixel, 255, 0, 0) : Near(pixel, 255, 255, 255))
+            << int(p.mode) << " " << p.viewportWidth << "x" << p.viewportHeight << " at " << p.x << "," << p.y
+            << ": " << pixel;
+    }
+}
+
 // A rounded rectangle with a gradient scaled down to its 36 px height and centred on
 // it: a linear one turned a quarter turn to run from top to bottom, or a radial one.
 // The fill must cover the inside whatever the width (the gradient's centre then lies

@@ -375,6 +375,7 @@ TEST(SoundObject, StartsExportedSoundsWithTheTargetsVolume) {
     a.Action(Op::Trace);
     CallOnS(a, "getVolume", {});
     a.Action(Op::Trace);
+    a.Push({"s"}).Action(Op::GetVariable).Push({"duration"}).Action(Op::GetMember).Action(Op::Trace);
     swf.DoAction(a.Bytes());
     swf.ShowFrame();
     ActionAssembler later;
@@ -385,9 +386,37 @@ TEST(SoundObject, StartsExportedSoundsWithTheTargetsVolume) {
     SoundRecorder r;
     ASSERT_TRUE(r.Load(swf));
     r.Frames(1);
-    EXPECT_EQ(r.movie.Traces(), (std::vector<std::string>{"1000", "50"}));
+    EXPECT_EQ(r.movie.Traces(), (std::vector<std::string>{"1000", "50", "1000"}));
     EXPECT_NEAR(r.Left(100), 4000, 1);             // half the volume
     EXPECT_EQ(r.Left(kSamplesPerFrame + 100), 0);  // stopped on the second frame
+}
+
+// A Sound object keeps its clip as a path: renaming the clip loses it, and a new clip
+// at that path is found again.
+TEST(SoundObject, FollowsTheClipAtItsTargetsPath) {
+    swfbuild::SwfBuilder swf(8, 100, 100, kFps);
+    ActionAssembler a;
+    auto createClip = [&](const std::string& name, int32_t depth) {
+        a.Push({depth, name, int32_t(2), "_root"}).Action(Op::GetVariable);
+        a.Push({"createEmptyMovieClip"}).Action(Op::CallMethod).Action(Op::Pop);
+    };
+    createClip("a", 1);
+    a.Push({"s"}).Push({"a"}).Action(Op::GetVariable).Push({int32_t(1), "Sound"}).Action(Op::NewObject);
+    a.Action(Op::SetVariable);
+    CallOnS(a, "getVolume", {});
+    a.Action(Op::Trace);
+    a.Push({"a"}).Action(Op::GetVariable).Push({"_name", "b"}).Action(Op::SetMember);
+    CallOnS(a, "getVolume", {});
+    a.Action(Op::Trace);
+    createClip("a", 2);
+    CallOnS(a, "getVolume", {});
+    a.Action(Op::Trace);
+    swf.DoAction(a.Bytes());
+    swf.ShowFrame();
+    SoundRecorder r;
+    ASSERT_TRUE(r.Load(swf));
+    r.Frames(1);
+    EXPECT_EQ(r.movie.Traces(), (std::vector<std::string>{"100", "undefined", "100"}));
 }
 
 }  // namespace
