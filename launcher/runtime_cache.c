@@ -191,13 +191,17 @@ int RuntimeCacheReady(const RuntimeSource* source, const RuntimeLocation* locati
     Sha256Hex(location->hash, hex);
     if (Join(folder, root, hex) != 0) return Say(message, messageSize, "the cache folder's path is too long");
 
+    /* A runtime that is not in the cache yet is checked whole before anything of it is
+     * used; one in the cache was checked when it was unpacked. */
+    struct stat info;
+    int cached = lstat(folder, &info) == 0 || errno != ENOENT;
+    RuntimeStatus status = cached ? RUNTIME_OK : RuntimeVerifyHash(source, location);
     Runtime runtime;
-    RuntimeStatus status = RuntimeParse(source, location, &runtime);
+    if (status == RUNTIME_OK) status = RuntimeParse(source, location, &runtime);
     if (status != RUNTIME_OK)
         return Say(message, messageSize, "this projector cannot start: %s", RuntimeProblem(status));
     int result = 0;
-    struct stat info;
-    if (lstat(folder, &info) == 0 || errno != ENOENT) {
+    if (cached) {
         if (CheckUnpacked(folder, &runtime, message, messageSize) != 0) {
             size_t used = strlen(message);
             snprintf(message + used, messageSize - used,
@@ -206,11 +210,7 @@ int RuntimeCacheReady(const RuntimeSource* source, const RuntimeLocation* locati
             result = -1;
         }
     } else {
-        status = RuntimeVerifyHash(source, location);
-        if (status != RUNTIME_OK)
-            result = Say(message, messageSize, "this projector cannot start: %s", RuntimeProblem(status));
-        else
-            result = Unpack(source, &runtime, root, folder, message, messageSize);
+        result = Unpack(source, &runtime, root, folder, message, messageSize);
         if (result == 0) result = CheckUnpacked(folder, &runtime, message, messageSize);
     }
     RuntimeFree(&runtime);

@@ -238,7 +238,7 @@ bool AppendEntry(std::vector<std::uint8_t>& section, const StagedFile& file, std
     }
     uLongf storedLength = compressBound(bytes.size());
     std::vector<std::uint8_t> stored(storedLength);
-    if (compress2(stored.data(), &storedLength, bytes.data(), bytes.size(), Z_BEST_COMPRESSION) != Z_OK) {
+    if (compress2(stored.data(), &storedLength, bytes.data(), bytes.size(), Z_DEFAULT_COMPRESSION) != Z_OK) {
         error = "cannot compress " + file.file.string();
         return false;
     }
