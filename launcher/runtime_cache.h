@@ -12,6 +12,10 @@
 
 #include "launcher/runtime_format.h"
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 #define RUNTIME_CACHE_FOLDER "projector-runtimes"
 
 /* Makes sure the runtime of `location` is unpacked and checked in the cache; on
@@ -20,5 +24,9 @@
  * final name. */
 int RuntimeCacheReady(const RuntimeSource* source, const RuntimeLocation* location, char* folder,
                       char* message, size_t messageSize);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif
