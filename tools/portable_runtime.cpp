@@ -44,7 +44,12 @@ struct SystemLibrary {
 constexpr const char* kCLibrary = "the C library family";
 constexpr const char* kGraphics = "the graphics driver stack";
 constexpr const char* kXServer = "the X client libraries of the X server";
-constexpr std::array<SystemLibrary, 27> kSystemLibraries = {{
+// GStreamer's libraries and its plug-ins (decoders, sound output) belong together: the
+// target's plug-ins do not work under a carried GStreamer, and Qt's backend crashes
+// when the elements it asks for are missing. Without GStreamer on the target the
+// backend does not load, and music is silent.
+constexpr const char* kGStreamer = "GStreamer, which must match the target's GStreamer plug-ins";
+constexpr SystemLibrary kSystemLibraries[] = {
     {"ld-linux", kCLibrary},
     {"libc.so", kCLibrary},
     {"libm.so", kCLibrary},
@@ -72,7 +77,8 @@ constexpr std::array<SystemLibrary, 27> kSystemLibraries = {{
     {"libX11.so", kXServer},
     {"libX11-xcb.so", kXServer},
     {"libxcb.so", kXServer},
-}};
+    {"libgst", kGStreamer},
+};
 
 constexpr const char* kQtConf = "[Paths]\nPrefix = .\nPlugins = plugins\n";
 
