@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -68,13 +70,38 @@ bool EndedWith(const std::optional<int>& status, int code) {
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
 }
 
+// A second of a 440 Hz tone as a 16-bit mono WAV file.
+std::string ToneWav() {
+    const int rate = 22050, samples = rate;
+    auto le = [](std::uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    std::string data;
+    for (int i = 0; i < samples; ++i)
+        data += le(
+            static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate))),
+            2);
+    return "RIFF" + le(36 + data.size(), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(rate, 4) +
+           le(rate * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(data.size(), 4) + data;
+}
+
+// A movie that sends "Exit" on its frame `exitFrame` (1-based) at 12 frames a second.
+void WriteExitingMovie(const std::string& path, int exitFrame) {
+    swfbuild::SwfBuilder swf(6, 320, 240, 12);
+    for (int i = 1; i < exitFrame; ++i) swf.ShowFrame();
+    ActionAssembler exit;
+    exit.GetUrl("FSCommand:Exit", "");
+    swf.DoAction(exit.Bytes());
+    swf.ShowFrame();
+    swf.Save(path);
+}
+
 class PortableRun : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
-        if (geteuid() != 0 || !fs::exists("/usr/bin/unshare"))
-            GTEST_SKIP()
-                << "hiding the system's libraries needs a private mount namespace (root and unshare)";
         unsetenv("QT_QPA_PLATFORM");  // the real window system of the display
         setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
         setenv("ERRORS", (dir / "errors.txt").c_str(), 1);
@@ -89,12 +116,9 @@ protected:
 };
 
 TEST_F(PortableRun, PlaysToExitWhereTheSystemHasNoneOfItsLibrariesAndThePlainProjectorCannotStart) {
-    swfbuild::SwfBuilder swf(6, 320, 240, 12);
-    ActionAssembler exit;
-    exit.GetUrl("FSCommand:Exit", "");
-    swf.DoAction(exit.Bytes());
-    swf.ShowFrame();
-    swf.Save(dir / "bye.swf");
+    if (geteuid() != 0 || !fs::exists("/usr/bin/unshare"))
+        GTEST_SKIP() << "hiding the system's libraries needs a private mount namespace (root and unshare)";
+    WriteExitingMovie(dir / "bye.swf", 1);
     WriteFileBytes(dir / "show.json", R"({"settings": {"windowTitle": "Portable show", "checkFlashPlayer": 0},
         "playlist": [{"file": "bye.swf", "advanceMode": "Never"}]})");
     for (const char* form : {"plain", "portable"}) {
@@ -128,6 +152,23 @@ TEST_F(PortableRun, PlaysToExitWhereTheSystemHasNoneOfItsLibrariesAndThePlainPro
     std::cout << "portable projector: " << fs::file_size(dir / "portable") << " bytes, first start "
               << seconds[0] << " s, second start " << seconds[1]
               << " s (plain: " << fs::file_size(dir / "plain") << " bytes)\n";
+}
+
+// Music goes through Qt's GStreamer backend, carried, over the system's GStreamer.
+TEST_F(PortableRun, AShowWithMusicPlaysToExitOverTheSystemsGStreamer) {
+    WriteExitingMovie(dir / "late.swf", 12);
+    WriteFileBytes(dir / "tune.wav", ToneWav());
+    WriteFileBytes(dir / "music.json", R"({"settings": {"windowTitle": "Music show", "checkFlashPlayer": 0,
+        "playMusic": 1, "musicFile": "tune.wav"},
+        "playlist": [{"file": "late.swf", "advanceMode": "Never"}]})");
+    ASSERT_TRUE(EndedWith(RunToEnd({PROJECTOR_TOOL_PATH, "pack", dir / "music.json", "-o", dir / "music",
+                                    "--player", PROJECTOR_PATH, "--portable"},
+                                   kPackLimit),
+                          0));
+    auto status = RunToEnd({dir / "music"}, kRunLimit);
+    ASSERT_TRUE(status) << "the show did not end by itself";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
 }  // namespace
