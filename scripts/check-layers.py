@@ -37,15 +37,17 @@ ALLOWED = {
     "app": GUI | LOWER | {"plugins"},
     "plugins": set(),
     "builders": set(),
-    "tools": LOWER,
+    # The portable projector's launcher: C with the C library and zlib only.
+    "launcher": set(),
+    "tools": LOWER | {"launcher"},
     "bench": LOWER | {"builders"},
-    "fuzz": LOWER | {"builders"},
+    "fuzz": LOWER | {"builders", "launcher"},
     "demo": {"builders"},
-    "tests": LOWER | GUI | {"plugins", "builders"},
+    "tests": LOWER | GUI | {"plugins", "builders", "launcher"},
 }
 
 # Folders whose files may not include Qt at all.
-QT_FREE = LOWER | {"builders", "plugins", "tools", "fuzz", "demo"}
+QT_FREE = LOWER | {"builders", "plugins", "tools", "fuzz", "demo", "launcher"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^(Q[A-Za-z0-9_]*|Qt[A-Za-z]*/.*)$")

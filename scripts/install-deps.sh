@@ -9,6 +9,7 @@ packages=(
   libcairo2-dev libpng-dev libjpeg-dev libtiff-dev libgif-dev liblzma-dev zlib1g-dev
   libmpg123-dev libmp3lame-dev libdeflate-dev libxss-dev libx11-dev libxtst-dev libxcb-ewmh-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  binutils patchelf
   xvfb xauth x11-utils
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-libav
   clang libclang-rt-14-dev

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "payload/archive_writer.h"
@@ -15,6 +16,7 @@
 #include "tools/command_registry.h"
 #include "tools/manifest.h"
 #include "tools/manifest_project_file.h"
+#include "tools/portable_runtime.h"
 #include "tools/projector_writer.h"
 #include "util/work_folders.h"
 
@@ -22,7 +24,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kUsage = "pack MANIFEST.json -o OUTPUT [--player PATH]";
+// A file under the system's temporary folder, removed when the object dies.
+class TemporaryFile {
+public:
+    TemporaryFile() {
+        std::string pattern = (fs::temp_directory_path() / "projector-head-XXXXXX").string();
+        int fd = mkstemp(pattern.data());
+        if (fd >= 0) {
+            close(fd);
+            path_ = pattern;
+        }
+    }
+    ~TemporaryFile() {
+        if (!path_.empty()) std::remove(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+constexpr const char* kUsage =
+    "pack MANIFEST.json -o OUTPUT [--player PATH] [--keep-symbols] [--portable [--launcher PATH] "
+    "[--qt-plugins PATH]]";
 
 void PrintHelp() {
     std::printf(
@@ -33,7 +59,17 @@ void PrintHelp() {
         "                  playlist, supportFiles, plugins, skin) and extraEntries\n"
         "                  [{\"name\": ..., \"file\": ...}]; paths are relative to the manifest\n"
         "  -o OUTPUT       the projector to write\n"
-        "  --player PATH   the player program (default: the projector next to this tool)\n",
+        "  --player PATH   the player program (default: the projector next to this tool)\n"
+        "  --keep-symbols  keep the player's symbol tables and debugging sections (they\n"
+        "                  are stripped by default; stripping needs strip from binutils)\n"
+        "  --portable      write one file that runs on desktops without Qt and the other\n"
+        "                  libraries installed: a launcher, the player with every shared\n"
+        "                  library and Qt plug-in it loads (but the C library, the graphics\n"
+        "                  drivers and the X client libraries), then the payload; the\n"
+        "                  launcher unpacks that runtime once into $XDG_CACHE_HOME\n"
+        "  --launcher PATH the launcher program (default: the one next to this tool)\n"
+        "  --qt-plugins PATH  Qt's plug-in folder (default: that of the Qt the player\n"
+        "                  was built with)\n",
         kUsage);
 }
 
@@ -83,11 +119,22 @@ int RunPack(const std::vector<std::string>& args) {
         PrintHelp();
         return 0;
     }
-    std::string manifestPath, output, player;
+    std::string manifestPath, output;
+    PortableOptions options;
+    bool portable = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "-o" || args[i] == "--player") && i + 1 < args.size()) {
-            std::string& option = args[i] == "-o" ? output : player;
+        if ((args[i] == "-o" || args[i] == "--player" || args[i] == "--launcher" ||
+             args[i] == "--qt-plugins") &&
+            i + 1 < args.size()) {
+            std::string& option = args[i] == "-o"           ? output
+                                  : args[i] == "--player"   ? options.player
+                                  : args[i] == "--launcher" ? options.launcher
+                                                            : options.qtPlugins;
             option = args[++i];
+        } else if (args[i] == "--keep-symbols") {
+            options.keepSymbols = true;
+        } else if (args[i] == "--portable") {
+            portable = true;
         } else if (!args[i].empty() && args[i][0] != '-' && manifestPath.empty()) {
             manifestPath = args[i];
         } else {
@@ -110,18 +157,39 @@ int RunPack(const std::vector<std::string>& args) {
         return 1;
     }
 
-    if (!CheckPlayer(player, output, error)) {
+    if (!CheckPlayer(options.player, output, error)) {
         std::fprintf(stderr, "pack: %s\n", error.c_str());
         return 1;
     }
 
-    if (!WriteProjector(player, entries, manifest.runType, output, error)) {
+    // What goes in front of the payload: the player as it runs, or the launcher and
+    // the runtime of a portable projector.
+    TemporaryFile head;
+    RuntimeSummary runtime;
+    bool headWritten = !head.Path().empty() &&
+                       (portable ? WritePortableHead(options, head.Path(), runtime, error)
+                                 : PreparePlayer(options.player, options.keepSymbols, head.Path(), error));
+    if (head.Path().empty()) error = "cannot create a temporary file";
+    if (!headWritten) {
+        std::fprintf(stderr, "pack: %s\n", error.c_str());
+        return 1;
+    }
+    struct stat info {};
+    if (stat(options.player.c_str(), &info) == 0) chmod(head.Path().c_str(), info.st_mode & 0777);
+
+    if (!WriteProjector(head.Path(), entries, manifest.runType, output, error)) {
         std::remove(output.c_str());
         std::fprintf(stderr, "pack: %s\n", error.c_str());
         return 1;
     }
     std::printf("packed %zu entr%s (run type %s) into %s\n", entries.size(),
                 entries.size() == 1 ? "y" : "ies", RunTypeName(manifest.runType).c_str(), output.c_str());
+    if (portable)
+        std::printf(
+            "portable: Qt %s, %d libraries, %d plug-ins, %llu bytes unpacked, %llu bytes in the file\n",
+            runtime.qtVersion.c_str(), runtime.libraries, runtime.plugins,
+            static_cast<unsigned long long>(runtime.size),
+            static_cast<unsigned long long>(runtime.storedSize));
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "payload/archive_reader.h"
 #include "payload/container.h"
 #include "tools/command_registry.h"
+#include "tools/portable_runtime.h"
 #include "tools/project_report.h"
 
 namespace {
@@ -19,6 +20,9 @@ void PrintHelp() {
         "usage: projector-tool %s\n\n"
         "Prints JSON about the payload of a projector: runType, headerWord and the\n"
         "container's entries (name, size uncompressed, storedSize in the container),\n"
+        "portable (whether it carries its own runtime) and, for a portable projector,\n"
+        "runtime (qtVersion, libraries, plugins, size unpacked, storedSize, hash: the\n"
+        "name of its folder in the runtime cache),\n"
         "then the project loaded from it: loaded, settings, skinLayout, plugins,\n"
         "playlist and supportFiles.\n",
         kUsage);
@@ -40,6 +44,7 @@ int RunInspect(const std::vector<std::string>& args) {
         return 2;
     }
     const std::string& file = args[0];
+    std::string error;
     PayloadLocation location;
     if (!LocatePayload(file, location)) {
         std::fprintf(stderr, "inspect: %s carries no payload (missing file, no signature or bad length)\n",
@@ -55,7 +60,19 @@ int RunInspect(const std::vector<std::string>& args) {
         return 1;
     }
 
+    bool portable = false;
+    RuntimeSummary runtime;
+    if (!ReadRuntimeSummary(file, portable, runtime, error)) {
+        std::fprintf(stderr, "inspect: %s is a portable projector, but %s\n", file.c_str(), error.c_str());
+        return 1;
+    }
+
     nlohmann::json report;
+    report["portable"] = portable;
+    if (portable)
+        report["runtime"] = {{"qtVersion", runtime.qtVersion},   {"libraries", runtime.libraries},
+                             {"plugins", runtime.plugins},       {"size", runtime.size},
+                             {"storedSize", runtime.storedSize}, {"hash", runtime.hash}};
     report["runType"] = RunTypeValue(header.runType);
     report["headerWord"] = header.headerWord;
     report["containerOffset"] = location.containerStart;

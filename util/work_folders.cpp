@@ -20,6 +20,10 @@ constexpr int kWorkFolderDraws = 1000;
 std::string chosenWorkFolder;
 int previewCounter = 0;
 
+// Set by the launcher of a portable projector (launcher/portable_environment.h).
+constexpr const char* kPortableFileVariable = "PROJECTOR_PORTABLE_FILE";
+constexpr const char* kPortablePlayerVariable = "PROJECTOR_PORTABLE_PLAYER";
+
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
@@ -110,6 +114,11 @@ std::string ProgramPath() {
     ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return {};
     path.resize(static_cast<std::size_t>(length));
+    // A portable projector runs the player unpacked in the cache; the file the user
+    // started, which carries the payload, is named by the launcher for that player only.
+    std::string portableFile = Environment(kPortableFileVariable);
+    if (!portableFile.empty() && portableFile.front() == '/' && Environment(kPortablePlayerVariable) == path)
+        return portableFile;
     return path;
 }
 

@@ -20,7 +20,10 @@ std::string WorkspaceFolder();
 std::string ScratchFolder();
 std::string PluginFolder();
 
-// Full path of the running program file, and its folder.
+// Full path of the running program file, and its folder. For the player of a portable
+// projector, started from the runtime cache by the projector's launcher, that is the
+// projector file the launcher names (PROJECTOR_PORTABLE_FILE), as long as the running
+// file is the one it names as the player (PROJECTOR_PORTABLE_PLAYER).
 std::string ProgramPath();
 std::string ProgramFolder();
 

@@ -241,7 +241,7 @@ TEST_F(ProjectorRun, TheBarePlayerPlaysAProjectorOfOursCarriedByAForeignProgramT
         "playlist": [{"file": "bye.swf", "advanceMode": "Never"}]})");
     WriteFileBytes(dir / "carrier.exe", "MZ\x90 a program built for another system");
     pid_t tool = Spawn({PROJECTOR_TOOL_PATH, "pack", dir / "manifest.json", "-o", dir / "carried.exe",
-                        "--player", dir / "carrier.exe"});
+                        "--player", dir / "carrier.exe", "--keep-symbols"});
     ASSERT_GT(tool, 0);
     auto packed = WaitFor(tool, kSignalLimit);
     ASSERT_TRUE(packed && WIFEXITED(*packed) && WEXITSTATUS(*packed) == 0);

@@ -133,7 +133,8 @@ TEST(ProjectorTool, PackInspectExtractRoundTrip) {
         "extraEntries": [{"name": "tempArc.arc", "file": "files/tempArc.arc"},
                          {"name": "FP.msi", "file": "files/FP.msi"}]})");
 
-    ToolRun pack = Tool({"pack", dir / "show.json", "-o", dir / "show", "--player", dir / "player"});
+    ToolRun pack =
+        Tool({"pack", dir / "show.json", "-o", dir / "show", "--player", dir / "player", "--keep-symbols"});
     ASSERT_EQ(pack.exitCode, 0) << pack.output;
     EXPECT_EQ(ReadFileBytes(dir / "show").rfind("player program bytes", 0), 0u);
 

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
+#include "launcher/portable_environment.h"
 #include "tests/support/temp_dir.h"
 #include "util/file_tests.h"
 #include "util/pseudo_random.h"
@@ -145,6 +147,31 @@ TEST(RemoveFolderContents, PathsShorterThanFourCharactersAreLeftAlone) {
 TEST(ProgramPath, NamesTheRunningTestProgram) {
     EXPECT_EQ(fs::path(ProgramPath()).filename(), "util_tests");
     EXPECT_EQ(ProgramFolder(), fs::path(ProgramPath()).parent_path().string());
+}
+
+// The launcher of a portable projector names the file the user started for the player
+// (with the names of launcher/portable_environment.h, which the player repeats)
+// it starts from the runtime cache; any other program keeps its own file.
+TEST(ProgramPath, IsThePortableProjectorOnlyForThePlayerItsLauncherNames) {
+    const std::string own = ProgramPath();
+    struct Case {
+        const char* file;
+        std::string player;
+        std::string expected;
+    };
+    for (const Case& c : std::vector<Case>{{"/shows/Portable", own, "/shows/Portable"},
+                                           {"/shows/Portable", own + "-other", own},
+                                           {"/shows/Portable", "", own},
+                                           {"relative/Portable", own, own},
+                                           {"", own, own}}) {
+        SCOPED_TRACE(std::string(c.file) + " for " + c.player);
+        setenv(PORTABLE_FILE_VARIABLE, c.file, 1);
+        setenv(PORTABLE_PLAYER_VARIABLE, c.player.c_str(), 1);
+        EXPECT_EQ(ProgramPath(), c.expected);
+    }
+    unsetenv(PORTABLE_FILE_VARIABLE);
+    unsetenv(PORTABLE_PLAYER_VARIABLE);
+    EXPECT_EQ(ProgramPath(), own);
 }
 
 TEST(UserFolders, FollowTheXdgSettings) {
