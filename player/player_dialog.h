@@ -31,6 +31,8 @@
 #include "player/window_geometry.h"
 
 class CMediaWnd;
+class CTextLabel;
+class QSystemTrayIcon;
 class CScreenSaverSuspension;
 class QMenu;
 class CMovieItem;
@@ -96,6 +98,10 @@ public:
     // --- state, for the menus and tests -----------------------------------------
     CShockwaveFlash* Flash() const { return flash_; }
     CPictureWnd* PictureItemWindow() const { return pictureItem_; }
+    CPictureWnd* OverlayPictureWindow() const { return overlayPicture_; }
+    CTextLabel* CaptionWindow() const { return caption_; }
+    QSystemTrayIcon* TrayIcon() const { return trayIcon_; }
+    bool IsShown() const { return shown_; }
     const CMovieItem* CurrentItem() const { return currentItem_; }
     const player::CPlayOrder& PlayOrder() const { return playOrder_; }
     bool IsTopmost() const { return topmost_; }
@@ -151,11 +157,22 @@ private:
     void ShowOverlay();
     void HideOverlay();
     void RequestViewObject();
+    bool OverlayInEffect() const;
+    bool OverlayPictureTakesPart() const;
+    bool CaptionTakesPart() const;
+    void StyleCaption();
+    void ShowOverlayWindow(QWidget* window);
+    void PlaceOverlay(const QRect& movieArea);
+    const char* TrayTip() const;
+    void UpdateTrayIcon();
+    void SetShown(bool shown);
+    void ToggleShown();
     void AddTrayIcon();
     void HideToTray();
     void ShowTrayMenu();
     void RemoveTrayIcon();
 
+    void ChooseWindowShape();
     void ApplyGeometry();
     void MoveToPlacement();
     void ReplaceWithFrame();
@@ -174,6 +191,10 @@ private:
     CPictureWnd* pictureItem_ = nullptr;
     CMediaWnd* music_ = nullptr;
     CPictureWnd* overlayPicture_ = nullptr;
+    CTextLabel* caption_ = nullptr;
+    int overlayWidth_ = 0;  // the overlay picture's own size, once measured
+    int overlayHeight_ = 0;
+    QSystemTrayIcon* trayIcon_ = nullptr;
     std::string musicPath_;
     CShockwaveFlash* flash_ = nullptr;
     player::CPluginHost plugins_;
