@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QResizeEvent>
 
+#include "chrome/layered_view.h"
 #include "chrome/text_label.h"
 #include "platform/screen_saver_suspension.h"
 #include "player/media_wnd.h"
@@ -161,6 +162,7 @@ void CPlayerDialog::Layout() {
     }
     if (flash_) flash_->setGeometry(movieArea);
     if (pictureItem_) pictureItem_->setGeometry(movieArea);
+    if (layeredView_) layeredView_->setGeometry(QRect(mapToGlobal(movieArea.topLeft()), movieArea.size()));
     PlaceOverlay(movieArea);
     ApplyShape(client);
 }

@@ -30,6 +30,7 @@
 #include "player/timer_table.h"
 #include "player/window_geometry.h"
 
+class CLayeredView;
 class CMediaWnd;
 class CTextLabel;
 class QSystemTrayIcon;
@@ -101,6 +102,7 @@ public:
     CPictureWnd* OverlayPictureWindow() const { return overlayPicture_; }
     CTextLabel* CaptionWindow() const { return caption_; }
     QSystemTrayIcon* TrayIcon() const { return trayIcon_; }
+    CLayeredView* LayeredView() const { return layeredView_.get(); }
     bool IsShown() const { return shown_; }
     const CMovieItem* CurrentItem() const { return currentItem_; }
     const player::CPlayOrder& PlayOrder() const { return playOrder_; }
@@ -195,6 +197,7 @@ private:
     int overlayWidth_ = 0;  // the overlay picture's own size, once measured
     int overlayHeight_ = 0;
     QSystemTrayIcon* trayIcon_ = nullptr;
+    std::unique_ptr<CLayeredView> layeredView_;
     std::string musicPath_;
     CShockwaveFlash* flash_ = nullptr;
     player::CPluginHost plugins_;

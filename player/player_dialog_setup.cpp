@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "chrome/layered_view.h"
 #include "chrome/text_label.h"
 #include "images/picture.h"
 
@@ -92,9 +93,14 @@ void CPlayerDialog::RunSplash() {
     splash.exec();
 }
 
-// The layered view of the transparent mode is not made on this platform: the movie
-// is not drawn into it either, so the window keeps its plain background.
-void CPlayerDialog::CreateLayeredView() {}
+// The popup lies over the window's place from the geometry step; nothing draws the
+// movie into it.
+void CPlayerDialog::CreateLayeredView() {
+    layeredView_ = std::make_unique<CLayeredView>();
+    layeredView_->CreateLayered(QRect(placement_.x, placement_.y, placement_.width, placement_.height), this);
+}
+
+// The movie keeps no drawing interface for the popup: there is nothing to request.
 void CPlayerDialog::RequestViewObject() {}
 
 bool CPlayerDialog::OverlayInEffect() const { return !settings_.Options().overlayHidden; }

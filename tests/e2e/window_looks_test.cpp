@@ -215,3 +215,21 @@ TEST_F(WindowLooks, ASkinnedWindowPaintsItsSkinAndItsButtonsWork) {
     ASSERT_TRUE(status) << "the close button did not end the program";
     EXPECT_TRUE(WIFEXITED(*status));
 }
+
+// A bare X server has no notification area: the window hides after its start all the
+// same and the program goes on running until it is ended.
+TEST_F(WindowLooks, WithoutANotificationAreaATrayModeWindowHidesAndKeepsRunning) {
+    const std::string projector = Pack("tray", R"("windowTitle": "Tray show", "trayMode": 1)");
+    pid = SpawnProcess({projector});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(user.WaitForWindow("Tray show", kAppearLimit)) << "the window never showed";
+    bool hidden = false;
+    for (int i = 0; i < 100 && !hidden; ++i) {
+        hidden = !user.WindowShown("Tray show");
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(hidden) << "the window stayed on screen";
+    std::this_thread::sleep_for(500ms);
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended when its window hid";
+}

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "chrome/layered_view.h"
 #include "chrome/text_label.h"
 #include "player/picture_wnd.h"
 #include "player/player_dialog.h"
@@ -126,4 +127,22 @@ TEST_F(PlayerLooksTest, TrayModeHidesTheWindowAndTheTipFollows) {
     EXPECT_EQ(dialog_->TrayIcon()->toolTip().toStdString(), "Click to hide the application!");
     emit dialog_->TrayIcon()->activated(QSystemTrayIcon::Context);
     EXPECT_TRUE(dialog_->IsTimerRunning(player::TimerId::TrayMenu));
+}
+
+// The transparent mode's popup lies over the movie area and paints itself black; the
+// movie stays hidden.
+TEST_F(PlayerLooksTest, TransparentModeShowsTheLayeredViewOverTheMovieArea) {
+    ProjectFileContent content = OneMovie();
+    content.options.windowMode = static_cast<int>(WindowMode::Transparent);
+    Open(content);
+    CLayeredView* view = dialog_->LayeredView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->geometry(), QRect(dialog_->mapToGlobal(QPoint(0, 0)), dialog_->size()));
+    EXPECT_EQ(view->cursor().shape(), Qt::SizeAllCursor);
+    QImage image(view->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    view->render(&image);
+    EXPECT_EQ(image.pixelColor(view->width() / 2, view->height() / 2), QColor(Qt::black));
+    EXPECT_FALSE(dialog_->Flash()->isVisible());
 }
