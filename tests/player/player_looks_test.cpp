@@ -2,6 +2,8 @@
 // settings, the overlay picture and caption with their timers, and the tray icon's
 // hiding and showing.
 #include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -145,4 +147,41 @@ TEST_F(PlayerLooksTest, TransparentModeShowsTheLayeredViewOverTheMovieArea) {
     view->render(&image);
     EXPECT_EQ(image.pixelColor(view->width() / 2, view->height() / 2), QColor(Qt::black));
     EXPECT_FALSE(dialog_->Flash()->isVisible());
+}
+
+// The tray menu offers "Activate" while the window is hidden; choosing it shows the
+// window, and "Exit" from the next menu ends the program.
+TEST_F(PlayerLooksTest, TrayMenuActivatesAndExits) {
+    ProjectFileContent content = OneMovie();
+    content.options.trayMode = 1;
+    Open(content);
+    ASSERT_TRUE(WaitFor([&] { return !dialog_->IsShown(); }, 3000));
+    std::vector<std::string> offered;
+    auto choose = [&](const std::string& wanted) {
+        QTimer::singleShot(200, [&offered, wanted] {
+            QMenu* menu = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* open = qobject_cast<QMenu*>(widget); open && open->isVisible()) menu = open;
+            if (!menu) return;
+            offered.clear();
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator()) offered.push_back(action->text().toStdString());
+            for (QAction* action : menu->actions())
+                if (action->text().toStdString() == wanted) menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        emit dialog_->TrayIcon()->activated(QSystemTrayIcon::Context);
+    };
+    choose("Activate");
+    ASSERT_TRUE(WaitFor([&] { return dialog_->IsShown(); }, 3000));
+    EXPECT_EQ(offered, (std::vector<std::string>{"Activate", "Exit"}));
+    EXPECT_TRUE(dialog_->isVisible());
+
+    // A run that the menu does not end stops after a while and fails below.
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] { choose("Exit"); });
+    QTimer::singleShot(5000, &guard, [] { QCoreApplication::exit(1); });
+    const bool ended = QCoreApplication::exec() == 0;
+    EXPECT_EQ(offered, (std::vector<std::string>{"Hide", "Exit"}));
+    EXPECT_TRUE(ended);
 }
