@@ -3,14 +3,21 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
 
+#include "chrome/hover_button.h"
+#include "chrome/picture_drawing.h"
+#include "chrome/skin_painting.h"
+#include "images/picture.h"
 #include "project/project_settings.h"
 #include "resources/template_builder.h"
+#include "util/file_tests.h"
+#include "util/path_text.h"
 
 namespace {
 
@@ -57,6 +64,11 @@ void CSkinDialog::setVisible(bool visible) {
     QDialog::setVisible(visible);
 }
 
+// The widget is hidden past the dialog's own hiding, which would also end the loop.
+void CSkinDialog::HideKeepingLoop() { QWidget::setVisible(false); }
+
+void CSkinDialog::ShowFromTray() { QWidget::setVisible(true); }
+
 void CSkinDialog::CreateFromTemplate() {
     const resources::DialogTemplate* dialogTemplate = resources::FindDialogTemplate(templateId_);
     if (!dialogTemplate) return;
@@ -70,7 +82,7 @@ QWidget* CSkinDialog::CreateControl(const resources::ControlTemplate& control) {
     case ChromeButtonId::Minimize:
     case ChromeButtonId::Maximize:
     case ChromeButtonId::Close: {
-        auto* button = new QPushButton(QString::fromStdString(control.text), this);
+        auto* button = new CHoverButton(QString::fromStdString(control.text), this);
         button->setFocusPolicy(Qt::NoFocus);
         const int id = control.id;
         connect(button, &QPushButton::clicked, this, [this, id] { OnChromeCommand(id); });
@@ -84,21 +96,28 @@ QPushButton* CSkinDialog::ChromeButton(int id) const {
     return qobject_cast<QPushButton*>(resources::FindControl(this, id));
 }
 
+CHoverButton* CSkinDialog::HoverButton(int id) const { return dynamic_cast<CHoverButton*>(ChromeButton(id)); }
+
 bool CSkinDialog::OnInitDialog() {
     const CProjectSettings* settings = Settings();
     struct ButtonRule {
         ChromeButtonId id;
         bool wanted;
+        const char* strip;
     };
     const ButtonRule rules[] = {
-        {ChromeButtonId::Minimize, !settings || settings->Options().minimizeBox != 0},
-        {ChromeButtonId::Maximize, !settings || settings->Options().maximizeBox != 0},
-        {ChromeButtonId::Close, !settings || settings->Options().closeBox != 0},
+        {ChromeButtonId::Minimize, !settings || settings->Options().minimizeBox != 0, "_Min.bmp"},
+        {ChromeButtonId::Maximize, !settings || settings->Options().maximizeBox != 0, "_Max.bmp"},
+        {ChromeButtonId::Close, !settings || settings->Options().closeBox != 0, "_Exit.bmp"},
     };
+    const std::string skinBase = settings ? WithoutExtension(settings->Options().skinName) : std::string();
     for (const ButtonRule& rule : rules) {
         QPushButton* button = ChromeButton(static_cast<int>(rule.id));
         if (!button) continue;
         if (chromeEnabled) {
+            // An absent or unreadable strip leaves the button as the template made it.
+            if (CHoverButton* hover = HoverButton(static_cast<int>(rule.id)); hover && !skinBase.empty())
+                hover->LoadStripFromFile(skinBase + rule.strip);
             if (!rule.wanted) button->setEnabled(false);
         } else if (rule.id != ChromeButtonId::Close) {
             button->hide();
@@ -160,6 +179,59 @@ void CSkinDialog::ApplyShape(const QRect& rect) {
         button->setGeometry(PlaceButton(button->geometry(), *entry, skin.size, w, h));
         button->update();
     }
+    if (std::optional<QRegion> region = ShapeFor(w, h))
+        setMask(*region);
+    else if (!mask().isEmpty())
+        clearMask();
+}
+
+std::optional<QRegion> CSkinDialog::ShapeFor(int w, int h) const {
+    switch (static_cast<WindowShape>(shapeKind)) {
+    case WindowShape::Stored: return storedShape_;
+    case WindowShape::SkinCorners:
+        if (!skinCorners_) return std::nullopt;
+        return SkinCornerRegion(*skinCorners_, Skin().border, w, h);
+    default: return OutlineRegion(shapeKind, w, h);
+    }
+}
+
+bool CSkinDialog::LoadSkinImage(const std::string& path) {
+    CPicture picture;
+    if (!picture.Load(path) || picture.IsEmpty()) return false;
+    QImage image = PictureToImage(picture);
+    if (image.isNull()) return false;
+    skinImage_ = std::move(image);
+    return true;
+}
+
+// A shape picture that makes no usable shape (unreadable, too large, all key colour)
+// leaves the window a plain rectangle rather than a window nobody can see.
+void CSkinDialog::SetShapeFromImage(const std::string& path, std::uint32_t keyColor, int tolerance) {
+    storedShape_ = RegionFromShapeImage(path, keyColor, tolerance);
+}
+
+void CSkinDialog::LoadSkinCorners(const std::string& skinName) {
+    const std::string path = WithoutExtension(skinName) + "_Alpha.bmp";
+    if (!FileExists(path)) return;
+    CPicture alpha;
+    if (!alpha.Load(path) || alpha.IsEmpty()) return;
+    skinCorners_ = MeasureSkinCorners(alpha, Skin().border);
+}
+
+// The skinned window paints its own background; any other keeps the dialog's.
+void CSkinDialog::paintEvent(QPaintEvent* event) {
+    const CProjectSettings* settings = Settings();
+    if (!settings || static_cast<WindowMode>(settings->Options().windowMode) != WindowMode::Skinned) {
+        QDialog::paintEvent(event);
+        return;
+    }
+    const SkinDescription& skin = Skin();
+    const SkinBorderSizes sizes = skinCorners_
+                                      ? SkinBorderSizes{skinCorners_->leftWidth, skinCorners_->topHeight,
+                                                        skinCorners_->rightWidth, skinCorners_->bottomHeight}
+                                      : BorderSizesFor(skin.border, skinImage_.size());
+    QPainter painter(this);
+    PaintSkin(painter, skinImage_, sizes, skin, size(), titleText);
 }
 
 void CSkinDialog::Maximize() {

@@ -6,15 +6,20 @@
 // widgets are made from its template when it is first shown; OnInitDialog then runs
 // before the window appears.
 #include <QDialog>
+#include <QImage>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "chrome/chrome_ids.h"
+#include "chrome/window_shape.h"
 #include "resources/dialog_template.h"
 
+class CHoverButton;
 class QPushButton;
 
 class CSkinDialog : public QDialog {
@@ -24,8 +29,19 @@ public:
 
     void SetResizable(int flag) { resizable_ = flag & 0xFF; }
     void SetAspectLock(bool lock, int viewWidth, int viewHeight);
-    // Places the three buttons for a window of that rectangle's size.
+    // Places the three buttons and sets the window's shape for a window of that
+    // rectangle's size.
     void ApplyShape(const QRect& rect);
+
+    // The skin and the shape (see window_shape.h). The shape kind takes effect at the
+    // next ApplyShape.
+    bool LoadSkinImage(const std::string& path);
+    void SetWindowShape(int kind) { shapeKind = kind; }
+    void SetShapeFromImage(const std::string& path, std::uint32_t keyColor, int tolerance);
+    void LoadSkinCorners(const std::string& skinName);
+    // The region ApplyShape gives a W x H window; nothing for the plain rectangle.
+    std::optional<QRegion> ShapeFor(int width, int height) const;
+    bool HasSkinImage() const { return !skinImage_.isNull(); }
     void Maximize();
     void Restore();
 
@@ -37,6 +53,10 @@ public:
     QSize GripSize(int x, int y) const;
 
     void setVisible(bool visible) override;
+    // Hiding a dialog ends its modal run; a window hidden to the tray keeps running
+    // and comes back with ShowFromTray.
+    void HideKeepingLoop();
+    void ShowFromTray();
 
     // Set directly by the derived dialog.
     int chromeEnabled = 0;
@@ -56,11 +76,13 @@ protected:
     virtual void OnBeforeResize() {}
     virtual void OnAfterResize() {}
 
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
     QPushButton* ChromeButton(int id) const;
+    CHoverButton* HoverButton(int id) const;
 
 private:
     void CreateFromTemplate();
@@ -84,4 +106,7 @@ private:
     int resizeEdge_ = 0;
     QPoint pressPoint_;
     Qt::CursorShape currentCursor_ = Qt::ArrowCursor;
+    std::optional<QRegion> storedShape_;
+    std::optional<SkinCornerShape> skinCorners_;
+    QImage skinImage_;
 };

@@ -95,6 +95,32 @@ Picture AuroraPicture(int width, int height) {
     return p;
 }
 
+Picture FlowerShapePicture(int width, int height) {
+    Picture p = Picture::Filled(width, height, {255, 0, 255, 255});
+    const double cx = width / 2.0, cy = height / 2.0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double dx = (x - cx) / (width / 2.0), dy = (y - cy) / (height / 2.0);
+            const double r = std::hypot(dx, dy);
+            const double petal = 0.78 + 0.2 * std::cos(7 * std::atan2(dy, dx));
+            if (r < petal) p.At(x, y) = Mix({250, 220, 120, 255}, {200, 70, 120, 255}, r / petal);
+        }
+    return p;
+}
+
+Picture LogoPicture(int width, int height) {
+    Picture p = Blank(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double u = static_cast<double>(x) / width, v = static_cast<double>(y) / height;
+            Rgba c = Mix({30, 60, 160, 255}, {90, 170, 240, 255}, (u + v) / 2);
+            const double ring = std::hypot(u - 0.5, (v - 0.5) * height / width * 1.0);
+            if (std::abs(ring - 0.18) < 0.04) c = {255, 255, 255, 255};
+            p.At(x, y) = c;
+        }
+    return p;
+}
+
 std::string JpegFile(const Picture& picture, int quality) { return WriteJpeg(ToRgb(picture), quality); }
 
 std::string PngFile(const Picture& picture) { return WritePng(ToRgb(picture)); }

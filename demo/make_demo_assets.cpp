@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
         {"bitmaps.swf", demo::BitmapsMovie()},
         {"aurora.png", demo::PngFile(demo::AuroraPicture(640, 480))},
         {"plugin.swf", demo::PluginMovie()},
+        // The second show: a flower-shaped window, a splash picture and a logo.
+        {"flower.png", demo::PngFile(demo::FlowerShapePicture(560, 520))},
+        {"splash.jpg", demo::JpegFile(demo::PlasmaPicture(480, 270))},
+        {"logo.png", demo::PngFile(demo::LogoPicture(96, 48))},
     };
     for (const auto& [name, bytes] : files) {
         std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QResizeEvent>
 
+#include "chrome/layered_view.h"
+#include "chrome/text_label.h"
 #include "platform/screen_saver_suspension.h"
 #include "player/media_wnd.h"
 #include "player/picture_wnd.h"
@@ -63,7 +65,7 @@ QWidget* CPlayerDialog::CreateControl(const resources::ControlTemplate& control)
         overlayPicture_ = new CPictureWnd(false, kPictureBackground, this);
         return overlayPicture_;
     case PlayerControlId::Music: music_ = new CMediaWnd(this); return music_;
-    case PlayerControlId::Caption: break;
+    case PlayerControlId::Caption: caption_ = new CTextLabel(this); return caption_;
     }
     return CApplyUpdateDialog::CreateControl(control);
 }
@@ -86,7 +88,7 @@ bool CPlayerDialog::OnInitDialog() {
 
     colourStatics = 1;
     dragEnabled = 1;
-    if (static_cast<WindowMode>(o.windowMode) == WindowMode::Skinned) titleText = o.windowTitle;
+    ChooseWindowShape();
     setWindowIcon(icon_);
     setWindowTitle(QString::fromStdString(o.windowTitle));
 
@@ -119,6 +121,37 @@ bool CPlayerDialog::OnInitDialog() {
     return true;
 }
 
+// The shape kind follows the window mode; a shaped window takes its outline from its
+// shape picture, a skinned one from its skin's alpha picture, and paints its skin when
+// it has a title bar.
+void CPlayerDialog::ChooseWindowShape() {
+    const ProjectOptions& o = settings_.Options();
+    if (runType_ == RunType::ScreenSaver) {
+        SetWindowShape(static_cast<int>(WindowShape::Rectangle));
+        return;
+    }
+    switch (static_cast<WindowMode>(o.windowMode)) {
+    case WindowMode::Standard: SetWindowShape(static_cast<int>(WindowShape::Rectangle)); break;
+    case WindowMode::DrawnFrame: {
+        static constexpr WindowShape kOutlines[] = {WindowShape::Diamond, WindowShape::Ellipse,
+                                                    WindowShape::Triangle, WindowShape::Hexagon};
+        if (o.frameStyle >= 0 && o.frameStyle < 4) SetWindowShape(static_cast<int>(kOutlines[o.frameStyle]));
+        break;
+    }
+    case WindowMode::Shaped:
+        SetWindowShape(static_cast<int>(WindowShape::Stored));
+        SetShapeFromImage(o.shapeImage, static_cast<std::uint32_t>(o.shapeColor), o.shapeTolerance);
+        break;
+    case WindowMode::Skinned:
+        SetWindowShape(static_cast<int>(WindowShape::SkinCorners));
+        LoadSkinCorners(o.skinName);
+        titleText = o.windowTitle;
+        if (o.titleBar) LoadSkinImage(o.skinName);
+        break;
+    case WindowMode::Transparent: break;
+    }
+}
+
 void CPlayerDialog::Layout() {
     const QRect client = rect();
     QRect movieArea = client;
@@ -129,6 +162,8 @@ void CPlayerDialog::Layout() {
     }
     if (flash_) flash_->setGeometry(movieArea);
     if (pictureItem_) pictureItem_->setGeometry(movieArea);
+    if (layeredView_) layeredView_->setGeometry(QRect(mapToGlobal(movieArea.topLeft()), movieArea.size()));
+    PlaceOverlay(movieArea);
     ApplyShape(client);
 }
 

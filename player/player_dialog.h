@@ -30,7 +30,10 @@
 #include "player/timer_table.h"
 #include "player/window_geometry.h"
 
+class CLayeredView;
 class CMediaWnd;
+class CTextLabel;
+class QSystemTrayIcon;
 class CScreenSaverSuspension;
 class QMenu;
 class CMovieItem;
@@ -96,6 +99,11 @@ public:
     // --- state, for the menus and tests -----------------------------------------
     CShockwaveFlash* Flash() const { return flash_; }
     CPictureWnd* PictureItemWindow() const { return pictureItem_; }
+    CPictureWnd* OverlayPictureWindow() const { return overlayPicture_; }
+    CTextLabel* CaptionWindow() const { return caption_; }
+    QSystemTrayIcon* TrayIcon() const { return trayIcon_; }
+    CLayeredView* LayeredView() const { return layeredView_.get(); }
+    bool IsShown() const { return shown_; }
     const CMovieItem* CurrentItem() const { return currentItem_; }
     const player::CPlayOrder& PlayOrder() const { return playOrder_; }
     bool IsTopmost() const { return topmost_; }
@@ -152,11 +160,22 @@ private:
     void ShowOverlay();
     void HideOverlay();
     void RequestViewObject();
+    bool OverlayInEffect() const;
+    bool OverlayPictureTakesPart() const;
+    bool CaptionTakesPart() const;
+    void StyleCaption();
+    void ShowOverlayWindow(QWidget* window);
+    void PlaceOverlay(const QRect& movieArea);
+    const char* TrayTip() const;
+    void UpdateTrayIcon();
+    void SetShown(bool shown);
+    void ToggleShown();
     void AddTrayIcon();
     void HideToTray();
     void ShowTrayMenu();
     void RemoveTrayIcon();
 
+    void ChooseWindowShape();
     void ApplyGeometry();
     void MoveToPlacement();
     void ReplaceWithFrame();
@@ -175,6 +194,11 @@ private:
     CPictureWnd* pictureItem_ = nullptr;
     CMediaWnd* music_ = nullptr;
     CPictureWnd* overlayPicture_ = nullptr;
+    CTextLabel* caption_ = nullptr;
+    int overlayWidth_ = 0;  // the overlay picture's own size, once measured
+    int overlayHeight_ = 0;
+    QSystemTrayIcon* trayIcon_ = nullptr;
+    std::unique_ptr<CLayeredView> layeredView_;
     std::string musicPath_;
     CShockwaveFlash* flash_ = nullptr;
     player::CPluginHost plugins_;

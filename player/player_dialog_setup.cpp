@@ -1,10 +1,21 @@
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QMessageBox>
 #include <QShortcut>
+#include <QSystemTrayIcon>
+
+#include <algorithm>
+
+#include "chrome/layered_view.h"
+#include "chrome/text_label.h"
+#include "images/picture.h"
 
 #include "platform/screen_saver_suspension.h"
 #include "player/about_dialog.h"
+#include "player/overlay_placement.h"
+#include "player/picture_wnd.h"
+#include "player/splash_dialog.h"
 #include "platform/top_level_windows.h"
 #include "player/player_dialog.h"
 #include "project/project_settings.h"
@@ -14,6 +25,11 @@ namespace {
 // String resource 101 of the program.
 constexpr const char* kAboutMenuText = "&About...";
 constexpr const char* kSecondInstanceText = "Another instance of this application is already running!";
+constexpr std::uint32_t kOverlayBackground = 0xFFFFFF;
+constexpr int kTrayMenuDelayMs = 100;
+
+// Seconds from the settings in milliseconds, truncated.
+int SecondsToMs(float seconds) { return static_cast<int>(seconds * 1000); }
 }  // namespace
 
 // The window manager's window menu is not the program's to extend, so a window whose
@@ -69,20 +85,154 @@ void CPlayerDialog::RestoreScreenSaver() {
     screenSaver_.reset();
 }
 
-// --- windows that come with their own classes ------------------------------------
-// The splash screen, the layered view, the overlay and the tray icon are windows of
-// their own that the player does not have yet. The set-up calls them at their steps
-// and the timers route to them; until they exist, each step leaves the window as it
-// is.
+// --- splash, overlay and tray ---------------------------------------------------------
 
-void CPlayerDialog::RunSplash() {}
-void CPlayerDialog::CreateLayeredView() {}
-void CPlayerDialog::SetUpOverlay() {}
-void CPlayerDialog::ShowOverlay() {}
-void CPlayerDialog::HideOverlay() {}
+void CPlayerDialog::RunSplash() {
+    const ProjectOptions& o = settings_.Options();
+    CSplashDialog splash(this, o.splashFile, o.splashSeconds);
+    splash.exec();
+}
+
+// The popup lies over the window's place from the geometry step; nothing draws the
+// movie into it.
+void CPlayerDialog::CreateLayeredView() {
+    layeredView_ = std::make_unique<CLayeredView>();
+    layeredView_->CreateLayered(QRect(placement_.x, placement_.y, placement_.width, placement_.height), this);
+}
+
+// The movie keeps no drawing interface for the popup: there is nothing to request.
 void CPlayerDialog::RequestViewObject() {}
-void CPlayerDialog::AddTrayIcon() {}
-// Hiding the window needs the tray icon to bring it back.
-void CPlayerDialog::HideToTray() {}
-void CPlayerDialog::ShowTrayMenu() {}
-void CPlayerDialog::RemoveTrayIcon() {}
+
+bool CPlayerDialog::OverlayInEffect() const { return !settings_.Options().overlayHidden; }
+bool CPlayerDialog::OverlayPictureTakesPart() const {
+    return OverlayInEffect() && settings_.Options().showOverlayPicture && overlayPicture_;
+}
+bool CPlayerDialog::CaptionTakesPart() const {
+    return OverlayInEffect() && settings_.Options().showCaption && caption_;
+}
+
+void CPlayerDialog::StyleCaption() {
+    const ProjectOptions& o = settings_.Options();
+    caption_->SetStyle(o.captionUnderline, o.captionBold, o.captionItalic,
+                       static_cast<std::uint32_t>(o.captionColor), o.captionAlignment, o.captionSize,
+                       o.captionFont);
+    caption_->SetText(o.captionText);
+}
+
+void CPlayerDialog::SetUpOverlay() {
+    if (!OverlayInEffect()) return;
+    const ProjectOptions& o = settings_.Options();
+    const bool appearNow = o.overlayAppearMode == 0;
+    if (OverlayPictureTakesPart()) {
+        int w = 0, h = 0;
+        if (!CPicture::QueryImageSize(o.overlayPicture, w, h) || w < 0 || h < 0) w = h = 0;
+        overlayWidth_ = w;
+        overlayHeight_ = h;
+        // The window has the picture's own size before it loads, so that the picture
+        // is prepared unscaled.
+        overlayPicture_->resize(w, h);
+        overlayPicture_->LoadPicture(o.overlayPicture, kOverlayBackground);
+        if (appearNow) ShowOverlayWindow(overlayPicture_);
+    }
+    if (CaptionTakesPart()) {
+        StyleCaption();
+        if (appearNow) ShowOverlayWindow(caption_);
+    }
+    if (o.overlayAppearMode == 1)
+        timers_.Start(player::TimerId::OverlayShow, SecondsToMs(o.overlayDelay));
+    else if (o.overlayHideMode == 1)
+        timers_.Start(player::TimerId::OverlayHide, SecondsToMs(o.overlayDuration));
+}
+
+// The overlay lies over the movie.
+void CPlayerDialog::ShowOverlayWindow(QWidget* window) {
+    window->show();
+    window->raise();
+}
+
+void CPlayerDialog::ShowOverlay() {
+    if (OverlayPictureTakesPart()) ShowOverlayWindow(overlayPicture_);
+    if (CaptionTakesPart()) ShowOverlayWindow(caption_);
+    if (settings_.Options().overlayHideMode == 1)
+        timers_.Start(player::TimerId::OverlayHide, SecondsToMs(settings_.Options().overlayDuration));
+}
+
+void CPlayerDialog::HideOverlay() {
+    if (overlayPicture_) overlayPicture_->hide();
+    if (caption_) caption_->hide();
+}
+
+void CPlayerDialog::PlaceOverlay(const QRect& movieArea) {
+    const bool picture = OverlayPictureTakesPart();
+    const bool caption = CaptionTakesPart();
+    if (!picture && !caption) return;
+    if (caption) StyleCaption();
+    const player::OverlayLayout layout = player::PlaceOverlay(
+        movieArea.left(), movieArea.top(), movieArea.width(), movieArea.height(),
+        settings_.Options().overlayPosition, picture, overlayWidth_, overlayHeight_, caption,
+        [this](int& width, int& height) { caption_->MeasureText(width, height); });
+    auto place = [](QWidget* window, const player::OverlayBox& box) {
+        window->setGeometry(box.x, box.y, std::max(box.width, 0), std::max(box.height, 0));
+        window->update();
+    };
+    if (picture) place(overlayPicture_, layout.picture);
+    if (caption) place(caption_, layout.caption);
+}
+
+// --- tray icon -----------------------------------------------------------------------
+
+const char* CPlayerDialog::TrayTip() const {
+    return shown_ ? "Click to hide the application!" : "Click to activate the application!";
+}
+
+void CPlayerDialog::UpdateTrayIcon() {
+    if (trayIcon_) trayIcon_->setToolTip(QString::fromUtf8(TrayTip()));
+}
+
+// Where the desktop has no notification area the icon is not shown; the window still
+// hides, as after any failed attempt to add the icon.
+void CPlayerDialog::AddTrayIcon() {
+    trayIcon_ = new QSystemTrayIcon(icon_, this);
+    UpdateTrayIcon();
+    connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        switch (reason) {
+        case QSystemTrayIcon::Trigger:
+        case QSystemTrayIcon::DoubleClick: ToggleShown(); break;
+        case QSystemTrayIcon::Context: timers_.Start(player::TimerId::TrayMenu, kTrayMenuDelayMs); break;
+        default: break;
+        }
+    });
+    trayIcon_->show();
+}
+
+void CPlayerDialog::SetShown(bool shown) {
+    shown_ = shown;
+    if (shown_)
+        ShowFromTray();
+    else
+        HideKeepingLoop();
+    UpdateTrayIcon();
+}
+
+void CPlayerDialog::ToggleShown() { SetShown(!shown_); }
+
+void CPlayerDialog::HideToTray() { SetShown(false); }
+
+void CPlayerDialog::ShowTrayMenu() {
+    QMenu menu(this);
+    QAction* toggle = menu.addAction(QString::fromUtf8(shown_ ? "Hide" : "Activate"));
+    menu.addSeparator();
+    QAction* exit = menu.addAction(QStringLiteral("Exit"));
+    QAction* chosen = menu.exec(QCursor::pos());
+    if (chosen == toggle)
+        ToggleShown();
+    else if (chosen == exit)
+        Quit();
+}
+
+void CPlayerDialog::RemoveTrayIcon() {
+    if (!trayIcon_) return;
+    trayIcon_->hide();
+    delete trayIcon_;
+    trayIcon_ = nullptr;
+}

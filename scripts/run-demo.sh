@@ -10,6 +10,11 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release -j"$(nproc)" --target projector projector-tool demo-projector
 
 demo=build/release/demo/DemoShow
+# "looks" plays the second show: a shaped window with a splash picture and a logo.
+if [ "${1:-}" = "looks" ]; then
+  demo=build/release/demo/DemoLooks
+  shift
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run-demo: no display; running under Xvfb"
   exec xvfb-run -a "$demo" "$@"

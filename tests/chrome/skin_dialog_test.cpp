@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "project/skin_description.h"
 
 namespace {
@@ -34,4 +36,22 @@ TEST(SkinDialog, AspectLockMakesTheHeightFollowTheWidth) {
     EXPECT_EQ(dialog.GripSize(x, 5), QSize(800, std::max(expected, 40)));
     EXPECT_EQ(dialog.GripSize(-100, 5000).width(), 40);
     EXPECT_GE(dialog.GripSize(-100, 5000).height(), 40);
+}
+
+// A window hidden to the tray keeps its modal run: the run ends only when the dialog
+// is ended, after it was shown again.
+TEST(SkinDialog, HidingToTheTrayKeepsTheModalRun) {
+    GripDialog dialog;
+    bool hiddenWhileRunning = false;
+    bool shownAgain = false;
+    QTimer::singleShot(50, &dialog, [&] { dialog.HideKeepingLoop(); });
+    QTimer::singleShot(150, &dialog, [&] {
+        hiddenWhileRunning = !dialog.isVisible();
+        dialog.ShowFromTray();
+        shownAgain = dialog.isVisible();
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_TRUE(hiddenWhileRunning);
+    EXPECT_TRUE(shownAgain);
 }

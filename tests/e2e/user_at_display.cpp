@@ -1,7 +1,9 @@
 #include "tests/e2e/user_at_display.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 #include <X11/extensions/scrnsaver.h>
 #include <X11/keysym.h>
 
@@ -72,7 +74,8 @@ void UserAtDisplay::Press(Key key) {
     XSync(display_, False);
 }
 
-std::optional<UserAtDisplay::Place> UserAtDisplay::FindWindow(const std::string& title) {
+template <typename Wanted>
+std::optional<UserAtDisplay::Place> UserAtDisplay::FindTopLevel(Wanted wanted) {
     Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return std::nullopt;
@@ -81,14 +84,55 @@ std::optional<UserAtDisplay::Place> UserAtDisplay::FindWindow(const std::string&
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable)
             continue;
-        if (Title(children[i]) != title) continue;
         Window child = 0;
         int x = 0, y = 0;
         XTranslateCoordinates(display_, children[i], root, 0, 0, &x, &y, &child);
-        found = Place{x, y, attributes.width, attributes.height};
+        Place place{x, y, attributes.width, attributes.height, children[i]};
+        if (wanted(place)) found = place;
     }
     if (children) XFree(children);
     return found;
+}
+
+std::optional<UserAtDisplay::Place> UserAtDisplay::FindWindow(const std::string& title) {
+    return FindTopLevel([&](const Place& place) { return Title(place.window) == title; });
+}
+
+std::optional<UserAtDisplay::Place> UserAtDisplay::WaitForWindowSized(int width, int height,
+                                                                      std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (auto place = FindTopLevel([&](const Place& p) { return p.width == width && p.height == height; }))
+            return place;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
+}
+
+UserAtDisplay::Colour UserAtDisplay::PixelAt(int x, int y) {
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return {-1, -1, -1};
+    XColor colour;
+    colour.pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    XQueryColor(display_, DefaultColormap(display_, DefaultScreen(display_)), &colour);
+    return {colour.red >> 8, colour.green >> 8, colour.blue >> 8};
+}
+
+std::vector<UserAtDisplay::ShapeRect> UserAtDisplay::BoundingShape(unsigned long window) {
+    std::vector<ShapeRect> shape;
+    int count = 0, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(display_, window, ShapeBounding, &count, &ordering);
+    for (int i = 0; i < count; ++i)
+        shape.push_back({rects[i].x, rects[i].y, rects[i].width, rects[i].height});
+    if (rects) XFree(rects);
+    return shape;
+}
+
+bool UserAtDisplay::ShapeContains(const std::vector<ShapeRect>& shape, int x, int y) {
+    for (const ShapeRect& r : shape)
+        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
+    return false;
 }
 
 std::string UserAtDisplay::Title(unsigned long window) {

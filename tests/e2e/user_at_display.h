@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -16,6 +17,7 @@ public:
     // A shown top-level window's screen rectangle.
     struct Place {
         int x = 0, y = 0, width = 0, height = 0;
+        unsigned long window = 0;
         int CentreX() const { return x + width / 2; }
         int CentreY() const { return y + height / 2; }
     };
@@ -35,12 +37,33 @@ public:
     bool ScreenSaverShowing();
     bool WaitForScreenSaver(bool showing, std::chrono::milliseconds limit);
 
+    // Waits until a viewable top-level window of exactly that size exists.
+    std::optional<Place> WaitForWindowSized(int width, int height, std::chrono::milliseconds limit);
+    bool WindowShown(const std::string& title) { return FindWindow(title).has_value(); }
+
+    // The colour (red, green, blue) shown at a point of the screen.
+    struct Colour {
+        int red = 0, green = 0, blue = 0;
+    };
+    Colour PixelAt(int x, int y);
+    // The window's bounding shape as rectangles in its own coordinates: one rectangle
+    // of the window's size when it has no shape of its own. The shape extension
+    // answers the same as "xwininfo -shape".
+    struct ShapeRect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::vector<ShapeRect> BoundingShape(unsigned long window);
+    static bool ShapeContains(const std::vector<ShapeRect>& shape, int x, int y);
+
     void MoveTo(int x, int y);
     void Click(Button button);
     void Press(Key key);
 
 private:
     std::optional<Place> FindWindow(const std::string& title);
+    // The first viewable top-level window that `wanted` accepts.
+    template <typename Wanted>
+    std::optional<Place> FindTopLevel(Wanted wanted);
     std::string Title(unsigned long window);
 
     _XDisplay* display_;

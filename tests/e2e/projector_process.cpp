@@ -1,0 +1,48 @@
+#include "tests/e2e/projector_process.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+extern char** environ;
+
+using namespace std::chrono_literals;
+
+pid_t SpawnProcess(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
+std::optional<int> WaitForProcess(pid_t pid, std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) return status;
+        if (r < 0) return std::nullopt;
+        std::this_thread::sleep_for(50ms);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return std::nullopt;
+}
+
+void EndProcess(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    WaitForProcess(pid, 30s);
+}
+
+bool PackProjector(const std::string& manifestPath, const std::string& output) {
+    pid_t pid =
+        SpawnProcess({PROJECTOR_TOOL_PATH, "pack", manifestPath, "-o", output, "--player", PROJECTOR_PATH});
+    if (pid <= 0) return false;
+    auto status = WaitForProcess(pid, 60s);
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
