@@ -45,7 +45,7 @@ std::optional<QRegion> OutlineRegion(int kind, int w, int h) {
 // pixels adds a one-pixel-high rectangle. Rows with the same runs as the row above
 // extend that band instead, so that the region is built in one pass of banded
 // rectangles rather than by one union per run.
-QRegion RegionFromMask(const CPicture& image, std::uint32_t keyColor, int tolerance) {
+QRegion RegionFromMask(const CPicture& image, std::uint32_t keyColor, int tolerance, std::size_t maxRects) {
     const std::uint8_t* pixels = image.Pixels();
     const int w = image.Width();
     const int h = image.Height();
@@ -76,6 +76,7 @@ QRegion RegionFromMask(const CPicture& image, std::uint32_t keyColor, int tolera
             continue;
         }
         previousFirst = bands.size();
+        if (bands.size() + runs.size() > maxRects) return QRegion();
         for (auto [start, end] : runs) bands.emplace_back(QPoint(start, y), QPoint(end - 1, y));
         previousRuns = runs;
     }

@@ -5,12 +5,17 @@
 // the dialog hands the result to the window as its mask.
 #include <QRegion>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "images/picture.h"
 #include "project/skin_description.h"
+
+// Most rectangles a window shape may take: enough for any outline drawn by hand,
+// while a picture of noise stays a rectangle instead of a huge region.
+inline constexpr std::size_t kMaxShapeRects = std::size_t{1} << 18;
 
 // The shape kind of a window. 3 is never produced and, like Rectangle, sets no region.
 enum class WindowShape : int {
@@ -29,8 +34,10 @@ std::optional<QRegion> OutlineRegion(int kind, int width, int height);
 
 // The opaque part of a picture: every pixel whose red, green and blue each differ
 // from the key colour's (0x00BBGGRR) by strictly less than the tolerance is outside,
-// every other pixel inside. Empty for a picture without opaque pixels.
-QRegion RegionFromMask(const CPicture& image, std::uint32_t keyColor, int tolerance);
+// every other pixel inside. Empty for a picture without opaque pixels, and for one
+// whose outline takes more than maxRects rectangles (a noisy picture makes no shape).
+QRegion RegionFromMask(const CPicture& image, std::uint32_t keyColor, int tolerance,
+                       std::size_t maxRects = kMaxShapeRects);
 
 // The region of a shape picture file, or nothing when the file makes no usable shape:
 // it cannot be decoded, is larger than a window can be, or has no opaque pixel. The

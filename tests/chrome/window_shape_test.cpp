@@ -117,6 +117,15 @@ TEST(WindowShape, MaskRegionMatchesEveryPixelOfARandomPicture) {
     EXPECT_TRUE(RegionFromMask(CPicture(), 0, 1).isEmpty());
 }
 
+// A picture whose outline needs more rectangles than allowed makes no shape.
+TEST(WindowShape, MaskRegionGivesUpBeyondItsRectangleLimit) {
+    RgbImage stripes = RgbImage::Solid(8, 2, 0, 0, 0);
+    for (int x = 0; x < 8; x += 2) stripes.Set(x, 0, 255, 255, 255);  // four runs in row 0
+    stripes.Set(0, 1, 255, 255, 255);                                 // one more in row 1
+    EXPECT_FALSE(RegionFromMask(PictureOf(stripes), 0x000000, 10, 5).isEmpty());
+    EXPECT_TRUE(RegionFromMask(PictureOf(stripes), 0x000000, 10, 4).isEmpty());
+}
+
 // A shape picture that makes no usable shape gives nothing, and the window keeps its
 // rectangle.
 TEST(WindowShape, BadShapePicturesGiveNoShape) {
