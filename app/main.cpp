@@ -5,10 +5,16 @@
 #include "app/command_line.h"
 #include "app/projector_app.h"
 #include "app/signal_quit.h"
+#include "diagnostics/crash_reporter.h"
+#include "diagnostics/error_report_dialog.h"
 #include "player/player_dialog.h"
 #include "util/work_folders.h"
 
 int main(int argc, char** argv) {
+    // The crash reporter's dialog, started by the reporter of a run that failed.
+    if (IsErrorReportRequest(argc, argv)) return RunErrorReportDialog(argc, argv);
+    CCrashReporter crashReporter(ProgramPath(), CrashLogPath(PersonalFolder()));
+
     QApplication application(argc, argv);  // takes the windowing system's own options
     SignalQuit signalQuit;
 
