@@ -1,6 +1,7 @@
 // The projector program: a player carrying its project appended to its own file.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/command_line.h"
 #include "app/projector_app.h"
@@ -18,11 +19,13 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);  // takes the windowing system's own options
     SignalQuit signalQuit;
 
+    const unsigned long saverWindow = XScreenSaverWindow(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     StartupServices services;
     services.workFolderCreated = [&](const std::string& folder) { signalQuit.SetWorkFolder(folder); };
     services.runPlayerWindow = [&](PlayerTemplate templateId, RunType runType) {
         if (signalQuit.Requested()) return;
         CPlayerDialog dialog(nullptr, static_cast<int>(templateId), runType);
+        if (runType == RunType::ScreenSaver && saverWindow) dialog.PlayInto(saverWindow);
         dialog.exec();
     };
     services.reportProblem = [](const std::string& message) {
@@ -32,6 +35,7 @@ int main(int argc, char** argv) {
     // run ends without a window, and no Flash Player check runs (see StartupServices).
 
     CProjectorApp app(CommandLineText(argc, argv), ProgramPath(), std::move(services));
+    app.SetScreenSaverWindow(saverWindow);
     if (argc == 2) app.SetFileToOpen(argv[1]);
     app.InitInstance();
     return app.ExitInstance();

@@ -405,6 +405,11 @@ TEST_F(ProjectorRun, ScreenSaverRunEndsOnMouseMovementUnlessMovesAreIgnored) {
         pid_t pid = -1;
         auto place = StartAndWaitForWindow({saver, "/s"}, "Saver", pid);
         ASSERT_TRUE(place) << "the screen saver's window did not appear";
+        const UserAtDisplay::Place screen = user.Screen();
+        EXPECT_TRUE(place->x == 0 && place->y == 0 && place->width == screen.width &&
+                    place->height == screen.height)
+            << "the screen saver covers " << place->width << "x" << place->height << "+" << place->x << "+"
+            << place->y << " of a " << screen.width << "x" << screen.height << " screen";
         std::this_thread::sleep_for(1500ms);  // armed after its first second
         // The first movement is the reference, the next ones end the run.
         for (int step = 0; step < 4 && StillRunning(pid); ++step) {
@@ -418,6 +423,38 @@ TEST_F(ProjectorRun, ScreenSaverRunEndsOnMouseMovementUnlessMovesAreIgnored) {
         auto status = WaitFor(pid, kSignalLimit);
         ASSERT_TRUE(status) << (ignoreMoves ? "Esc" : "moving the mouse") << " did not end the screen saver";
         EXPECT_TRUE(WIFEXITED(*status));
+    }
+}
+
+TEST_F(ProjectorRun, StartedByXScreenSaverTheScreenSaverPlaysIntoItsWindowUntilItIsTold) {
+    const std::string saver =
+        StayingShow("hack", R"("windowTitle": "Hack", "checkFlashScreenSaver": 0)", "ScreenSaver");
+    const UserAtDisplay::Place host{50, 60, 400, 300};
+    for (bool onCommandLine : {false, true}) {
+        const unsigned long window = user.CreatePlainWindow(host);
+        ASSERT_NE(window, 0ul);
+        const std::string id = std::to_string(window);
+        pid_t pid = -1;
+        if (onCommandLine) {
+            pid = Spawn({saver, "-window-id", id});
+        } else {
+            setenv("XSCREENSAVER_WINDOW", id.c_str(), 1);
+            pid = Spawn({saver, "-root"});
+            unsetenv("XSCREENSAVER_WINDOW");
+        }
+        ASSERT_GT(pid, 0);
+        auto place = user.WaitForWindowIn(window, "Hack", kSignalLimit);
+        ASSERT_TRUE(place) << "no screen-saver window inside xscreensaver's";
+        EXPECT_EQ(place->x, host.x);
+        EXPECT_EQ(place->y, host.y);
+        EXPECT_EQ(place->width, host.width);
+        EXPECT_EQ(place->height, host.height);
+        EXPECT_FALSE(user.WaitForWindow("Hack", 300ms)) << "a top-level window besides";
+        // xscreensaver ends its screen savers with SIGTERM.
+        kill(pid, SIGTERM);
+        auto status = WaitFor(pid, kSignalLimit);
+        ASSERT_TRUE(status) << "SIGTERM did not end the screen saver";
+        user.DestroyPlainWindow(window);
     }
 }
 
