@@ -66,6 +66,14 @@ bool ContinuesOnNextLine(const std::string& line) {
     return count % 2 == 1;
 }
 
+// Adds a line at the end of the file; a last line that would carry on into it is
+// ended first by an empty line.
+void AppendLine(Lines& lines, const std::string& line) {
+    if (!lines.text.empty() && ContinuesOnNextLine(lines.text.back())) lines.text.push_back("");
+    lines.text.push_back(line);
+    lines.finalBreak = true;
+}
+
 // One resource: its physical lines [first, last] and its key (empty for comments
 // and blank lines).
 struct Resource {
@@ -213,8 +221,7 @@ void SetValue(Lines& lines, const std::vector<Resource>& resources, const std::s
               const std::string& value) {
     const Resource* r = FindResource(resources, key);
     if (!r) {
-        lines.text.push_back(key + ":\t\t" + value);
-        lines.finalBreak = true;
+        AppendLine(lines, key + ":\t\t" + value);
         return;
     }
     std::string& line = lines.text[r->first];
@@ -234,9 +241,8 @@ std::size_t AddOrFindEntry(Lines& lines, const std::vector<Resource>& resources,
     const Resource* list = FindResource(resources, kProgramsKey);
     const std::string newLine = "\t\t\t\t" + entry + " \\n";
     if (!list) {
-        lines.text.push_back("programs:\t\t\\");
+        AppendLine(lines, "programs:\t\t\\");
         lines.text.push_back(newLine);
-        lines.finalBreak = true;
         return 0;
     }
     ListEntries existing = SplitEntries(ListValue(lines, *list));
@@ -245,6 +251,7 @@ std::size_t AddOrFindEntry(Lines& lines, const std::vector<Resource>& resources,
         if (EnabledCommand(existing.entries[i]) == wanted) return i;
 
     std::string& last = lines.text[list->last];
+    if (ContinuesOnNextLine(last)) last.pop_back();  // a list cut off by the end of the file
     if (!existing.endsWithSeparator) last += " \\n";
     last += "\\";
     lines.text.insert(lines.text.begin() + static_cast<std::ptrdiff_t>(list->last + 1), newLine);

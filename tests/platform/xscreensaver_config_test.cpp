@@ -64,6 +64,10 @@ TEST(XScreenSaverConfig, AddsTheProgramAtTheEndOfTheListAndSelectsIt) {
         {"a file without a list", "timeout: 0:05:00\n",
          "timeout: 0:05:00\nprograms:\t\t\\\n" + kShowEntry + "\nselected:\t\t0\nmode:\t\tone\n"},
         {"no file", "", "programs:\t\t\\\n" + kShowEntry + "\nselected:\t\t0\nmode:\t\tone\n"},
+        {"a list cut off by the end of the file", "programs: maze -root \\n\\",
+         "programs: maze -root \\n\\\n" + kShowEntry + "\nselected:\t\t1\nmode:\t\tone\n"},
+        {"a last line that would carry on into the added ones", "timeout: 1 \\",
+         "timeout: 1 \\\n\nprograms:\t\t\\\n" + kShowEntry + "\nselected:\t\t0\nmode:\t\tone\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WithXScreenSaverProgram(c.before, "My Show", "/home/u/.local/opt/My Show/My_Show.scr"),
