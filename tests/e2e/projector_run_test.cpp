@@ -458,6 +458,21 @@ TEST_F(ProjectorRun, StartedByXScreenSaverTheScreenSaverPlaysIntoItsWindowUntilI
     }
 }
 
+TEST_F(ProjectorRun, ScreenSaverConfigureAndPreviewRequestsAndABareStartLeaveAtOnce) {
+    const std::string saver =
+        StayingShow("quiet", R"("windowTitle": "Quiet", "checkFlashScreenSaver": 0)", "ScreenSaver");
+    for (const std::vector<std::string>& request :
+         std::vector<std::vector<std::string>>{{"/c"}, {"/p", "1234"}, {}}) {
+        std::vector<std::string> args{saver};
+        args.insert(args.end(), request.begin(), request.end());
+        pid_t pid = Spawn(args);
+        ASSERT_GT(pid, 0);
+        auto status = WaitFor(pid, kSignalLimit);
+        ASSERT_TRUE(status) << "a screen saver given " << args.size() - 1 << " argument(s) kept running";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    }
+}
+
 TEST_F(ProjectorRun, SecondCopyOfASingleInstanceProjectShowsTheMessageAndEnds) {
     std::string show = StayingShow("single", R"("windowTitle": "Only One", "singleInstance": 1)");
     pid_t first = -1;
