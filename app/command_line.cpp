@@ -1,5 +1,8 @@
 #include "app/command_line.h"
 
+#include <cstdlib>
+#include <cstring>
+
 std::string CommandLineText(int argc, const char* const* argv) {
     std::string text;
     for (int i = 1; i < argc; ++i) {
@@ -15,6 +18,21 @@ bool IsScreenSaverRunRequest(const std::string& commandLine) {
     // Only the first two characters count.
     std::string start = commandLine.substr(0, 2);
     return start == "/S" || start == "/s" || start == "##";
+}
+
+namespace {
+unsigned long WindowId(const char* text) {
+    if (!text || !*text) return 0;
+    char* end = nullptr;
+    unsigned long id = std::strtoul(text, &end, 0);
+    return *end == '\0' ? id : 0;
+}
+}  // namespace
+
+unsigned long XScreenSaverWindow(int argc, const char* const* argv, const char* environmentValue) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-window-id") == 0) return WindowId(argv[i + 1]);
+    return WindowId(environmentValue);
 }
 
 bool IsFileArgument(const std::string& argument) {

@@ -12,6 +12,12 @@ bool IsAssociateRequest(const std::string& commandLine);
 // configure ("/c"), preview ("/p") and an empty command line end at once.
 bool IsScreenSaverRunRequest(const std::string& commandLine);
 
+// xscreensaver starts a screen saver into a window of its own, named by
+// "-window-id <id>" on the command line or by XSCREENSAVER_WINDOW in the environment
+// (`environmentValue`, may be null), in decimal or "0x" hexadecimal. The window's id,
+// or 0 when neither names one.
+unsigned long XScreenSaverWindow(int argc, const char* const* argv, const char* environmentValue);
+
 // One argument that names a file to open rather than a switch: not "2", not a
 // screen-saver switch ("/s", "/c", "/p" in either case, alone or followed by ":" or a
 // blank and more) and not a text beginning with "##". Paths such as "/srv/a.swf"

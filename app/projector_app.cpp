@@ -65,7 +65,7 @@ bool CProjectorApp::InitInstance() {
     const CProjectSettings& settings = *settings_;
     StartupPlan plan =
         PlanStartup(commandLine_, projectLoaded_ && !opened, runType_, settings.Options().checkFlashPlayer,
-                    settings.Options().checkFlashScreenSaver);
+                    settings.Options().checkFlashScreenSaver, screenSaverWindow_ != 0);
     switch (plan.action) {
     case RunAction::AssociateFileType:
         if (services_.associateFileType) services_.associateFileType();

@@ -53,6 +53,10 @@ public:
     // file (see IsFileArgument).
     void SetFileToOpen(std::string path) { fileToOpen_ = std::move(path); }
 
+    // The window xscreensaver started this run into (0: none); a screen saver started
+    // so runs without a run request on its command line.
+    void SetScreenSaverWindow(unsigned long window) { screenSaverWindow_ = window; }
+
     bool ProjectLoaded() const { return projectLoaded_; }
     RunType CurrentRunType() const { return runType_; }
 
@@ -75,4 +79,5 @@ private:
     bool projectLoaded_ = false;
     int exitStatus_ = 0;
     RunType runType_ = RunType::Player;
+    unsigned long screenSaverWindow_ = 0;
 };

@@ -17,6 +17,7 @@ struct StartupPlan {
     bool flashPlayerCheck = false;  // run the Flash Player check before the action
 };
 
-// A screen saver's run request is tested only when the project was loaded.
+// A screen saver's run request is tested only when the project was loaded; being
+// started into xscreensaver's window (`startedIntoWindow`) is a run request too.
 StartupPlan PlanStartup(const std::string& commandLine, bool projectLoaded, RunType runType,
-                        bool checkFlashPlayer, bool checkFlashScreenSaver);
+                        bool checkFlashPlayer, bool checkFlashScreenSaver, bool startedIntoWindow = false);

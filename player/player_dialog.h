@@ -61,6 +61,10 @@ public:
     CPlayerDialog(QWidget* parent, int templateId, RunType runType);
     ~CPlayerDialog() override;
 
+    // A screen-saver run plays inside this window of another program (xscreensaver's)
+    // and fills it, instead of covering the screen. Called before the window is shown.
+    void PlayInto(unsigned long hostWindow) { hostWindow_ = hostWindow; }
+
     // Places the child windows for the current client size.
     void Layout();
     // Closing the window: ends the modal loop with the plain cancel.
@@ -177,6 +181,7 @@ private:
 
     void ChooseWindowShape();
     void ApplyGeometry();
+    void EmbedInHostWindow();
     void MoveToPlacement();
     void ReplaceWithFrame();
     bool HasPlatformFrame() const;
@@ -204,6 +209,7 @@ private:
     player::CPluginHost plugins_;
     QIcon icon_;
     RunType runType_;
+    unsigned long hostWindow_ = 0;
     bool topmost_ = false;
     bool showMenu_ = true;        // the movie's entries in the context menu (the movie's "showmenu")
     player::CInputFilter input_;  // holds the saver-armed flag

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <QScreen>
+#include <QWindow>
 
 #include "images/picture.h"
+#include "platform/foreign_window.h"
 #include "player/player_dialog.h"
 #include "project/project_settings.h"
 #include "resources/dialog_template.h"
@@ -20,7 +22,9 @@ player::Rect ToRect(const QRect& r) {
 // Computes the window's size and place from the settings and applies it.
 void CPlayerDialog::ApplyGeometry() {
     QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect desktop = screen ? QRect(QPoint(0, 0), screen->geometry().size()) : QRect(0, 0, 1024, 768);
+    QRect desktop = screen ? QRect(QPoint(0, 0), screen->geometry().size()) : QRect(0, 0, 1024, 768);
+    const ForeignWindowSize host = ForeignWindowSizeOf(hostWindow_);
+    if (host.width > 0) desktop = QRect(0, 0, host.width, host.height);
     const QRect workArea = screen ? screen->availableGeometry() : desktop;
 
     player::GeometryInput in;
@@ -77,6 +81,14 @@ void CPlayerDialog::ApplyGeometry() {
         break;
     case player::Placement::Kind::Keep: break;
     }
+    if (host.width > 0) EmbedInHostWindow();
+}
+
+// The window becomes a child of the host window, over the whole of it.
+void CPlayerDialog::EmbedInHostWindow() {
+    winId();
+    windowHandle()->setParent(QWindow::fromWinId(hostWindow_));
+    move(0, 0);
 }
 
 // Whether the template gives the window a frame of the window system (a title bar).

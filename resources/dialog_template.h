@@ -38,6 +38,8 @@ enum class ControlKind {
     FlashControl,     // the movie player
     Static,           // a static control, later bound to a window class of the dialog
     OwnerDrawButton,  // a push button the dialog draws itself
+    Edit,             // a text field
+    PushButton,       // a push button of the window system
 };
 
 struct ControlTemplate {

@@ -1,6 +1,7 @@
 #include "resources/template_builder.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVariant>
 
@@ -14,6 +15,8 @@ QWidget* DefaultControl(const ControlTemplate& control, QWidget* dialog) {
     case ControlKind::OwnerDrawButton: return new QPushButton(QString::fromStdString(control.text), dialog);
     case ControlKind::Static: return new QLabel(QString::fromStdString(control.text), dialog);
     case ControlKind::FlashControl: return new QWidget(dialog);
+    case ControlKind::Edit: return new QLineEdit(QString::fromStdString(control.text), dialog);
+    case ControlKind::PushButton: return new QPushButton(QString::fromStdString(control.text), dialog);
     }
     return new QWidget(dialog);
 }

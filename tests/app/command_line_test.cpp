@@ -53,3 +53,19 @@ TEST(CommandLine, FileArgumentIsNoSwitch) {
         EXPECT_EQ(IsFileArgument(text), expected) << "'" << text << "'";
     }
 }
+
+TEST(CommandLine, XScreenSaverNamesItsWindowOnTheCommandLineOrInTheEnvironment) {
+    const char* root[] = {"saver.scr", "-root"};
+    const char* hex[] = {"saver.scr", "-window-id", "0x2a00007"};
+    const char* decimal[] = {"saver.scr", "-window-id", "44040199"};
+    const char* broken[] = {"saver.scr", "-window-id", "0x2a0zz"};
+    const char* missing[] = {"saver.scr", "-window-id"};
+    EXPECT_EQ(XScreenSaverWindow(2, root, nullptr), 0ul);
+    EXPECT_EQ(XScreenSaverWindow(2, root, ""), 0ul);
+    EXPECT_EQ(XScreenSaverWindow(2, root, "0x1c00003"), 0x1c00003ul);
+    EXPECT_EQ(XScreenSaverWindow(3, hex, nullptr), 0x2a00007ul);
+    EXPECT_EQ(XScreenSaverWindow(3, hex, "0x1c00003"), 0x2a00007ul) << "the command line comes first";
+    EXPECT_EQ(XScreenSaverWindow(3, decimal, nullptr), 44040199ul);
+    EXPECT_EQ(XScreenSaverWindow(3, broken, nullptr), 0ul);
+    EXPECT_EQ(XScreenSaverWindow(2, missing, "12"), 12ul);
+}

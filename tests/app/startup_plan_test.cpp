@@ -60,6 +60,17 @@ TEST(PlanStartup, ScreenSaverNeedsItsRunRequest) {
     }
 }
 
+TEST(PlanStartup, AScreenSaverStartedIntoXScreenSaversWindowRuns) {
+    for (const std::string commandLine : {"", "-root", "/s"}) {
+        EXPECT_EQ(PlanStartup(commandLine, true, RunType::ScreenSaver, false, false, true).action,
+                  RunAction::PlayerWindow)
+            << "'" << commandLine << "'";
+    }
+    // Being started into a window asks nothing of the other run types.
+    EXPECT_EQ(PlanStartup("", true, RunType::InstallScreenSaver, false, false, true).action,
+              RunAction::InstallationLoop);
+}
+
 TEST(PlanStartup, UnloadedProjectSkipsTheRunRequestTest) {
     // The header delivered ScreenSaver but an entry failed: the window runs anyway.
     StartupPlan plan = PlanStartup("", false, RunType::ScreenSaver, false, true);

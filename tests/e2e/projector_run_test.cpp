@@ -2,10 +2,12 @@
 // its playlist, ends by itself on "Exit", ends cleanly on SIGTERM, and its work folder
 // never outlives it; a folder left by a crashed run goes at the next start-up. A user
 // at the display ends it with Esc or its context menu, ends a screen-saver run by
-// moving the mouse, and cannot start a second copy of a single-instance project.
+// moving the mouse, and cannot start a second copy of a single-instance project. A
+// fault in a plug-in leaves a crash report and shows the error report dialog.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -383,6 +385,11 @@ TEST_F(ProjectorRun, ScreenSaverRunEndsOnMouseMovementUnlessMovesAreIgnored) {
         pid_t pid = -1;
         auto place = StartAndWaitForWindow({saver, "/s"}, "Saver", pid);
         ASSERT_TRUE(place) << "the screen saver's window did not appear";
+        const UserAtDisplay::Place screen = user.Screen();
+        EXPECT_TRUE(place->x == 0 && place->y == 0 && place->width == screen.width &&
+                    place->height == screen.height)
+            << "the screen saver covers " << place->width << "x" << place->height << "+" << place->x << "+"
+            << place->y << " of a " << screen.width << "x" << screen.height << " screen";
         std::this_thread::sleep_for(1500ms);  // armed after its first second
         // The first movement is the reference, the next ones end the run.
         for (int step = 0; step < 4 && StillRunning(pid); ++step) {
@@ -396,6 +403,53 @@ TEST_F(ProjectorRun, ScreenSaverRunEndsOnMouseMovementUnlessMovesAreIgnored) {
         auto status = WaitFor(pid, kSignalLimit);
         ASSERT_TRUE(status) << (ignoreMoves ? "Esc" : "moving the mouse") << " did not end the screen saver";
         EXPECT_TRUE(WIFEXITED(*status));
+    }
+}
+
+TEST_F(ProjectorRun, StartedByXScreenSaverTheScreenSaverPlaysIntoItsWindowUntilItIsTold) {
+    const std::string saver =
+        StayingShow("hack", R"("windowTitle": "Hack", "checkFlashScreenSaver": 0)", "ScreenSaver");
+    const UserAtDisplay::Place host{50, 60, 400, 300};
+    for (bool onCommandLine : {false, true}) {
+        const unsigned long window = user.CreatePlainWindow(host);
+        ASSERT_NE(window, 0ul);
+        const std::string id = std::to_string(window);
+        pid_t pid = -1;
+        if (onCommandLine) {
+            pid = Spawn({saver, "-window-id", id});
+        } else {
+            setenv("XSCREENSAVER_WINDOW", id.c_str(), 1);
+            pid = Spawn({saver, "-root"});
+            unsetenv("XSCREENSAVER_WINDOW");
+        }
+        ASSERT_GT(pid, 0);
+        auto place = user.WaitForWindowIn(window, "Hack", kSignalLimit);
+        ASSERT_TRUE(place) << "no screen-saver window inside xscreensaver's";
+        EXPECT_EQ(place->x, host.x);
+        EXPECT_EQ(place->y, host.y);
+        EXPECT_EQ(place->width, host.width);
+        EXPECT_EQ(place->height, host.height);
+        EXPECT_FALSE(user.WaitForWindow("Hack", 300ms)) << "a top-level window besides";
+        // xscreensaver ends its screen savers with SIGTERM.
+        kill(pid, SIGTERM);
+        auto status = WaitFor(pid, kSignalLimit);
+        ASSERT_TRUE(status) << "SIGTERM did not end the screen saver";
+        user.DestroyPlainWindow(window);
+    }
+}
+
+TEST_F(ProjectorRun, ScreenSaverConfigureAndPreviewRequestsAndABareStartLeaveAtOnce) {
+    const std::string saver =
+        StayingShow("quiet", R"("windowTitle": "Quiet", "checkFlashScreenSaver": 0)", "ScreenSaver");
+    for (const std::vector<std::string>& request :
+         std::vector<std::vector<std::string>>{{"/c"}, {"/p", "1234"}, {}}) {
+        std::vector<std::string> args{saver};
+        args.insert(args.end(), request.begin(), request.end());
+        pid_t pid = Spawn(args);
+        ASSERT_GT(pid, 0);
+        auto status = WaitFor(pid, kSignalLimit);
+        ASSERT_TRUE(status) << "a screen saver given " << args.size() - 1 << " argument(s) kept running";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     }
 }
 
@@ -457,4 +511,72 @@ TEST_F(ProjectorRun, SuspendScreenSaverKeepsTheDisplaysSaverOffWhileItRunsAndGiv
     ASSERT_TRUE(WaitFor(pid, kSignalLimit));
     EXPECT_TRUE(user.WaitForScreenSaver(true, 5s)) << "the screen saver did not come back after the show";
     user.SetScreenSaverTimeout(0);
+}
+
+// The lines of a text ended by "\r\n".
+std::vector<std::string> ReportLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string::size_type start = 0, end;
+    while ((end = text.find("\r\n", start)) != std::string::npos) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+bool EndsWith(const std::string& text, const std::string& ending) {
+    return text.size() >= ending.size() &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+TEST_F(ProjectorRun, AFaultingPluginLeavesACrashReportAndShowsTheReportDialogBeforeTheProgramEnds) {
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    const fs::path documents = fs::path(std::getenv("HOME")) / "Documents";
+    fs::create_directories(documents);
+    const std::string log = documents / "qvz-crashlog.txt";
+    WriteFileBytes(log, "an earlier report\r\n");
+
+    fs::copy_file(FAULTING_PLUGIN_PATH, dir / "faulting.so", fs::copy_options::overwrite_existing);
+    WriteMovie(dir / "fault.swf", 2, "Fault");
+    const std::string show = Pack("faulting", R"({
+        "settings": {"windowTitle": "Faulting show", "checkFlashPlayer": 0},
+        "plugins": ["faulting.so"],
+        "playlist": [{"file": "fault.swf", "advanceMode": "Never"}]})");
+    pid_t pid = Spawn({show});
+    ASSERT_GT(pid, 0);
+
+    auto dialog = user.WaitForWindow("Krellix error report", kSignalLimit);
+    ASSERT_TRUE(dialog) << "the report dialog did not appear";
+    // While it shows, the program waits with the report's first four lines written.
+    EXPECT_TRUE(StillRunning(pid));
+    const std::vector<std::string> head = ReportLines(ReadFileBytes(log));
+    ASSERT_EQ(head.size(), 5u);
+    EXPECT_EQ(head[1], "//=====================================================");
+    EXPECT_EQ(head[2], show);
+    EXPECT_EQ(head[3], "Exception code: C0000005 ACCESS_VIOLATION");
+    EXPECT_EQ(head[4].rfind("Fault address:  ", 0), 0u) << head[4];
+    EXPECT_TRUE(EndsWith(head[4], "/faulting.so")) << head[4];
+
+    // Its Close button (template units 87, 100, 50 by 14).
+    user.MoveTo(dialog->x + (87 + 25) * 6 / 4, dialog->y + (100 + 7) * 13 / 8);
+    user.Click(UserAtDisplay::Button::Left);
+    auto status = WaitFor(pid, kSignalLimit);
+    ASSERT_TRUE(status) << "the program did not end after the dialog closed";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGSEGV) << "status " << *status;
+
+    const std::vector<std::string> report = ReportLines(ReadFileBytes(log));
+    EXPECT_EQ(report[0], "an earlier report");
+    auto registers = std::find(report.begin(), report.end(), "Registers:");
+    ASSERT_NE(registers, report.end());
+    EXPECT_EQ(registers[-1], "");
+    EXPECT_EQ(registers[1].rfind("RAX:", 0), 0u);
+    auto stack = std::find(report.begin(), report.end(), "Call stack:");
+    ASSERT_NE(stack, report.end());
+    ASSERT_GE(report.end() - stack, 4) << ReadFileBytes(log);
+    // The faulting instruction in the plug-in, then the player's code that called it.
+    const std::string faultAddress = head[4].substr(16, 16);
+    EXPECT_EQ(stack[2].substr(0, 16), faultAddress) << stack[2];
+    EXPECT_TRUE(EndsWith(stack[2], "/faulting.so")) << stack[2];
+    EXPECT_TRUE(EndsWith(stack[3], " " + show)) << stack[3];
 }

@@ -26,6 +26,41 @@ std::optional<UserAtDisplay::Place> UserAtDisplay::WaitForWindow(const std::stri
     }
 }
 
+std::optional<UserAtDisplay::Place> UserAtDisplay::WaitForWindowIn(unsigned long parent,
+                                                                   const std::string& title,
+                                                                   std::chrono::milliseconds limit) {
+    if (!display_) return std::nullopt;
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (auto place = FindWindow(parent, title)) return place;
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+UserAtDisplay::Place UserAtDisplay::Screen() {
+    if (!display_) return {};
+    const int screen = DefaultScreen(display_);
+    return {0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
+}
+
+unsigned long UserAtDisplay::CreatePlainWindow(const Place& place) {
+    if (!display_) return 0;
+    const int screen = DefaultScreen(display_);
+    Window window = XCreateSimpleWindow(
+        display_, DefaultRootWindow(display_), place.x, place.y, static_cast<unsigned>(place.width),
+        static_cast<unsigned>(place.height), 0, BlackPixel(display_, screen), BlackPixel(display_, screen));
+    XMapWindow(display_, window);
+    XSync(display_, False);
+    return window;
+}
+
+void UserAtDisplay::DestroyPlainWindow(unsigned long window) {
+    if (!display_ || !window) return;
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
+}
+
 void UserAtDisplay::SetScreenSaverTimeout(int seconds) {
     if (!display_) return;
     XSetScreenSaver(display_, seconds, 0, DontPreferBlanking, AllowExposures);
@@ -75,10 +110,10 @@ void UserAtDisplay::Press(Key key) {
 }
 
 template <typename Wanted>
-std::optional<UserAtDisplay::Place> UserAtDisplay::FindTopLevel(Wanted wanted) {
+std::optional<UserAtDisplay::Place> UserAtDisplay::FindChild(unsigned long within, Wanted wanted) {
     Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return std::nullopt;
+    if (!XQueryTree(display_, within, &root, &parent, &children, &count)) return std::nullopt;
     std::optional<Place> found;
     for (unsigned i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes;
@@ -94,15 +129,21 @@ std::optional<UserAtDisplay::Place> UserAtDisplay::FindTopLevel(Wanted wanted) {
     return found;
 }
 
+std::optional<UserAtDisplay::Place> UserAtDisplay::FindWindow(unsigned long parent,
+                                                              const std::string& title) {
+    return FindChild(parent, [&](const Place& place) { return Title(place.window) == title; });
+}
+
 std::optional<UserAtDisplay::Place> UserAtDisplay::FindWindow(const std::string& title) {
-    return FindTopLevel([&](const Place& place) { return Title(place.window) == title; });
+    return FindWindow(DefaultRootWindow(display_), title);
 }
 
 std::optional<UserAtDisplay::Place> UserAtDisplay::WaitForWindowSized(int width, int height,
                                                                       std::chrono::milliseconds limit) {
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (auto place = FindTopLevel([&](const Place& p) { return p.width == width && p.height == height; }))
+        if (auto place = FindChild(DefaultRootWindow(display_),
+                                   [&](const Place& p) { return p.width == width && p.height == height; }))
             return place;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

@@ -30,6 +30,16 @@ public:
 
     // Waits until a viewable top-level window with that title (_NET_WM_NAME) exists.
     std::optional<Place> WaitForWindow(const std::string& title, std::chrono::milliseconds limit);
+    // The same among the children of another window.
+    std::optional<Place> WaitForWindowIn(unsigned long parent, const std::string& title,
+                                         std::chrono::milliseconds limit);
+
+    // The whole screen.
+    Place Screen();
+    // A plain top-level window of another program (such as xscreensaver's), shown at
+    // that place; its id.
+    unsigned long CreatePlainWindow(const Place& place);
+    void DestroyPlainWindow(unsigned long window);
 
     // The display's own screen saver: its idle time-out (0 switches it off) and
     // whether it is showing now.
@@ -60,10 +70,11 @@ public:
     void Press(Key key);
 
 private:
-    std::optional<Place> FindWindow(const std::string& title);
-    // The first viewable top-level window that `wanted` accepts.
+    // The first viewable child of `within` that `wanted` accepts.
     template <typename Wanted>
-    std::optional<Place> FindTopLevel(Wanted wanted);
+    std::optional<Place> FindChild(unsigned long within, Wanted wanted);
+    std::optional<Place> FindWindow(const std::string& title);
+    std::optional<Place> FindWindow(unsigned long parent, const std::string& title);
     std::string Title(unsigned long window);
 
     _XDisplay* display_;
