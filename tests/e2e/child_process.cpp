@@ -13,7 +13,7 @@ pid_t Spawn(const std::vector<std::string>& args) {
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
     return pid;
 }
 
@@ -30,4 +30,19 @@ std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds limit) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     return std::nullopt;
+}
+
+void EndProcess(pid_t pid) {
+    using namespace std::chrono_literals;
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    WaitFor(pid, 30s);
+}
+
+bool PackProjector(const std::string& manifestPath, const std::string& output) {
+    using namespace std::chrono_literals;
+    pid_t pid = Spawn({PROJECTOR_TOOL_PATH, "pack", manifestPath, "-o", output, "--player", PROJECTOR_PATH});
+    if (pid <= 0) return false;
+    auto status = WaitFor(pid, 60s);
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }

@@ -52,9 +52,7 @@ protected:
 
     std::string Pack(const std::string& name, const std::string& manifest) {
         WriteFileBytes(dir / (name + ".json"), manifest);
-        pid_t pid = Spawn({PROJECTOR_TOOL_PATH, "pack", dir / (name + ".json"), "-o", dir / name, "--player",
-                           PROJECTOR_PATH});
-        EXPECT_TRUE(ExitedWithZero(WaitFor(pid, kLimit))) << "packing " << name;
+        EXPECT_TRUE(PackProjector(dir / (name + ".json"), dir / name)) << "packing " << name;
         return dir / name;
     }
 

@@ -84,11 +84,7 @@ protected:
         std::string manifestPath = dir / (name + ".json");
         WriteFileBytes(manifestPath, manifest);
         std::string output = dir / name;
-        pid_t pid =
-            Spawn({PROJECTOR_TOOL_PATH, "pack", manifestPath, "-o", output, "--player", PROJECTOR_PATH});
-        EXPECT_GT(pid, 0);
-        auto status = WaitFor(pid, kSignalLimit);
-        EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "packing " << name;
+        EXPECT_TRUE(PackProjector(manifestPath, output)) << "packing " << name;
         return output;
     }
 

@@ -14,7 +14,7 @@
 
 #include "builders/picture_writer.h"
 #include "builders/swf_builder.h"
-#include "tests/e2e/projector_process.h"
+#include "tests/e2e/child_process.h"
 #include "tests/e2e/user_at_display.h"
 #include "tests/support/temp_dir.h"
 
@@ -58,7 +58,7 @@ protected:
     }
 
     std::optional<UserAtDisplay::Place> Start(const std::string& projector, const std::string& title) {
-        pid = SpawnProcess({projector});
+        pid = Spawn({projector});
         if (pid <= 0) return std::nullopt;
         auto place = user.WaitForWindow(title, kAppearLimit);
         std::this_thread::sleep_for(500ms);  // let it paint
@@ -133,7 +133,7 @@ TEST_F(WindowLooks, ASplashPictureIsShownBeforeThePlayerWindow) {
     const std::string projector =
         Pack("splash", R"("windowTitle": "Splash show", "showSplash": 1, "splashFile": "splash.png",
                           "splashSeconds": 2)");
-    pid = SpawnProcess({projector});
+    pid = Spawn({projector});
     ASSERT_GT(pid, 0);
     auto splash = user.WaitForWindowSized(220, 110, kAppearLimit);
     ASSERT_TRUE(splash) << "no splash window";
@@ -210,7 +210,7 @@ TEST_F(WindowLooks, ASkinnedWindowPaintsItsSkinAndItsButtonsWork) {
     const int maxRight = maximised->x + maximised->width;
     user.MoveTo(maxRight - 60 + 51, maximised->y + 6);
     user.Click(UserAtDisplay::Button::Left);
-    auto status = WaitForProcess(pid, 30s);
+    auto status = WaitFor(pid, 30s);
     pid = -1;
     ASSERT_TRUE(status) << "the close button did not end the program";
     EXPECT_TRUE(WIFEXITED(*status));
@@ -220,7 +220,7 @@ TEST_F(WindowLooks, ASkinnedWindowPaintsItsSkinAndItsButtonsWork) {
 // same and the program goes on running until it is ended.
 TEST_F(WindowLooks, WithoutANotificationAreaATrayModeWindowHidesAndKeepsRunning) {
     const std::string projector = Pack("tray", R"("windowTitle": "Tray show", "trayMode": 1)");
-    pid = SpawnProcess({projector});
+    pid = Spawn({projector});
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(user.WaitForWindow("Tray show", kAppearLimit)) << "the window never showed";
     bool hidden = false;
