@@ -245,11 +245,22 @@ TEST_F(PortableProjector, RefusesADamagedOrTruncatedRuntime) {
              {"magic", [](std::string&b, std::size_t end) { b[end - 1] = 'X'; },
               "not a portable projector"}}) {
         SCOPED_TRACE(c.name);
-        ShellRun run = Start(Changed(c.name, c.change));
+        std::string changed = Changed(c.name, c.change);
+        ShellRun run = Start(changed);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(RuntimeFolder()));
         EXPECT_TRUE(Leftovers().empty());
+
+        // inspect says the same; without its trailer the file reads as a plain projector.
+        ShellRun inspect = Tool({"inspect", changed});
+        if (std::string(c.name) == "magic") {
+            ASSERT_EQ(inspect.exitCode, 0) << inspect.output;
+            EXPECT_EQ(nlohmann::json::parse(inspect.output)["portable"], false);
+        } else {
+            EXPECT_EQ(inspect.exitCode, 1);
+            EXPECT_NE(inspect.output.find(c.message), std::string::npos) << inspect.output;
+        }
     }
 }
 
