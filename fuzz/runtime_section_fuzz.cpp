@@ -73,6 +73,7 @@ void CheckCache(const fs::path& cache, bool ready) {
         if (it->is_symlink()) std::abort();
     fs::path runtimes = cache / RUNTIME_CACHE_FOLDER;
     for (fs::directory_iterator it(runtimes, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename() == ".lock") continue;
         bool finalName = it->path().filename().string().size() == 2 * SHA256_DIGEST_SIZE;
         if (!finalName) std::abort();  // an unpacking folder that was not cleaned up
         if (!ready) std::abort();      // a final folder although unpacking failed

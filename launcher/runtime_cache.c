@@ -1,6 +1,7 @@
 #define _GNU_SOURCE
 #include "launcher/runtime_cache.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <ftw.h>
@@ -9,6 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,6 +185,39 @@ static int Unpack(const RuntimeSource* source, const Runtime* runtime, const cha
     return result;
 }
 
+/* Unpacking happens under an exclusive lock on the cache: a start that waited for it
+ * finds the runtime complete, and the unpacking folders that it finds were left by
+ * starts that died, which it removes. */
+static int LockCache(const char* root, char* message, size_t size) {
+    char path[PATH_MAX];
+    if (Join(path, root, ".lock") != 0) return Say(message, size, "the cache folder's path is too long");
+    int lock = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lock < 0) return Say(message, size, "cannot create %s: %s", path, strerror(errno));
+    while (flock(lock, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        int error = errno;
+        close(lock);
+        return Say(message, size, "cannot lock %s: %s", path, strerror(error));
+    }
+    return lock;
+}
+
+static void RemoveLeftovers(const char* root) {
+    DIR* folder = opendir(root);
+    if (!folder) return;
+    struct dirent* entry;
+    while ((entry = readdir(folder)) != NULL) {
+        char path[PATH_MAX];
+        if (strstr(entry->d_name, ".partial-") && Join(path, root, entry->d_name) == 0) RemoveTree(path);
+    }
+    closedir(folder);
+}
+
+static int Exists(const char* path) {
+    struct stat info;
+    return lstat(path, &info) == 0 || errno != ENOENT;
+}
+
 int RuntimeCacheReady(const RuntimeSource* source, const RuntimeLocation* location, char* folder,
                       char* message, size_t messageSize) {
     char root[PATH_MAX];
@@ -193,13 +228,20 @@ int RuntimeCacheReady(const RuntimeSource* source, const RuntimeLocation* locati
 
     /* A runtime that is not in the cache yet is checked whole before anything of it is
      * used; one in the cache was checked when it was unpacked. */
-    struct stat info;
-    int cached = lstat(folder, &info) == 0 || errno != ENOENT;
+    int lock = -1;
+    int cached = Exists(folder);
+    if (!cached) {
+        if ((lock = LockCache(root, message, messageSize)) < 0) return -1;
+        RemoveLeftovers(root);
+        cached = Exists(folder);
+    }
     RuntimeStatus status = cached ? RUNTIME_OK : RuntimeVerifyHash(source, location);
     Runtime runtime;
     if (status == RUNTIME_OK) status = RuntimeParse(source, location, &runtime);
-    if (status != RUNTIME_OK)
+    if (status != RUNTIME_OK) {
+        if (lock >= 0) close(lock);
         return Say(message, messageSize, "this projector cannot start: %s", RuntimeProblem(status));
+    }
     int result = 0;
     if (cached) {
         if (CheckUnpacked(folder, &runtime, message, messageSize) != 0) {
@@ -213,6 +255,7 @@ int RuntimeCacheReady(const RuntimeSource* source, const RuntimeLocation* locati
         result = Unpack(source, &runtime, root, folder, message, messageSize);
         if (result == 0) result = CheckUnpacked(folder, &runtime, message, messageSize);
     }
+    if (lock >= 0) close(lock);
     RuntimeFree(&runtime);
     return result;
 }

@@ -65,8 +65,8 @@ void PrintHelp() {
         "  --portable      write one file that runs on desktops without Qt and the other\n"
         "                  libraries installed: a launcher, the player with every shared\n"
         "                  library and Qt plug-in it loads (but the C library, the graphics\n"
-        "                  drivers and the X client libraries), then the payload; the\n"
-        "                  launcher unpacks that runtime once into $XDG_CACHE_HOME\n"
+        "                  drivers, the X client libraries and GStreamer), then the payload;\n"
+        "                  the launcher unpacks that runtime once into $XDG_CACHE_HOME\n"
         "  --launcher PATH the launcher program (default: the one next to this tool)\n"
         "  --qt-plugins PATH  Qt's plug-in folder (default: that of the Qt the player\n"
         "                  was built with)\n",

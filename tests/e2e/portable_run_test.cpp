@@ -147,8 +147,12 @@ TEST_F(PortableRun, PlaysToExitWhereTheSystemHasNoneOfItsLibrariesAndThePlainPro
         // Exit processing removed the work folder.
         EXPECT_TRUE(fs::is_empty(std::string(std::getenv("XDG_DATA_HOME")) + "/Velviewer"));
     }
-    EXPECT_EQ(
-        std::distance(fs::directory_iterator(dir / "cache/projector-runtimes"), fs::directory_iterator()), 1);
+    // One runtime folder, and nothing left of the unpacking.
+    std::vector<std::string> cached;
+    for (const auto& entry : fs::directory_iterator(dir / "cache/projector-runtimes"))
+        if (entry.path().filename() != ".lock") cached.push_back(entry.path().filename());
+    ASSERT_EQ(cached.size(), 1u);
+    EXPECT_EQ(cached[0].size(), 64u) << cached[0];
     std::cout << "portable projector: " << fs::file_size(dir / "portable") << " bytes, first start "
               << seconds[0] << " s, second start " << seconds[1]
               << " s (plain: " << fs::file_size(dir / "plain") << " bytes)\n";

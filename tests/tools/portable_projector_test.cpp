@@ -171,7 +171,8 @@ protected:
         std::error_code ec;
         for (fs::directory_iterator it(cache_ / "projector-runtimes", ec), end; !ec && it != end;
              it.increment(ec))
-            if (it->path().filename() != hash_) names.push_back(it->path().filename());
+            if (it->path().filename() != hash_ && it->path().filename() != ".lock")
+                names.push_back(it->path().filename());
         return names;
     }
     // A copy of the portable projector with `change` applied to its bytes.
@@ -208,6 +209,11 @@ TEST_F(PortableProjector, InspectNamesItsRuntime) {
 }
 
 TEST_F(PortableProjector, UnpacksOnceIntoTheCacheAndReusesIt) {
+    // What a start that died while unpacking left behind goes with the next unpacking.
+    fs::create_directories(cache_ / "projector-runtimes" / (hash_ + ".partial-Dead12") / "lib");
+    fs::permissions(cache_ / "projector-runtimes", fs::perms::owner_all);
+    WriteFileBytes(cache_ / "projector-runtimes" / (hash_ + ".partial-Dead12") / "lib" / "libQt6Core.so.6",
+                   "");
     Start(portable_);
     ASSERT_TRUE(fs::is_regular_file(RuntimeFolder() / "projector"));
     for (const char* file : {"lib/libQt6Core.so.6", "plugins/platforms/libqxcb.so", "qt.conf"})
@@ -239,11 +245,22 @@ TEST_F(PortableProjector, RefusesADamagedOrTruncatedRuntime) {
              {"magic", [](std::string&b, std::size_t end) { b[end - 1] = 'X'; },
               "not a portable projector"}}) {
         SCOPED_TRACE(c.name);
-        ShellRun run = Start(Changed(c.name, c.change));
+        std::string changed = Changed(c.name, c.change);
+        ShellRun run = Start(changed);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(RuntimeFolder()));
         EXPECT_TRUE(Leftovers().empty());
+
+        // inspect says the same; without its trailer the file reads as a plain projector.
+        ShellRun inspect = Tool({"inspect", changed});
+        if (std::string(c.name) == "magic") {
+            ASSERT_EQ(inspect.exitCode, 0) << inspect.output;
+            EXPECT_EQ(nlohmann::json::parse(inspect.output)["portable"], false);
+        } else {
+            EXPECT_EQ(inspect.exitCode, 1);
+            EXPECT_NE(inspect.output.find(c.message), std::string::npos) << inspect.output;
+        }
     }
 }
 
@@ -299,11 +316,12 @@ TEST_F(PortableProjector, AFullDiskEndsTheStartAndLeavesNoRuntime) {
     if (geteuid() != 0 || !fs::exists("/usr/bin/unshare"))
         GTEST_SKIP() << "a small disk needs root and unshare";
     fs::create_directories(cache_);
-    // A 4 MB disk in a private mount namespace; what it held is listed before it goes.
+    // A 4 MB disk in a private mount namespace; what it held (but the lock file) is
+    // listed before it goes.
     ShellRun run = Shell(
         "", {"unshare", "-m", "sh", "-c",
              "mount -t tmpfs -o size=4m none \"$1\" && XDG_CACHE_HOME=\"$1\" \"$2\"; echo \"status $?\"; "
-             "ls -A \"$1/projector-runtimes\"",
+             "ls \"$1/projector-runtimes\"",
              "sh", cache_.string(), portable_});
     EXPECT_NE(run.output.find("No space left on device"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("status 1\n"), std::string::npos) << run.output;
