@@ -5,7 +5,6 @@
 // the plain projector of the same show cannot start there.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,9 +21,8 @@
 
 #include "builders/action_assembler.h"
 #include "builders/swf_builder.h"
+#include "tests/e2e/child_process.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -50,20 +48,9 @@ exec "$@" 2>"$ERRORS"
 )";
 
 std::optional<int> RunToEnd(const std::vector<std::string>& args, std::chrono::seconds limit) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return std::nullopt;
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return status;
-        std::this_thread::sleep_for(20ms);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return std::nullopt;
+    pid_t pid = Spawn(args);
+    if (pid <= 0) return std::nullopt;
+    return WaitFor(pid, limit);
 }
 
 bool EndedWith(const std::optional<int>& status, int code) {
