@@ -4,13 +4,16 @@
 #include <QMediaPlayer>
 #include <QUrl>
 
+#include "player/multimedia_backend.h"
+
 CMediaWnd::CMediaWnd(QWidget* parent) : QWidget(parent) { hide(); }
 
 CMediaWnd::~CMediaWnd() { CloseMedia(); }
 
-// The framework is started on the first open: a project without music never starts it.
+// The framework is started on the first open: a project without music never starts it,
+// and where it cannot start the music stays silent.
 void CMediaWnd::EnsurePlayer() {
-    if (player_) return;
+    if (player_ || !MultimediaBackendAvailable()) return;
     player_ = std::make_unique<QMediaPlayer>();
     audio_ = std::make_unique<QAudioOutput>();
     player_->setAudioOutput(audio_.get());
@@ -19,6 +22,7 @@ void CMediaWnd::EnsurePlayer() {
 
 bool CMediaWnd::OpenMedia(const std::string& path) {
     EnsurePlayer();
+    if (!player_) return true;
     player_->setSource(path.empty() ? QUrl() : QUrl::fromLocalFile(QString::fromStdString(path)));
     return true;
 }
