@@ -34,6 +34,7 @@ Machine::Machine(VmHost& host)
     InstallTimers(*this);
     InstallBroadcaster(*this);
     InstallSound(*this);
+    InstallDate(*this);
     // Everything made so far is a built-in: prototypes, constructors and their methods.
     // The machine keeps direct pointers to some of them (arrayProto, ...), so they stay
     // alive whatever scripts do to the names that lead to them.
@@ -519,6 +520,8 @@ Value Machine::ToPrimitive(const Value& v, bool preferString) {
     Object* o = v.AsObject();
     if (!o) return v;
     if (o->kind == ObjectKind::Clip && !preferString) return v;
+    // From version 6 a date with no preference converts to its text.
+    if (o->kind == ObjectKind::Date && version >= 6) preferString = true;
     const char* first = preferString ? "toString" : "valueOf";
     const char* second = preferString ? "valueOf" : "toString";
     bool anyMethod = false;

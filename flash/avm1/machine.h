@@ -178,6 +178,7 @@ void InstallMovieClip(Machine& m);
 void InstallTimers(Machine& m);
 void InstallBroadcaster(Machine& m);
 void InstallSound(Machine& m);
+void InstallDate(Machine& m);
 // Calls onSoundComplete of the Sound objects whose sound has played to its end.
 void RunSoundCompletions(Machine& m);
 // Calls the timers whose time has come (a few catch-up calls at most per frame).

@@ -15,7 +15,7 @@ namespace flash::avm1 {
 
 class Machine;
 
-enum class ObjectKind : uint8_t { Plain, Function, Array, String, Number, Boolean, Clip, Super };
+enum class ObjectKind : uint8_t { Plain, Function, Array, String, Number, Boolean, Clip, Super, Date };
 
 enum PropertyFlag : uint8_t { kDontEnum = 1, kDontDelete = 2, kReadOnly = 4 };
 
@@ -80,7 +80,7 @@ public:
     // Array
     std::vector<Value> elements;
 
-    // String, Number and Boolean wrappers
+    // String, Number and Boolean wrappers; a Date's time value
     Value primitive;
 
     // Clip: the display object, and where it was when it left the display list (a
