@@ -53,11 +53,13 @@ Machine::~Machine() {
 
 void Machine::SetVersion(int swfVersion) {
     version = swfVersion;
-    // AsBroadcaster is there from version 6 on.
+    // AsBroadcaster and the Function constructor are there from version 6 on.
     if (swfVersion >= 6) {
         DefineBuiltin(global, "AsBroadcaster", Value(asBroadcaster));
+        DefineBuiltin(global, "Function", Value(functionConstructor));
     } else {
         global->RemoveOwn("AsBroadcaster", caseSensitive);
+        global->RemoveOwn("Function", caseSensitive);
     }
     bool sensitive = swfVersion >= 7;
     if (sensitive == caseSensitive) return;

@@ -58,6 +58,7 @@ public:
     Object* booleanProto = nullptr;
     Object* movieClipProto = nullptr;
     Object* asBroadcaster = nullptr;
+    Object* functionConstructor = nullptr;
     Object* broadcastMessage = nullptr;  // AsBroadcaster's own, whatever scripts replace
     // Defines a built-in property (not enumerable).
     void DefineBuiltin(Object* o, const std::string& name, Value v);

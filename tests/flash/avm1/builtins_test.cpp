@@ -422,3 +422,13 @@ TEST_F(BuiltinsTest, AsBroadcasterSendsToItsListeners) {
     EXPECT_EQ(Run(remove), (std::vector<std::string>{"true", "false"}));
     EXPECT_EQ(Run(send), std::vector<std::string>{"undefined"});
 }
+
+// The Function constructor is a global from version 6 on.
+TEST_F(BuiltinsTest, FunctionConstructorByVersion) {
+    for (int version : {5, 6}) {
+        SetVersion(version);
+        EXPECT_EQ(Eval([](A& a) { a.Push({"Function"}).Action(Op::GetVariable).Action(Op::TypeOf); }),
+                  version == 5 ? "undefined" : "function")
+            << version;
+    }
+}
