@@ -59,6 +59,9 @@ public:
     Object* movieClipProto = nullptr;
     Object* asBroadcaster = nullptr;
     Object* functionConstructor = nullptr;
+    Object* flashPackages = nullptr;     // _global.flash (version 6 on)
+    Object* pointConstructor = nullptr;  // flash.geom's, for the Points its methods make
+    Object* rectangleConstructor = nullptr;
     Object* broadcastMessage = nullptr;  // AsBroadcaster's own, whatever scripts replace
     // Defines a built-in property (not enumerable).
     void DefineBuiltin(Object* o, const std::string& name, Value v);
@@ -81,6 +84,9 @@ public:
     std::string ToString(const Value& v);
     bool ToBoolean(const Value& v);
     Value ToPrimitive(const Value& v, bool preferString = false);
+    // The + of scripts (Add2): strings concatenate when either side is one after
+    // ToPrimitive, else numbers add.
+    Value Add(const Value& left, const Value& right);
     // The text and number of a ToPrimitive result: an object that stayed an object is
     // "[type Object]" (or "[type Function]") and NaN, without calling its methods again.
     std::string PrimitiveToString(const Value& p);
@@ -180,6 +186,9 @@ void InstallTimers(Machine& m);
 void InstallBroadcaster(Machine& m);
 void InstallSound(Machine& m);
 void InstallDate(Machine& m);
+void InstallGeom(Machine& m);
+// The object of a package under _global.flash ("geom", "filters"), made on first use.
+Object* FlashPackage(Machine& m, const std::string& name);
 // Calls onSoundComplete of the Sound objects whose sound has played to its end.
 void RunSoundCompletions(Machine& m);
 // Calls the timers whose time has come (a few catch-up calls at most per frame).
