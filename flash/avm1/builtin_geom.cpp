@@ -1,9 +1,11 @@
-// flash.geom.Point and flash.geom.Rectangle. Their coordinates are ordinary properties
-// (x, y, width, height) that keep whatever a script stores in them; the methods read
-// them back through the usual property access, so subclasses and changed values count.
+// flash.geom.Point, flash.geom.Rectangle and flash.geom.ColorTransform. The
+// coordinates of points and rectangles are ordinary properties (x, y, width, height)
+// that keep whatever a script stores in them; the methods read them back through the
+// usual property access, so subclasses and changed values count.
 #include <cmath>
 
 #include "flash/avm1/machine.h"
+#include "flash/avm1/number_conversion.h"
 
 namespace flash::avm1 {
 
@@ -351,6 +353,97 @@ Value SetSize(NativeCall& c) {
     return {};
 }
 
+// --- ColorTransform ------------------------------------------------------------
+// Eight numbers kept in the object's elements: the red, green, blue and alpha
+// multipliers, then the offsets. Scripts reach them through accessor properties,
+// which version 8 movies see (earlier ones read undefined).
+
+constexpr const char* kColorFields[8] = {"redMultiplier",   "greenMultiplier", "blueMultiplier",
+                                         "alphaMultiplier", "redOffset",       "greenOffset",
+                                         "blueOffset",      "alphaOffset"};
+
+bool IsColorTransform(NativeCall& c) {
+    return c.self && c.self->kind == ObjectKind::ColorTransform && c.self->elements.size() == 8;
+}
+
+Value ColorConstruct(NativeCall& c) {
+    if (!c.constructing || !c.self) return {};
+    c.self->kind = ObjectKind::ColorTransform;
+    c.self->elements.assign(8, Value(0));
+    for (size_t i = 0; i < 8; ++i) {
+        c.self->elements[i] = c.args.empty() ? Value(i < 4 ? 1 : 0) : Value(c.m.ToNumber(c.Arg(i)));
+    }
+    return Value(c.self);
+}
+
+template <int field>
+Value ColorGet(NativeCall& c) {
+    if (!IsColorTransform(c) || c.m.version < 8) return {};
+    return c.self->elements[field];
+}
+
+// Before version 8 the accessors are not seen: a write makes an ordinary property.
+bool PlainWrite(NativeCall& c, const char* name) {
+    if (c.m.version >= 8 || !c.self) return false;
+    c.self->Define(name, c.Arg(0), 0, c.m.caseSensitive);
+    return true;
+}
+
+template <int field>
+Value ColorSet(NativeCall& c) {
+    if (PlainWrite(c, kColorFields[field]) || !IsColorTransform(c)) return {};
+    double n = c.m.ToNumber(c.Arg(0));
+    if (IsColorTransform(c)) c.self->elements[field] = Value(n);
+    return {};
+}
+
+Value ColorGetRgb(NativeCall& c) {
+    if (!IsColorTransform(c) || c.m.version < 8) return {};
+    auto byte = [&](int i) { return static_cast<double>(ToInt32(c.self->elements[i].AsNumber()) & 0xff); };
+    return Value(byte(4) * 65536 + byte(5) * 256 + byte(6));
+}
+
+Value ColorSetRgb(NativeCall& c) {
+    if (PlainWrite(c, "rgb") || !IsColorTransform(c)) return {};
+    uint32_t rgb = ToUint32(c.m.ToNumber(c.Arg(0)));
+    if (!IsColorTransform(c)) return {};
+    auto& e = c.self->elements;
+    for (int i = 0; i < 3; ++i) e[i] = Value(0);
+    e[4] = Value(double((rgb >> 16) & 0xff));
+    e[5] = Value(double((rgb >> 8) & 0xff));
+    e[6] = Value(double(rgb & 0xff));
+    return {};
+}
+
+Value ColorToString(NativeCall& c) {
+    Value self(c.self);
+    std::string s = "(";
+    for (int i = 0; i < 8; ++i) {
+        if (i) s += ", ";
+        s += std::string(kColorFields[i]) + "=" + c.m.ToString(c.m.GetMember(self, kColorFields[i]));
+    }
+    s += ")";
+    c.m.CheckString(s);
+    return Value(s);
+}
+
+// concat(second): the result applies second first, then this transform.
+Value ColorConcat(NativeCall& c) {
+    Object* other = c.Arg(0).AsObject();
+    if (!IsColorTransform(c) || !other || other->kind != ObjectKind::ColorTransform ||
+        other->elements.size() != 8) {
+        return {};
+    }
+    std::vector<Value>& a = c.self->elements;
+    const std::vector<Value> b = other->elements;
+    for (int i = 0; i < 4; ++i) {
+        double mult = a[i].AsNumber();
+        a[i + 4] = Value(a[i + 4].AsNumber() + mult * b[i + 4].AsNumber());
+        a[i] = Value(mult * b[i].AsNumber());
+    }
+    return {};
+}
+
 struct Method {
     const char* name;
     NativeFunction fn;
@@ -420,6 +513,18 @@ void InstallGeom(Machine& m) {
     Accessor(m, rectProto, "bottomRight", GetBottomRight, SetBottomRight);
     Accessor(m, rectProto, "size", GetSize, SetSize);
     m.DefineBuiltin(geom, "Rectangle", Value(rect));
+
+    Object* colorProto = m.NewObject();
+    Object* color = m.NewNative(ColorConstruct, colorProto);
+    m.DefineMethod(colorProto, "concat", ColorConcat);
+    m.DefineMethod(colorProto, "toString", ColorToString);
+    static const NativeFunction getters[8] = {ColorGet<0>, ColorGet<1>, ColorGet<2>, ColorGet<3>,
+                                              ColorGet<4>, ColorGet<5>, ColorGet<6>, ColorGet<7>};
+    static const NativeFunction setters[8] = {ColorSet<0>, ColorSet<1>, ColorSet<2>, ColorSet<3>,
+                                              ColorSet<4>, ColorSet<5>, ColorSet<6>, ColorSet<7>};
+    for (int i = 0; i < 8; ++i) Accessor(m, colorProto, kColorFields[i], getters[i], setters[i]);
+    Accessor(m, colorProto, "rgb", ColorGetRgb, ColorSetRgb);
+    m.DefineBuiltin(geom, "ColorTransform", Value(color));
 }
 
 }  // namespace flash::avm1

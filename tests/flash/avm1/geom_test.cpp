@@ -109,3 +109,38 @@ TEST_F(GeomTest, PackagesByVersion) {
         EXPECT_EQ(RunOne(a), version == 5 ? "undefined" : "object") << version;
     }
 }
+
+TEST_F(GeomTest, ColorTransform) {
+    SetVersion(8);
+    A a;
+    Make(a, "c", "ColorTransform", {});
+    a.Push({"c"}).Action(Op::GetVariable).Action(Op::Trace);
+    Make(a, "d", "ColorTransform", {0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5});
+    a.Push({"d"}).Action(Op::GetVariable).Push({1, "d"}).Action(Op::GetVariable).Push({"concat"});
+    a.Action(Op::CallMethod).Action(Op::Pop);
+    a.Push({"d"}).Action(Op::GetVariable).Action(Op::Trace);
+    a.Push({"c"}).Action(Op::GetVariable).Push({"rgb", 0x123456}).Action(Op::SetMember);
+    a.Push({"c"}).Action(Op::GetVariable).Action(Op::Trace);
+    TraceMember(a, "c", "rgb");
+    EXPECT_EQ(Run(a),
+              (std::vector<std::string>{
+                  "(redMultiplier=1, greenMultiplier=1, blueMultiplier=1, alphaMultiplier=1, redOffset=0, "
+                  "greenOffset=0, blueOffset=0, alphaOffset=0)",
+                  "(redMultiplier=0.25, greenMultiplier=2.25, blueMultiplier=6.25, alphaMultiplier=12.25, "
+                  "redOffset=6.75, greenOffset=13.75, blueOffset=22.75, alphaOffset=33.75)",
+                  "(redMultiplier=0, greenMultiplier=0, blueMultiplier=0, alphaMultiplier=1, redOffset=18, "
+                  "greenOffset=52, blueOffset=86, alphaOffset=0)",
+                  "1193046"}));
+}
+
+// Before version 8 the fields are not seen: reads give undefined, and a write makes an
+// ordinary property.
+TEST_F(GeomTest, ColorTransformFieldsBeforeVersion8) {
+    SetVersion(7);
+    A a;
+    Make(a, "c", "ColorTransform", {});
+    TraceMember(a, "c", "redOffset");
+    a.Push({"c"}).Action(Op::GetVariable).Push({"alphaMultiplier", "x"}).Action(Op::SetMember);
+    TraceMember(a, "c", "alphaMultiplier");
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"undefined", "x"}));
+}
