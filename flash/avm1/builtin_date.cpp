@@ -69,7 +69,7 @@ Fields Split(double t) {
     f.hours = std::floor(within / 3'600'000);
     f.minutes = std::fmod(std::floor(within / 60'000), 60);
     f.seconds = std::fmod(std::floor(within / 1000), 60);
-    f.ms = std::fmod(within, 1000);
+    f.ms = std::floor(std::fmod(within, 1000));
     f.weekday = std::fmod(Day(t) + 4, 7);
     if (f.weekday < 0) f.weekday += 7;
     return f;
@@ -135,6 +135,9 @@ std::string Format(double t) {
     return text;
 }
 
+// A time a setter made: beyond 8.64e15 ms either side of 1970 there is no date.
+double Clip(double t) { return std::isfinite(t) && std::fabs(t) <= 8.64e15 ? t : NAN; }
+
 bool IsDate(NativeCall& c) { return c.self && c.self->kind == ObjectKind::Date; }
 
 double TimeOf(NativeCall& c) { return c.self->primitive.AsNumber(); }
@@ -155,17 +158,17 @@ std::vector<double> Numbers(NativeCall& c, size_t max) {
 }
 
 // Year, month[, date, hours, minutes, seconds, ms] to a time value; years below 100
-// count from 1900, one that is not a finite number is the year 0.
+// count from 1900.
 double FromParts(NativeCall& c) {
     std::vector<double> n = Numbers(c, 7);
     if (n.empty()) return NAN;
     Fields f;
     double* slots[7] = {&f.year, &f.month, &f.date, &f.hours, &f.minutes, &f.seconds, &f.ms};
     for (size_t i = 0; i < n.size() && i < 7; ++i) *slots[i] = n[i];
-    if (!std::isfinite(f.year))
-        f.year = 0;
-    else if (f.year < 100)
-        f.year += 1900;
+    if (f.year < 100) f.year += 1900;
+    // A year that is not a finite number is the year 0; such a month is January of it.
+    if (!std::isfinite(f.year)) f.year = 0;
+    if (!std::isfinite(f.month)) f.year = f.month = 0;
     return Join(f);
 }
 
@@ -174,8 +177,8 @@ Value Construct(NativeCall& c) {
     double t;
     if (c.args.empty() || c.args[0].IsUndefined()) {
         t = Now();
-    } else if (c.args.size() == 1) {
-        t = c.m.ToNumber(c.args[0]);
+    } else if (c.args.size() == 1 || c.args[1].IsUndefined()) {
+        t = c.m.ToNumber(c.args[0]);  // a time value
     } else {
         t = FromLocal(FromParts(c));
         if (std::isfinite(t)) t = std::trunc(t);
@@ -185,10 +188,11 @@ Value Construct(NativeCall& c) {
     return Value(c.self);
 }
 
-// Date.UTC: the year alone (or an undefined year) gives undefined, after converting it.
+// Date.UTC: the year alone (or an undefined year or month) gives undefined, after
+// converting them.
 Value Utc(NativeCall& c) {
     double t = FromParts(c);
-    if (c.args.size() < 2 || c.args[0].IsUndefined()) return {};
+    if (c.args.size() < 2 || c.args[0].IsUndefined() || c.args[1].IsUndefined()) return {};
     return Value(t);
 }
 
@@ -240,21 +244,21 @@ Value SetFields(NativeCall& c) {
     for (size_t i = 0; i < n.size(); ++i) *slots[first + i] = n[i];
     double joined = Join(f);
     t = utc ? joined : FromLocal(joined);
-    return SetTimeOf(c, std::isfinite(t) ? t : NAN);
+    return SetTimeOf(c, Clip(t));
 }
 
-// setYear: as setFullYear, with years below 100 counted from 1900.
+// setYear: as setFullYear, with years from 0 to 99 counted from 1900.
 Value SetYear(NativeCall& c) {
     if (!IsDate(c)) return {};
     double t = TimeOf(c);
     std::vector<double> n = Numbers(c, 3);
     if (n.empty()) return SetTimeOf(c, NAN);
-    if (n[0] < 100) n[0] += 1900;
+    if (n[0] >= 0 && n[0] < 100) n[0] += 1900;
     Fields f = Split(std::isnan(t) ? 0 : ToLocal(t));
     double* slots[3] = {&f.year, &f.month, &f.date};
     for (size_t i = 0; i < n.size(); ++i) *slots[i] = n[i];
     t = FromLocal(Join(f));
-    return SetTimeOf(c, std::isfinite(t) ? t : NAN);
+    return SetTimeOf(c, Clip(t));
 }
 
 Value ToStringMethod(NativeCall& c) { return IsDate(c) ? Value(Format(TimeOf(c))) : Value(); }

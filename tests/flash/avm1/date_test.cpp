@@ -109,6 +109,7 @@ TEST_F(DateTest, SettersAndUtc) {
     // From Sun Nov 15 14:13:12.003 2020.
     for (const auto& c : std::vector<Case>{
              {"setYear", {1, 2, 3}, "Sun Mar 3 14:13:12 GMT+0000 1901"},
+             {"setYear", {-100}, "Thu Nov 15 14:13:12 GMT+0000 -100"},  // negative years are kept
              {"setFullYear", {1, 2, 3}, "Sat Mar 3 14:13:12 GMT+0000 1"},
              {"setMonth", {1, 2}, "Sun Feb 2 14:13:12 GMT+0000 2020"},
              {"setUTCHours", {1, 2, 3, 4}, "Sun Nov 15 01:02:03 GMT+0000 2020"},
