@@ -36,6 +36,7 @@ Machine::Machine(VmHost& host)
     InstallSound(*this);
     InstallDate(*this);
     InstallGeom(*this);
+    InstallLoadVars(*this);
     // Everything made so far is a built-in: prototypes, constructors and their methods.
     // The machine keeps direct pointers to some of them (arrayProto, ...), so they stay
     // alive whatever scripts do to the names that lead to them.

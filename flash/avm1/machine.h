@@ -187,6 +187,10 @@ void InstallBroadcaster(Machine& m);
 void InstallSound(Machine& m);
 void InstallDate(Machine& m);
 void InstallGeom(Machine& m);
+void InstallLoadVars(Machine& m);
+// escape and unescape of the global functions.
+std::string EscapeText(const std::string& s);
+std::string UnescapeText(const std::string& s);
 // The object of a package under _global.flash ("geom", "filters"), made on first use.
 Object* FlashPackage(Machine& m, const std::string& name);
 // Calls onSoundComplete of the Sound objects whose sound has played to its end.
