@@ -9,16 +9,6 @@ namespace flash::avm1 {
 
 namespace {
 
-// Add2: strings concatenate when either side is one after ToPrimitive, else numbers add.
-Value Add2(Machine& m, const Value& left, const Value& right) {
-    Value l = m.ToPrimitive(left);
-    Value r = m.ToPrimitive(right);
-    if (l.IsString() || r.IsString()) {
-        return Value(m.Concat(m.PrimitiveToString(l), m.PrimitiveToString(r)));
-    }
-    return Value(m.PrimitiveToNumber(l) + m.PrimitiveToNumber(r));
-}
-
 Value BitOp(Machine& m, Op op, const Value& left, const Value& right) {
     int32_t l = ToInt32(m.ToNumber(left));
     uint32_t r = ToUint32(m.ToNumber(right));
@@ -49,7 +39,7 @@ void ArithmeticAction(Activation& a, Op op) {
     Value right = a.Pop();
     Value left = a.Pop();
     switch (op) {
-    case Op::Add2: a.Push(Add2(m, left, right)); return;
+    case Op::Add2: a.Push(m.Add(left, right)); return;
     case Op::BitAnd:
     case Op::BitOr:
     case Op::BitXor:

@@ -42,6 +42,7 @@ void InstallFunction(Machine& m) {
     Object* ctor = m.NewNative(Construct, proto);
     m.DefineMethod(proto, "call", Call);
     m.DefineMethod(proto, "apply", Apply);
+    m.functionConstructor = ctor;
     m.DefineBuiltin(m.global, "Function", Value(ctor));
 }
 

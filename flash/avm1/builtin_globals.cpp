@@ -75,9 +75,18 @@ Value ParseFloat(NativeCall& c) {
 Value IsNaN(NativeCall& c) { return Value::Bool(std::isnan(c.m.ToNumber(c.Arg(0)))); }
 Value IsFinite(NativeCall& c) { return Value::Bool(std::isfinite(c.m.ToNumber(c.Arg(0)))); }
 
-// escape: every byte but letters, digits and a few marks becomes %XX.
 Value Escape(NativeCall& c) {
-    std::string s = c.m.ToString(c.Arg(0));
+    std::string out = EscapeText(c.m.ToString(c.Arg(0)));
+    c.m.CheckString(out);
+    return Value(std::move(out));
+}
+
+Value Unescape(NativeCall& c) { return Value(UnescapeText(c.m.ToString(c.Arg(0)))); }
+
+}  // namespace
+
+// escape: every byte but letters, digits and a few marks becomes %XX.
+std::string EscapeText(const std::string& s) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char ch : s) {
@@ -89,12 +98,10 @@ Value Escape(NativeCall& c) {
             out += kHex[ch & 15];
         }
     }
-    c.m.CheckString(out);
-    return Value(std::move(out));
+    return out;
 }
 
-Value Unescape(NativeCall& c) {
-    std::string s = c.m.ToString(c.Arg(0));
+std::string UnescapeText(const std::string& s) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '%' && i + 2 < s.size() && DigitValue(s[i + 1]) < 16 && DigitValue(s[i + 2]) < 16) {
@@ -111,8 +118,10 @@ Value Unescape(NativeCall& c) {
             out += s[i];
         }
     }
-    return Value(std::move(out));
+    return out;
 }
+
+namespace {
 
 // ASSetPropFlags(object, names, set, clear): names is null (all), "a,b" or an array.
 Value ASSetPropFlags(NativeCall& c) {

@@ -34,6 +34,9 @@ Machine::Machine(VmHost& host)
     InstallTimers(*this);
     InstallBroadcaster(*this);
     InstallSound(*this);
+    InstallDate(*this);
+    InstallGeom(*this);
+    InstallLoadVars(*this);
     // Everything made so far is a built-in: prototypes, constructors and their methods.
     // The machine keeps direct pointers to some of them (arrayProto, ...), so they stay
     // alive whatever scripts do to the names that lead to them.
@@ -52,11 +55,16 @@ Machine::~Machine() {
 
 void Machine::SetVersion(int swfVersion) {
     version = swfVersion;
-    // AsBroadcaster is there from version 6 on.
+    // AsBroadcaster, the Function constructor and the flash packages are there from
+    // version 6 on.
     if (swfVersion >= 6) {
         DefineBuiltin(global, "AsBroadcaster", Value(asBroadcaster));
+        DefineBuiltin(global, "Function", Value(functionConstructor));
+        DefineBuiltin(global, "flash", Value(flashPackages));
     } else {
         global->RemoveOwn("AsBroadcaster", caseSensitive);
+        global->RemoveOwn("Function", caseSensitive);
+        global->RemoveOwn("flash", caseSensitive);
     }
     bool sensitive = swfVersion >= 7;
     if (sensitive == caseSensitive) return;
@@ -519,6 +527,8 @@ Value Machine::ToPrimitive(const Value& v, bool preferString) {
     Object* o = v.AsObject();
     if (!o) return v;
     if (o->kind == ObjectKind::Clip && !preferString) return v;
+    // From version 6 a date with no preference converts to its text.
+    if (o->kind == ObjectKind::Date && version >= 6) preferString = true;
     const char* first = preferString ? "toString" : "valueOf";
     const char* second = preferString ? "valueOf" : "toString";
     bool anyMethod = false;
@@ -533,6 +543,13 @@ Value Machine::ToPrimitive(const Value& v, bool preferString) {
     }
     // An object with neither method (like _global) converts to undefined.
     return anyMethod ? v : Value();
+}
+
+Value Machine::Add(const Value& left, const Value& right) {
+    Value l = ToPrimitive(left);
+    Value r = ToPrimitive(right);
+    if (l.IsString() || r.IsString()) return Value(Concat(PrimitiveToString(l), PrimitiveToString(r)));
+    return Value(PrimitiveToNumber(l) + PrimitiveToNumber(r));
 }
 
 double Machine::ToNumber(const Value& v) {

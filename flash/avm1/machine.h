@@ -58,6 +58,10 @@ public:
     Object* booleanProto = nullptr;
     Object* movieClipProto = nullptr;
     Object* asBroadcaster = nullptr;
+    Object* functionConstructor = nullptr;
+    Object* flashPackages = nullptr;     // _global.flash (version 6 on)
+    Object* pointConstructor = nullptr;  // flash.geom's, for the Points its methods make
+    Object* rectangleConstructor = nullptr;
     Object* broadcastMessage = nullptr;  // AsBroadcaster's own, whatever scripts replace
     // Defines a built-in property (not enumerable).
     void DefineBuiltin(Object* o, const std::string& name, Value v);
@@ -80,6 +84,9 @@ public:
     std::string ToString(const Value& v);
     bool ToBoolean(const Value& v);
     Value ToPrimitive(const Value& v, bool preferString = false);
+    // The + of scripts (Add2): strings concatenate when either side is one after
+    // ToPrimitive, else numbers add.
+    Value Add(const Value& left, const Value& right);
     // The text and number of a ToPrimitive result: an object that stayed an object is
     // "[type Object]" (or "[type Function]") and NaN, without calling its methods again.
     std::string PrimitiveToString(const Value& p);
@@ -178,6 +185,14 @@ void InstallMovieClip(Machine& m);
 void InstallTimers(Machine& m);
 void InstallBroadcaster(Machine& m);
 void InstallSound(Machine& m);
+void InstallDate(Machine& m);
+void InstallGeom(Machine& m);
+void InstallLoadVars(Machine& m);
+// escape and unescape of the global functions.
+std::string EscapeText(const std::string& s);
+std::string UnescapeText(const std::string& s);
+// The object of a package under _global.flash ("geom", "filters"), made on first use.
+Object* FlashPackage(Machine& m, const std::string& name);
 // Calls onSoundComplete of the Sound objects whose sound has played to its end.
 void RunSoundCompletions(Machine& m);
 // Calls the timers whose time has come (a few catch-up calls at most per frame).

@@ -15,7 +15,18 @@ namespace flash::avm1 {
 
 class Machine;
 
-enum class ObjectKind : uint8_t { Plain, Function, Array, String, Number, Boolean, Clip, Super };
+enum class ObjectKind : uint8_t {
+    Plain,
+    Function,
+    Array,
+    String,
+    Number,
+    Boolean,
+    Clip,
+    Super,
+    Date,
+    ColorTransform
+};
 
 enum PropertyFlag : uint8_t { kDontEnum = 1, kDontDelete = 2, kReadOnly = 4 };
 
@@ -77,10 +88,10 @@ public:
     std::vector<Object*> scope;       // closure: scope chain at definition, innermost last
     std::vector<Object*> interfaces;  // implementsOp on a constructor
 
-    // Array
+    // Array (a ColorTransform keeps its eight numbers here)
     std::vector<Value> elements;
 
-    // String, Number and Boolean wrappers
+    // String, Number and Boolean wrappers; a Date's time value
     Value primitive;
 
     // Clip: the display object, and where it was when it left the display list (a

@@ -422,3 +422,26 @@ TEST_F(BuiltinsTest, AsBroadcasterSendsToItsListeners) {
     EXPECT_EQ(Run(remove), (std::vector<std::string>{"true", "false"}));
     EXPECT_EQ(Run(send), std::vector<std::string>{"undefined"});
 }
+
+// The Function constructor is a global from version 6 on.
+TEST_F(BuiltinsTest, FunctionConstructorByVersion) {
+    for (int version : {5, 6}) {
+        SetVersion(version);
+        EXPECT_EQ(Eval([](A& a) { a.Push({"Function"}).Action(Op::GetVariable).Action(Op::TypeOf); }),
+                  version == 5 ? "undefined" : "function")
+            << version;
+    }
+}
+
+TEST_F(BuiltinsTest, LoadVarsDecodeAndToString) {
+    A a;
+    a.Push({"lv", 0, "LoadVars"}).Action(Op::NewObject).Action(Op::SetVariable);
+    CallOn(a, "lv", "decode", {"a=b%26c&=skipped&flag&x=1=2"});
+    a.Action(Op::Pop);
+    for (const char* name : {"a", "flag", "x"}) {
+        a.Push({"lv"}).Action(Op::GetVariable).Push({name}).Action(Op::GetMember).Action(Op::Trace);
+    }
+    CallOn(a, "lv", "toString", {});
+    a.Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"b&c", "", "1=2", "x=1%3D2&flag=&a=b%26c"}));
+}
