@@ -115,11 +115,13 @@ TEST_F(PortableRun, PlaysToExitWhereTheSystemHasNoneOfItsLibrariesAndThePlainPro
         ASSERT_TRUE(EndedWith(RunToEnd(pack, kPackLimit), 0)) << "packing the " << form << " projector";
     }
 
-    // The plain projector finds no libraries.
+    // The plain projector finds no libraries (which one the loader names first depends
+    // on the link order).
     auto plain = RunHidden(dir / "plain");
     ASSERT_TRUE(plain);
     EXPECT_FALSE(EndedWith(plain, 0));
-    EXPECT_NE(ReadFileBytes(dir / "errors.txt").find("libQt6"), std::string::npos)
+    EXPECT_NE(ReadFileBytes(dir / "errors.txt").find("error while loading shared libraries"),
+              std::string::npos)
         << ReadFileBytes(dir / "errors.txt");
 
     // The portable one plays to "Exit", the first time unpacking its runtime.

@@ -36,10 +36,10 @@ TEST(ScreenSaverInstall, WritesTheScreenSaverCopyAndSelectsIt) {
                    "# mine\nmode:\t\trandom\nprograms:\t\t\t\t\t\t\\\n  \"Maze\" maze -root\t\\n\\\n\n");
     const ScreenSaverPlaces places{dir / "installer", dir / "scratch", dir / "savers", dir / ".xscreensaver"};
     RecordingUser user;
-    XScreenSaverInstaller(places, user).Install("  My Show! ");
+    XScreenSaverInstaller(places, user).Install("  My Show? ");
 
     const std::string copy = dir / "savers/My_Show_.scr";
-    EXPECT_EQ(ScreenSaverFilePath(dir / "savers", "  My Show! "), copy);
+    EXPECT_EQ(ScreenSaverFilePath(dir / "savers", "  My Show? "), copy);
     ASSERT_TRUE(fs::exists(copy));
     EXPECT_NE(fs::status(copy).permissions() & fs::perms::owner_exec, fs::perms::none);
     RunType runType = RunType::Player;

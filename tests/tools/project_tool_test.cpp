@@ -188,11 +188,11 @@ TEST_P(ProjectToolRoundTrip, PackThenInspectGivesBackEveryValue) {
     TempDir dir;
     json manifest = EveryOptionManifest(dir, formatVersion);
     WriteFileBytes(dir / "manifest.json", manifest.dump());
-    WriteFileBytes(dir / "player", "a player program without payload");
+    WriteFileBytes(dir / "player", "a player program without payload");  // nothing to strip
     int status = -1;
     std::string packed =
         RunCommand(std::string("'") + PROJECTOR_TOOL + "' pack '" + (dir / "manifest.json") + "' -o '" +
-                       (dir / "show") + "' --player '" + (dir / "player") + "' 2>&1",
+                       (dir / "show") + "' --player '" + (dir / "player") + "' --keep-symbols 2>&1",
                    status);
     ASSERT_EQ(status, 0) << packed;
     std::string inspected =
