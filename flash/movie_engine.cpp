@@ -90,7 +90,7 @@ MovieEngine::MovieEngine(const MovieCallbacks& callbacks) : callbacks_(callbacks
 
 MovieEngine::~MovieEngine() {
     // The display list goes first: its objects report back to this engine.
-    queue_.clear();
+    DropQueue();
     if (root_) root_->OnRemoved();
     root_.reset();
 }
@@ -227,16 +227,35 @@ double MovieEngine::SoundPositionMs(uint64_t channel) {
 bool MovieEngine::AllowGoto() { return ++gotosThisTick_ <= limits::kMaxGotosPerFrame; }
 
 void MovieEngine::QueueActions(MovieClip& clip, std::span<const uint8_t> code) {
-    queue_.push_back({clip.weak_from_this(), code, 0});
+    queue_.push_back({clip.weak_from_this(), code, 0, nullptr, nullptr});
 }
 
 void MovieEngine::QueueInitActions(MovieClip& clip, uint16_t spriteId, std::span<const uint8_t> code) {
     if (!initDone_.insert(spriteId).second) return;
-    queue_.push_back({clip.weak_from_this(), code, 0});
+    queue_.push_back({clip.weak_from_this(), code, 0, nullptr, nullptr});
 }
 
 void MovieEngine::QueueClipEvent(MovieClip& clip, uint32_t event) {
-    queue_.push_back({clip.weak_from_this(), {}, event});
+    if (event == swf::kClipConstruct || event == swf::kClipInitialize) {
+        // These have no script handler: only the clip's own event actions run.
+        bool handled = std::any_of(clip.clipActions.begin(), clip.clipActions.end(),
+                                   [event](const swf::ClipActionRecord& r) { return r.events & event; });
+        if (handled) priorityQueue_.push_back({clip.weak_from_this(), {}, event, nullptr, nullptr});
+        return;
+    }
+    queue_.push_back({clip.weak_from_this(), {}, event, nullptr, nullptr});
+}
+
+bool MovieEngine::QueueUnload(MovieClip& clip) {
+    bool handled = std::any_of(clip.clipActions.begin(), clip.clipActions.end(),
+                               [](const swf::ClipActionRecord& r) { return r.events & swf::kClipUnload; }) ||
+                   ClipHasHandler(clip, "onUnload", movie_->Version() >= 7);
+    if (!handled) return false;
+    QueuedScript script{clip.weak_from_this(), {}, swf::kClipUnload, nullptr, nullptr};
+    script.unloading = std::static_pointer_cast<MovieClip>(clip.shared_from_this());
+    if (clip.ParentClip()) script.unloadingParent = clip.ParentClip()->shared_from_this();
+    queue_.push_back(std::move(script));
+    return true;
 }
 
 void MovieEngine::RunActionsNow(MovieClip& clip, std::span<const uint8_t> code) {
@@ -249,9 +268,16 @@ void MovieEngine::RunActionsNow(MovieClip& clip, std::span<const uint8_t> code) 
 
 void MovieEngine::RunQueue() {
     std::size_t budget = limits::kMaxQueuedActionsPerFrame;
-    while (!queue_.empty() && budget-- > 0) {
-        QueuedScript script = queue_.front();
-        queue_.pop_front();
+    while ((!queue_.empty() || !priorityQueue_.empty()) && budget-- > 0) {
+        auto& from = priorityQueue_.empty() ? queue_ : priorityQueue_;
+        QueuedScript script = std::move(from.front());
+        from.pop_front();
+        if (script.unloading) {
+            MovieClip& clip = *script.unloading;
+            RunClipEvent(clip, script.event);
+            if (!clip.removed) clip.OnRemoved();
+            continue;
+        }
         auto target = script.target.lock();
         if (!target || target->removed || target->Type() != DisplayType::MovieClip) continue;
         auto& clip = static_cast<MovieClip&>(*target);
@@ -260,8 +286,16 @@ void MovieEngine::RunQueue() {
         else
             vm_->RunActions(script.code, clip);
     }
-    queue_.clear();  // past the budget: the rest is dropped
+    DropQueue();  // past the budget: the rest is dropped
     if (root_) RefreshTextFields();
+}
+
+void MovieEngine::DropQueue() {
+    std::deque<QueuedScript> dropped;
+    dropped.swap(queue_);
+    priorityQueue_.clear();
+    for (auto& script : dropped)
+        if (script.unloading && !script.unloading->removed) script.unloading->OnRemoved();
 }
 
 void MovieEngine::RefreshTextFields() {

@@ -73,6 +73,7 @@ public:
     void QueueInitActions(MovieClip& clip, uint16_t spriteId, std::span<const uint8_t> code) override;
     void QueueClipEvent(MovieClip& clip, uint32_t event) override;
     void RunActionsNow(MovieClip& clip, std::span<const uint8_t> code) override;
+    bool QueueUnload(MovieClip& clip) override;
     bool ReserveObject() override;
     void ReleaseObject() override;
     void ObjectRemoved(DisplayObject& object) override;
@@ -117,9 +118,15 @@ private:
         std::weak_ptr<DisplayObject> target;
         std::span<const uint8_t> code;
         uint32_t event = 0;  // a clip event instead of code
+        // An unloading clip, out of its parent's list, and that parent: both stay alive
+        // until the unload handlers have run and the removal is finished.
+        std::shared_ptr<MovieClip> unloading;
+        std::shared_ptr<DisplayObject> unloadingParent;
     };
 
     void RunQueue();
+    // Empties the queues; unloading clips are removed without their handlers.
+    void DropQueue();
     // Text fields bound to variables show the variables' current values.
     void RefreshTextFields();
     void RunClipEvent(MovieClip& clip, uint32_t event);
@@ -141,6 +148,8 @@ private:
     std::unique_ptr<MovieSound> sound_;
     std::shared_ptr<MovieClip> root_;
     std::deque<QueuedScript> queue_;
+    // construct and initialize events: they run before anything in queue_.
+    std::deque<QueuedScript> priorityQueue_;
     std::set<uint16_t> initDone_;
     uint64_t tick_ = 0;
     std::size_t objectCount_ = 0;

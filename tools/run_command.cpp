@@ -157,7 +157,9 @@ int RunMovie(const std::vector<std::string>& args) {
     double framePeriodMs = 0;
     bool quit = false;
     const bool utf8 = HoldsUtf8Text(options.movie);
-    auto print = [utf8](const std::string& line) {
+    // fscommand("quit") ends the run at once: what scripts print after it is not shown.
+    auto print = [utf8, &quit](const std::string& line) {
+        if (quit) return;
         std::string text = utf8 ? line : AnsiToUtf8(line);
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
