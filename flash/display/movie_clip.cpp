@@ -260,12 +260,13 @@ bool MovieClip::AddChild(std::shared_ptr<DisplayObject> child, int d) {
     return true;
 }
 
-void MovieClip::RemoveChild(int d) {
+void MovieClip::RemoveChild(int d, bool runUnload) {
     auto it = children_.find(d);
     if (it == children_.end()) return;
     auto child = it->second;
     children_.erase(it);
-    if (child->Type() == DisplayType::MovieClip && Context().QueueUnload(static_cast<MovieClip&>(*child)))
+    if (runUnload && child->Type() == DisplayType::MovieClip &&
+        Context().QueueUnload(static_cast<MovieClip&>(*child)))
         return;
     child->OnRemoved();
 }
@@ -457,7 +458,7 @@ std::shared_ptr<MovieClip> MovieClip::NewScriptClip(const Character* character, 
     clip->name = newName;
     clip->placedFrame = -1;
     int d = StoredDepth(scriptDepth);
-    RemoveChild(d);
+    RemoveChild(d, false);
     AddChild(clip, d);
     return clip;
 }
@@ -481,7 +482,7 @@ bool MovieClip::DuplicateMovieClip(const std::string& newName, int scriptDepth) 
 bool MovieClip::RemoveMovieClip() {
     MovieClip* parent = ParentClip();
     if (!parent || depth < kScriptDepthOffset || parent->ChildAt(depth) != this) return false;
-    parent->RemoveChild(depth);
+    parent->RemoveChild(depth, false);
     return true;
 }
 
