@@ -93,6 +93,8 @@ MovieEngine::~MovieEngine() {
     DropQueue();
     if (root_) root_->OnRemoved();
     root_.reset();
+    for (auto& [number, level] : levels_) level->OnRemoved();
+    levels_.clear();
 }
 
 void MovieEngine::Start(std::unique_ptr<MovieDefinition> movie, const std::string& query) {
@@ -160,7 +162,9 @@ void MovieEngine::AdvanceFrame() {
     ++tick_;
     gotosThisTick_ = 0;
     vm_->BeginFrame();
+    FinishLoads();
     root_->RunFrame();
+    for (auto& [number, level] : std::map(levels_)) level->RunFrame();
     RunQueue();
     UpdateDrag();
     sound_->AfterFrame();
@@ -377,6 +381,8 @@ void MovieEngine::Render(const RenderTarget& target) {
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     renderer_->Draw(cr, *root_, StageToViewport(), quality_ != Quality::Low);
+    for (const auto& [number, level] : levels_)
+        renderer_->Draw(cr, *level, StageToViewport(), quality_ != Quality::Low);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
@@ -610,7 +616,88 @@ void MovieEngine::UpdateDrag() {
 
 // --- VmHost -----------------------------------------------------------------------
 
-avm1::DisplayHandle* MovieEngine::Level(int number) { return number == 0 ? root_.get() : nullptr; }
+avm1::DisplayHandle* MovieEngine::Level(int number) {
+    if (number == 0) return root_.get();
+    auto it = levels_.find(number);
+    return it == levels_.end() ? nullptr : it->second.get();
+}
+
+void MovieEngine::LoadMovie(const std::string& url, avm1::DisplayHandle* clip, int level) {
+    if (pendingLoads_.size() >= limits::kMaxPendingLoads) return;
+    PendingLoad load{url, {}, level};
+    if (clip) {
+        auto* movieClip = dynamic_cast<MovieClip*>(clip);
+        if (!movieClip) return;
+        load.clip = movieClip->weak_from_this();
+    } else if (level < 0) {
+        return;
+    }
+    pendingLoads_.push_back(std::move(load));
+}
+
+std::shared_ptr<MovieClip> MovieEngine::NewRootClip(const MovieDefinition& movie) {
+    if (!ReserveObject()) return nullptr;
+    auto clip = std::make_shared<MovieClip>(*this, nullptr, movie.Root());
+    clip->SetMovie(&movie);
+    return clip;
+}
+
+void MovieEngine::FinishLoads() {
+    auto loads = std::move(pendingLoads_);
+    pendingLoads_.clear();
+    for (const PendingLoad& load : loads) {
+        std::shared_ptr<DisplayObject> target = load.clip.lock();
+        if (load.level < 0 && (!target || target->removed)) continue;
+        // An empty address unloads; an address that cannot be read leaves things as they are.
+        const MovieDefinition* movie = nullptr;
+        if (!load.url.empty()) {
+            if (loadedMovies_.size() >= limits::kMaxLoadedMovies) continue;
+            std::optional<std::string> bytes = files_.Read(load.url, limits::kMaxMovieBytes);
+            if (!bytes) continue;
+            const LocalFiles& files = files_;
+            FileFetcher fetch = [&files](const std::string& url) {
+                return files.Read(url, limits::kMaxMovieBytes);
+            };
+            auto definition = MovieDefinition::FromSwf(
+                {reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, fetch);
+            if (!definition) continue;
+            movie = definition.get();
+            loadedMovies_.push_back(std::move(definition));
+        }
+        if (load.level >= 0) {
+            if (load.level == 0) continue;  // the first movie stays on level 0
+            if (auto it = levels_.find(load.level); it != levels_.end()) {
+                auto old = it->second;
+                levels_.erase(it);
+                old->OnRemoved();
+            }
+            if (!movie) continue;
+            auto clip = NewRootClip(*movie);
+            if (!clip) continue;
+            clip->levelNumber = load.level;
+            levels_[load.level] = clip;
+            clip->EnterFirstFrame();
+            continue;
+        }
+        auto& old = static_cast<MovieClip&>(*target);
+        MovieClip* parent = old.ParentClip();
+        if (!parent || parent->ChildAt(old.depth) != &old) continue;  // the root stays
+        if (!movie) continue;  // unloading a clip's movie is not done yet
+        auto clip = NewRootClip(*movie);
+        if (!clip) continue;
+        clip->name = old.name;
+        clip->matrix = old.matrix;
+        clip->colorTransform = old.colorTransform;
+        clip->visible = old.visible;
+        clip->placedFrame = old.placedFrame;
+        clip->clipActions = old.clipActions;
+        int depth = old.depth;
+        parent->RemoveChild(depth, false);
+        parent->AddChild(clip, depth);
+        clip->EnterFirstFrame();
+        QueueClipEvent(*clip, swf::kClipLoad);
+    }
+}
 
 void MovieEngine::Trace(const std::string& line) {
     if (callbacks_.trace) callbacks_.trace(line);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <chrono>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -12,6 +13,7 @@
 
 #include "flash/avm1/display_handle.h"
 #include "flash/display/display_context.h"
+#include "flash/local_files.h"
 #include "flash/movie_definition.h"
 #include "flash/movie_player.h"
 #include "flash/swf/records.h"
@@ -34,6 +36,8 @@ public:
     // Starts the movie from its first frame; the query ("a=1&b=2") sets root
     // variables before the first frame's scripts run.
     void Start(std::unique_ptr<MovieDefinition> movie, const std::string& query);
+    // The folder tree that loadMovie and imports read from (nothing is read without one).
+    void SetLocalFiles(const LocalFiles& files) { files_ = files; }
     const MovieDefinition& Definition() const { return *movie_; }
     MovieClip& Root() { return *root_; }
 
@@ -96,6 +100,7 @@ public:
     avm1::DisplayHandle* Level(int number) override;
     void Trace(const std::string& line) override;
     void GetUrl(const std::string& url, const std::string& target) override;
+    void LoadMovie(const std::string& url, avm1::DisplayHandle* clip, int level) override;
     uint32_t TimerMs() override;
     double MouseX() const override { return pointerX_ / swf::kTwipsPerPixel; }
     double MouseY() const override { return pointerY_ / swf::kTwipsPerPixel; }
@@ -125,6 +130,9 @@ private:
     };
 
     void RunQueue();
+    // Loads asked for by scripts take effect when the next frame starts.
+    void FinishLoads();
+    std::shared_ptr<MovieClip> NewRootClip(const MovieDefinition& movie);
     // Empties the queues; unloading clips are removed without their handlers.
     void DropQueue();
     // Text fields bound to variables show the variables' current values.
@@ -148,6 +156,15 @@ private:
     std::unique_ptr<MovieSound> sound_;
     std::shared_ptr<MovieClip> root_;
     std::deque<QueuedScript> queue_;
+    struct PendingLoad {
+        std::string url;
+        std::weak_ptr<DisplayObject> clip;  // empty for a level
+        int level = -1;
+    };
+    std::vector<PendingLoad> pendingLoads_;
+    LocalFiles files_;
+    std::vector<std::unique_ptr<MovieDefinition>> loadedMovies_;
+    std::map<int, std::shared_ptr<MovieClip>> levels_;  // levels above 0
     // construct and initialize events: they run before anything in queue_.
     std::deque<QueuedScript> priorityQueue_;
     std::set<uint16_t> initDone_;

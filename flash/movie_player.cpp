@@ -57,7 +57,7 @@ bool MoviePlayer::LoadMovie(const std::string& pathWithQuery) {
         FileFetcher fetch = [&files](const std::string& url) {
             return files.Read(url, limits::kMaxMovieBytes);
         };
-        return StartEngine(MovieDefinition::FromSwf(AsBytes(bytes), fetch), query);
+        return StartEngine(MovieDefinition::FromSwf(AsBytes(bytes), fetch), query, &files);
     }
     CPicture picture;
     if (!picture.Load(path) || picture.IsEmpty()) return false;
@@ -72,9 +72,11 @@ bool MoviePlayer::LoadMovieBytes(const std::string& bytes, const std::string& qu
         swf::LooksLikeSwf(data) ? MovieDefinition::FromSwf(data) : MovieDefinition::FromPicture(data), query);
 }
 
-bool MoviePlayer::StartEngine(std::unique_ptr<MovieDefinition> movie, const std::string& query) {
+bool MoviePlayer::StartEngine(std::unique_ptr<MovieDefinition> movie, const std::string& query,
+                              const LocalFiles* files) {
     if (!movie) return false;
     engine_ = std::make_unique<MovieEngine>(callbacks_);
+    if (files) engine_->SetLocalFiles(*files);
     engine_->SetQuality(quality_);
     engine_->SetLoop(loop_);
     engine_->SetViewportSize(viewportWidth_, viewportHeight_);

@@ -299,7 +299,7 @@ bool MovieClip::HitTestLocal(double x, double y) const {
 // --- scripts' view --------------------------------------------------------------
 
 std::string MovieClip::DotPath() const {
-    if (!ParentClip()) return "_level0";
+    if (!ParentClip()) return "_level" + std::to_string(levelNumber);
     return ParentClip()->DotPath() + "." + name;
 }
 

@@ -27,6 +27,7 @@ public:
     void SetStopAtEnd(bool stop) { stopAtEnd_ = stop; }
 
     std::vector<swf::ClipActionRecord> clipActions;
+    int levelNumber = 0;  // for a level's root clip (no parent): _levelN
 
     // Builds the first frame and queues its scripts; called once after placing.
     void EnterFirstFrame();

@@ -1,7 +1,7 @@
 // What a movie may load by address: files of its own folder tree, named by a relative
 // path or a file: URL; nothing outside the tree (through "..", an absolute path or a
-// symbolic link) and nothing with another scheme. And a movie that imports characters
-// from a library next to it.
+// symbolic link) and nothing with another scheme. And movies that import characters
+// from a library next to them, or load other movies into clips and levels.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "tests/support/temp_dir.h"
 
 using namespace swfbuild;
+using Op = ActionAssembler::Op;
 namespace fs = std::filesystem;
 
 namespace {
@@ -112,6 +113,69 @@ TEST(LocalFiles, MovieImportsCharactersFromALibraryInItsTree) {
         player.SetCallbacks(callbacks);
         ASSERT_TRUE(player.LoadMovie(path)) << c.url;
         EXPECT_EQ(traces, c.traces) << c.url;
+    }
+}
+
+// A movie whose first frame traces `text` and the path of its root.
+std::string Child(const std::string& text) {
+    SwfBuilder swf(6, 100, 100, 12);
+    ActionAssembler a;
+    a.Trace(text).Push({"this"}).Action(Op::GetVariable).Action(Op::Trace).Action(Op::Stop).End();
+    swf.DoAction(a.Bytes());
+    swf.ShowFrame();
+    return swf.Bytes();
+}
+
+TEST(LocalFiles, MoviesLoadMoviesOfTheirTreeIntoClipsAndLevelsWhenTheNextFrameStarts) {
+    Tree tree;
+    WriteFileBytes((tree.folder / "sub" / "child.swf").string(), Child("child"));
+    WriteFileBytes((tree.dir.Path() / "child.swf").string(), Child("outside"));
+    struct Case {
+        const char* behaviour;
+        ActionAssembler load;
+        std::vector<std::string> traces;
+    };
+    auto intoClip = [](const std::string& url, uint8_t flags) {
+        ActionAssembler a;
+        a.Push({url, "holder"}).GetUrl2(flags);
+        return a;
+    };
+    auto intoLevel = [](const std::string& url, const std::string& level) {
+        ActionAssembler a;
+        a.GetUrl(url, level);
+        return a;
+    };
+    std::vector<Case> cases{
+        {"loadMovie into a clip by its path",
+         intoClip("sub/child.swf", 0x40),
+         {"main", "child", "_level0.holder"}},
+        {"loadMovieNum", intoLevel("sub/child.swf", "_level2"), {"main", "child", "_level2"}},
+        {"a file outside the tree", intoClip("../child.swf", 0x40), {"main"}},
+        {"a network address", intoLevel("http://localhost/sub/child.swf", "_level1"), {"main"}},
+        {"loading variables is no movie", intoClip("sub/child.swf", 0x80), {"main"}},
+    };
+    for (Case& c : cases) {
+        SwfBuilder swf(6, 100, 100, 12);
+        SpriteBuilder empty = swf.Sprite();
+        empty.ShowFrame();
+        PlaceObject holder;
+        holder.character = swf.DefineSprite(empty);
+        holder.name = "holder";
+        swf.Place(holder);
+        c.load.Trace("main").Action(Op::Stop).End();
+        swf.DoAction(c.load.Bytes());
+        swf.ShowFrame();
+        const std::string path = (tree.folder / "main.swf").string();
+        WriteFileBytes(path, swf.Bytes());
+        std::vector<std::string> traces;
+        flash::MoviePlayer player;
+        flash::MovieCallbacks callbacks;
+        callbacks.trace = [&traces](const std::string& line) { traces.push_back(line); };
+        player.SetCallbacks(callbacks);
+        ASSERT_TRUE(player.LoadMovie(path)) << c.behaviour;
+        player.AdvanceFrame();
+        player.AdvanceFrame();
+        EXPECT_EQ(traces, c.traces) << c.behaviour;
     }
 }
 
