@@ -652,8 +652,10 @@ void MovieEngine::FinishLoads() {
         const MovieDefinition* movie = nullptr;
         if (!load.url.empty()) {
             if (loadedMovies_.size() >= limits::kMaxLoadedMovies) continue;
-            std::optional<std::string> bytes = files_.Read(load.url, limits::kMaxMovieBytes);
+            std::size_t room = limits::kMaxLoadedMovieBytes - loadedBytes_;
+            std::optional<std::string> bytes = files_.Read(load.url, std::min(room, limits::kMaxMovieBytes));
             if (!bytes) continue;
+            loadedBytes_ += bytes->size();
             const LocalFiles& files = files_;
             FileFetcher fetch = [&files](const std::string& url) {
                 return files.Read(url, limits::kMaxMovieBytes);

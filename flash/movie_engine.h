@@ -164,6 +164,7 @@ private:
     std::vector<PendingLoad> pendingLoads_;
     LocalFiles files_;
     std::vector<std::unique_ptr<MovieDefinition>> loadedMovies_;
+    std::size_t loadedBytes_ = 0;                       // files read for loadedMovies_
     std::map<int, std::shared_ptr<MovieClip>> levels_;  // levels above 0
     // construct and initialize events: they run before anything in queue_.
     std::deque<QueuedScript> priorityQueue_;
