@@ -26,6 +26,15 @@ inline constexpr std::size_t kMaxGlyphs = 65535;
 inline constexpr std::size_t kMaxDisplayObjects = 100000;
 // Nesting of clips within clips (placing, advancing, rendering, hit testing).
 inline constexpr int kMaxDisplayDepth = 64;
+// Libraries a movie imports characters from (ImportAssets), and how deep libraries
+// import from further libraries: at most 8 + 8 * 8 files read for one movie.
+inline constexpr std::size_t kMaxImportedLibraries = 8;
+inline constexpr int kMaxImportDepth = 2;
+// Movies that scripts load (loadMovie, loadMovieNum) over a run, their bytes together,
+// and loads asked for in one frame.
+inline constexpr std::size_t kMaxLoadedMovies = 256;
+inline constexpr std::size_t kMaxLoadedMovieBytes = 512u * 1024 * 1024;
+inline constexpr std::size_t kMaxPendingLoads = 64;
 // Action blocks and events run after one frame, including those queued by scripts.
 inline constexpr std::size_t kMaxQueuedActionsPerFrame = 20000;
 // Frame scripts run from inside other scripts (ActionCall), nested.

@@ -20,7 +20,8 @@ namespace flash {
 // control tags into the frames of the timeline they belong to.
 class MovieDefinition::Reader {
 public:
-    explicit Reader(MovieDefinition& movie) : movie_(movie) {}
+    Reader(MovieDefinition& movie, const FileFetcher& fetch, int importDepth)
+        : movie_(movie), fetch_(fetch), importDepth_(importDepth) {}
 
     void ReadTimeline(std::span<const uint8_t> stream, Timeline& timeline, bool root, int declaredFrames) {
         swf::TagReader tags(stream);
@@ -172,22 +173,64 @@ private:
             }
             break;
         }
+        case TagCode::ImportAssets:
+        case TagCode::ImportAssets2: Import(tag.body, tag.Code() == TagCode::ImportAssets2); break;
         default: break;  // tags the engine does not use are skipped
         }
     }
 
+    // The characters another movie exports, under ids of this one.
+    void Import(std::span<const uint8_t> body, bool version2) {
+        swf::SwfReader in(body);
+        std::string url = in.String();
+        if (version2) {
+            in.U8();
+            in.U8();
+        }
+        int count = in.U16();
+        if (!in || !fetch_ || importDepth_ >= limits::kMaxImportDepth) return;
+        const MovieDefinition* library = Library(url);
+        if (!library) return;
+        for (int i = 0; i < count && in; ++i) {
+            uint16_t id = in.U16();
+            std::string name = in.String();
+            if (!in) break;
+            auto exported = library->FindExport(name);
+            if (exported && library->Find(*exported) && !movie_.dictionary_.count(id))
+                movie_.imports_.emplace(id, std::make_pair(library, *exported));
+        }
+    }
+
+    const MovieDefinition* Library(const std::string& url) {
+        for (const auto& [name, library] : libraries_)
+            if (name == url) return library;
+        if (movie_.libraries_.size() >= limits::kMaxImportedLibraries) return nullptr;
+        std::optional<std::string> bytes = fetch_(url);
+        if (!bytes) return nullptr;
+        std::shared_ptr<const MovieDefinition> library = FromSwf(
+            {reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, fetch_, importDepth_ + 1);
+        if (!library) return nullptr;
+        movie_.libraries_.push_back(library);
+        libraries_.emplace_back(url, library.get());
+        return library.get();
+    }
+
     MovieDefinition& movie_;
+    const FileFetcher& fetch_;
+    int importDepth_ = 0;
+    std::vector<std::pair<std::string, const MovieDefinition*>> libraries_;  // by address
     std::span<const uint8_t> jpegTables_;
     std::size_t tagCount_ = 0;
 };
 
-std::unique_ptr<MovieDefinition> MovieDefinition::FromSwf(std::span<const uint8_t> bytes) {
+std::unique_ptr<MovieDefinition> MovieDefinition::FromSwf(std::span<const uint8_t> bytes,
+                                                          const FileFetcher& fetch, int importDepth) {
     auto file = swf::ReadSwfFile(bytes);
     if (!file) return nullptr;
     std::unique_ptr<MovieDefinition> movie(new MovieDefinition);
     movie->header_ = file->header;
     movie->bytes_ = std::move(file->bytes);
-    Reader reader(*movie);
+    Reader reader(*movie, fetch, importDepth);
     reader.ReadTimeline(std::span(movie->bytes_).subspan(file->tagsOffset), movie->root_, true,
                         movie->header_.frameCount);
     return movie;
@@ -250,9 +293,17 @@ std::unique_ptr<MovieDefinition> MovieDefinition::FromBitmap(std::unique_ptr<Bit
     return movie;
 }
 
-const Character* MovieDefinition::Find(uint16_t id) const {
+const Character* MovieDefinition::Find(uint16_t id) const { return Resolve(id).character; }
+
+MovieDefinition::Resolved MovieDefinition::Resolve(uint16_t id) const {
     auto it = dictionary_.find(id);
-    return it == dictionary_.end() ? nullptr : it->second.get();
+    if (it != dictionary_.end()) return {it->second.get(), this};
+    if (imports_.empty()) return {};
+    auto import = imports_.find(id);
+    if (import == imports_.end()) return {};
+    // A library was read before the movie importing from it, so it resolves its own
+    // imports without coming back here.
+    return import->second.first->Resolve(import->second.second);
 }
 
 std::optional<uint16_t> MovieDefinition::FindExport(const std::string& name) const {

@@ -3,6 +3,7 @@
 // root timeline, the background colour and the exported names. Built once by
 // reading the tag stream; read-only while the movie plays.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,10 +18,16 @@
 
 namespace flash {
 
+// The bytes of a file a movie names by address (a library it imports characters from);
+// nothing when the address is refused or the file unreadable.
+using FileFetcher = std::function<std::optional<std::string>(const std::string& url)>;
+
 class MovieDefinition {
 public:
-    // Nothing when the bytes are no readable SWF.
-    static std::unique_ptr<MovieDefinition> FromSwf(std::span<const uint8_t> bytes);
+    // Nothing when the bytes are no readable SWF. Libraries named by ImportAssets are
+    // read through `fetch` (none without it), libraries of libraries to a fixed depth.
+    static std::unique_ptr<MovieDefinition> FromSwf(std::span<const uint8_t> bytes,
+                                                    const FileFetcher& fetch = {}, int importDepth = 0);
     // A picture file (JPEG, PNG, GIF) as a one-frame movie of its size.
     static std::unique_ptr<MovieDefinition> FromPicture(std::span<const uint8_t> bytes);
     // Decoded pixels (rows of red, green, blue) as a one-frame movie.
@@ -32,7 +39,15 @@ public:
     const Timeline& Root() const { return root_; }
     std::optional<swf::Rgba> Background() const { return background_; }
 
+    // The character under an id, an imported one included.
     const Character* Find(uint16_t id) const;
+    // The same with the movie that defines it, whose ids its parts refer to: a library
+    // for an imported character, else this movie.
+    struct Resolved {
+        const Character* character = nullptr;
+        const MovieDefinition* movie = nullptr;
+    };
+    Resolved Resolve(uint16_t id) const;
     // Character id exported under a name (compared without regard to ASCII case).
     std::optional<uint16_t> FindExport(const std::string& name) const;
 
@@ -55,6 +70,9 @@ private:
     Timeline root_;
     std::optional<swf::Rgba> background_;
     std::map<std::string, uint16_t> exports_;  // lower-case names
+    // Imported ids: the library and the id there.
+    std::map<uint16_t, std::pair<const MovieDefinition*, uint16_t>> imports_;
+    std::vector<std::shared_ptr<const MovieDefinition>> libraries_;
     std::map<uint16_t, std::unique_ptr<SoundDefinition>> sounds_;
     std::map<uint16_t, ButtonSounds> buttonSounds_;
     std::map<std::pair<const Timeline*, int>, std::vector<SoundStart>> frameSounds_;

@@ -90,9 +90,11 @@ MovieEngine::MovieEngine(const MovieCallbacks& callbacks) : callbacks_(callbacks
 
 MovieEngine::~MovieEngine() {
     // The display list goes first: its objects report back to this engine.
-    queue_.clear();
+    DropQueue();
     if (root_) root_->OnRemoved();
     root_.reset();
+    for (auto& [number, level] : levels_) level->OnRemoved();
+    levels_.clear();
 }
 
 void MovieEngine::Start(std::unique_ptr<MovieDefinition> movie, const std::string& query) {
@@ -160,7 +162,9 @@ void MovieEngine::AdvanceFrame() {
     ++tick_;
     gotosThisTick_ = 0;
     vm_->BeginFrame();
+    FinishLoads();
     root_->RunFrame();
+    for (auto& [number, level] : std::map(levels_)) level->RunFrame();
     RunQueue();
     UpdateDrag();
     sound_->AfterFrame();
@@ -227,16 +231,35 @@ double MovieEngine::SoundPositionMs(uint64_t channel) {
 bool MovieEngine::AllowGoto() { return ++gotosThisTick_ <= limits::kMaxGotosPerFrame; }
 
 void MovieEngine::QueueActions(MovieClip& clip, std::span<const uint8_t> code) {
-    queue_.push_back({clip.weak_from_this(), code, 0});
+    queue_.push_back({clip.weak_from_this(), code, 0, nullptr, nullptr});
 }
 
 void MovieEngine::QueueInitActions(MovieClip& clip, uint16_t spriteId, std::span<const uint8_t> code) {
     if (!initDone_.insert(spriteId).second) return;
-    queue_.push_back({clip.weak_from_this(), code, 0});
+    queue_.push_back({clip.weak_from_this(), code, 0, nullptr, nullptr});
 }
 
 void MovieEngine::QueueClipEvent(MovieClip& clip, uint32_t event) {
-    queue_.push_back({clip.weak_from_this(), {}, event});
+    if (event == swf::kClipConstruct || event == swf::kClipInitialize) {
+        // These have no script handler: only the clip's own event actions run.
+        bool handled = std::any_of(clip.clipActions.begin(), clip.clipActions.end(),
+                                   [event](const swf::ClipActionRecord& r) { return r.events & event; });
+        if (handled) priorityQueue_.push_back({clip.weak_from_this(), {}, event, nullptr, nullptr});
+        return;
+    }
+    queue_.push_back({clip.weak_from_this(), {}, event, nullptr, nullptr});
+}
+
+bool MovieEngine::QueueUnload(MovieClip& clip) {
+    bool handled = std::any_of(clip.clipActions.begin(), clip.clipActions.end(),
+                               [](const swf::ClipActionRecord& r) { return r.events & swf::kClipUnload; }) ||
+                   ClipHasHandler(clip, "onUnload", movie_->Version() >= 7);
+    if (!handled) return false;
+    QueuedScript script{clip.weak_from_this(), {}, swf::kClipUnload, nullptr, nullptr};
+    script.unloading = std::static_pointer_cast<MovieClip>(clip.shared_from_this());
+    if (clip.ParentClip()) script.unloadingParent = clip.ParentClip()->shared_from_this();
+    queue_.push_back(std::move(script));
+    return true;
 }
 
 void MovieEngine::RunActionsNow(MovieClip& clip, std::span<const uint8_t> code) {
@@ -249,9 +272,16 @@ void MovieEngine::RunActionsNow(MovieClip& clip, std::span<const uint8_t> code) 
 
 void MovieEngine::RunQueue() {
     std::size_t budget = limits::kMaxQueuedActionsPerFrame;
-    while (!queue_.empty() && budget-- > 0) {
-        QueuedScript script = queue_.front();
-        queue_.pop_front();
+    while ((!queue_.empty() || !priorityQueue_.empty()) && budget-- > 0) {
+        auto& from = priorityQueue_.empty() ? queue_ : priorityQueue_;
+        QueuedScript script = std::move(from.front());
+        from.pop_front();
+        if (script.unloading) {
+            MovieClip& clip = *script.unloading;
+            RunClipEvent(clip, script.event);
+            if (!clip.removed) clip.OnRemoved();
+            continue;
+        }
         auto target = script.target.lock();
         if (!target || target->removed || target->Type() != DisplayType::MovieClip) continue;
         auto& clip = static_cast<MovieClip&>(*target);
@@ -260,8 +290,16 @@ void MovieEngine::RunQueue() {
         else
             vm_->RunActions(script.code, clip);
     }
-    queue_.clear();  // past the budget: the rest is dropped
+    DropQueue();  // past the budget: the rest is dropped
     if (root_) RefreshTextFields();
+}
+
+void MovieEngine::DropQueue() {
+    std::deque<QueuedScript> dropped;
+    dropped.swap(queue_);
+    priorityQueue_.clear();
+    for (auto& script : dropped)
+        if (script.unloading && !script.unloading->removed) script.unloading->OnRemoved();
 }
 
 void MovieEngine::RefreshTextFields() {
@@ -353,6 +391,8 @@ void MovieEngine::Render(const RenderTarget& target) {
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     renderer_->Draw(cr, *root_, StageToViewport(), quality_ != Quality::Low);
+    for (const auto& [number, level] : levels_)
+        renderer_->Draw(cr, *level, StageToViewport(), quality_ != Quality::Low);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
@@ -586,7 +626,90 @@ void MovieEngine::UpdateDrag() {
 
 // --- VmHost -----------------------------------------------------------------------
 
-avm1::DisplayHandle* MovieEngine::Level(int number) { return number == 0 ? root_.get() : nullptr; }
+avm1::DisplayHandle* MovieEngine::Level(int number) {
+    if (number == 0) return root_.get();
+    auto it = levels_.find(number);
+    return it == levels_.end() ? nullptr : it->second.get();
+}
+
+void MovieEngine::LoadMovie(const std::string& url, avm1::DisplayHandle* clip, int level) {
+    if (pendingLoads_.size() >= limits::kMaxPendingLoads) return;
+    PendingLoad load{url, {}, level};
+    if (clip) {
+        auto* movieClip = dynamic_cast<MovieClip*>(clip);
+        if (!movieClip) return;
+        load.clip = movieClip->weak_from_this();
+    } else if (level < 0) {
+        return;
+    }
+    pendingLoads_.push_back(std::move(load));
+}
+
+std::shared_ptr<MovieClip> MovieEngine::NewRootClip(const MovieDefinition& movie) {
+    if (!ReserveObject()) return nullptr;
+    auto clip = std::make_shared<MovieClip>(*this, nullptr, movie.Root());
+    clip->SetMovie(&movie);
+    return clip;
+}
+
+void MovieEngine::FinishLoads() {
+    auto loads = std::move(pendingLoads_);
+    pendingLoads_.clear();
+    for (const PendingLoad& load : loads) {
+        std::shared_ptr<DisplayObject> target = load.clip.lock();
+        if (load.level < 0 && (!target || target->removed)) continue;
+        // An empty address unloads; an address that cannot be read leaves things as they are.
+        const MovieDefinition* movie = nullptr;
+        if (!load.url.empty()) {
+            if (loadedMovies_.size() >= limits::kMaxLoadedMovies) continue;
+            std::size_t room = limits::kMaxLoadedMovieBytes - loadedBytes_;
+            std::optional<std::string> bytes = files_.Read(load.url, std::min(room, limits::kMaxMovieBytes));
+            if (!bytes) continue;
+            loadedBytes_ += bytes->size();
+            const LocalFiles& files = files_;
+            FileFetcher fetch = [&files](const std::string& url) {
+                return files.Read(url, limits::kMaxMovieBytes);
+            };
+            auto definition = MovieDefinition::FromSwf(
+                {reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, fetch);
+            if (!definition) continue;
+            movie = definition.get();
+            loadedMovies_.push_back(std::move(definition));
+        }
+        if (load.level >= 0) {
+            if (load.level == 0) continue;  // the first movie stays on level 0
+            if (auto it = levels_.find(load.level); it != levels_.end()) {
+                auto old = it->second;
+                levels_.erase(it);
+                old->OnRemoved();
+            }
+            if (!movie) continue;
+            auto clip = NewRootClip(*movie);
+            if (!clip) continue;
+            clip->levelNumber = load.level;
+            levels_[load.level] = clip;
+            clip->EnterFirstFrame();
+            continue;
+        }
+        auto& old = static_cast<MovieClip&>(*target);
+        MovieClip* parent = old.ParentClip();
+        if (!parent || parent->ChildAt(old.depth) != &old) continue;  // the root stays
+        if (!movie) continue;  // unloading a clip's movie is not done yet
+        auto clip = NewRootClip(*movie);
+        if (!clip) continue;
+        clip->name = old.name;
+        clip->matrix = old.matrix;
+        clip->colorTransform = old.colorTransform;
+        clip->visible = old.visible;
+        clip->placedFrame = old.placedFrame;
+        clip->clipActions = old.clipActions;
+        int depth = old.depth;
+        parent->RemoveChild(depth, false);
+        parent->AddChild(clip, depth);
+        clip->EnterFirstFrame();
+        QueueClipEvent(*clip, swf::kClipLoad);
+    }
+}
 
 void MovieEngine::Trace(const std::string& line) {
     if (callbacks_.trace) callbacks_.trace(line);

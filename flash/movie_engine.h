@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <chrono>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -12,6 +13,7 @@
 
 #include "flash/avm1/display_handle.h"
 #include "flash/display/display_context.h"
+#include "flash/local_files.h"
 #include "flash/movie_definition.h"
 #include "flash/movie_player.h"
 #include "flash/swf/records.h"
@@ -34,6 +36,8 @@ public:
     // Starts the movie from its first frame; the query ("a=1&b=2") sets root
     // variables before the first frame's scripts run.
     void Start(std::unique_ptr<MovieDefinition> movie, const std::string& query);
+    // The folder tree that loadMovie and imports read from (nothing is read without one).
+    void SetLocalFiles(const LocalFiles& files) { files_ = files; }
     const MovieDefinition& Definition() const { return *movie_; }
     MovieClip& Root() { return *root_; }
 
@@ -75,6 +79,7 @@ public:
     void QueueInitActions(MovieClip& clip, uint16_t spriteId, std::span<const uint8_t> code) override;
     void QueueClipEvent(MovieClip& clip, uint32_t event) override;
     void RunActionsNow(MovieClip& clip, std::span<const uint8_t> code) override;
+    bool QueueUnload(MovieClip& clip) override;
     bool ReserveObject() override;
     void ReleaseObject() override;
     void ObjectRemoved(DisplayObject& object) override;
@@ -97,6 +102,7 @@ public:
     avm1::DisplayHandle* Level(int number) override;
     void Trace(const std::string& line) override;
     void GetUrl(const std::string& url, const std::string& target) override;
+    void LoadMovie(const std::string& url, avm1::DisplayHandle* clip, int level) override;
     uint32_t TimerMs() override;
     double MouseX() const override { return pointerX_ / swf::kTwipsPerPixel; }
     double MouseY() const override { return pointerY_ / swf::kTwipsPerPixel; }
@@ -119,9 +125,18 @@ private:
         std::weak_ptr<DisplayObject> target;
         std::span<const uint8_t> code;
         uint32_t event = 0;  // a clip event instead of code
+        // An unloading clip, out of its parent's list, and that parent: both stay alive
+        // until the unload handlers have run and the removal is finished.
+        std::shared_ptr<MovieClip> unloading;
+        std::shared_ptr<DisplayObject> unloadingParent;
     };
 
     void RunQueue();
+    // Loads asked for by scripts take effect when the next frame starts.
+    void FinishLoads();
+    std::shared_ptr<MovieClip> NewRootClip(const MovieDefinition& movie);
+    // Empties the queues; unloading clips are removed without their handlers.
+    void DropQueue();
     // Text fields bound to variables show the variables' current values.
     void RefreshTextFields();
     void RunClipEvent(MovieClip& clip, uint32_t event);
@@ -143,6 +158,18 @@ private:
     std::unique_ptr<MovieSound> sound_;
     std::shared_ptr<MovieClip> root_;
     std::deque<QueuedScript> queue_;
+    struct PendingLoad {
+        std::string url;
+        std::weak_ptr<DisplayObject> clip;  // empty for a level
+        int level = -1;
+    };
+    std::vector<PendingLoad> pendingLoads_;
+    LocalFiles files_;
+    std::vector<std::unique_ptr<MovieDefinition>> loadedMovies_;
+    std::size_t loadedBytes_ = 0;                       // files read for loadedMovies_
+    std::map<int, std::shared_ptr<MovieClip>> levels_;  // levels above 0
+    // construct and initialize events: they run before anything in queue_.
+    std::deque<QueuedScript> priorityQueue_;
     std::set<uint16_t> initDone_;
     uint64_t tick_ = 0;
     std::size_t objectCount_ = 0;

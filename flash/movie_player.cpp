@@ -6,6 +6,7 @@
 
 #include "flash/display/movie_clip.h"
 #include "flash/limits.h"
+#include "flash/local_files.h"
 #include "flash/movie_engine.h"
 #include "flash/sound/mixer.h"
 #include "flash/swf/swf_file.h"
@@ -50,7 +51,14 @@ bool MoviePlayer::LoadMovie(const std::string& pathWithQuery) {
     auto [path, query] = SplitQuery(pathWithQuery);
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return false;
-    if (swf::LooksLikeSwf(AsBytes(bytes))) return LoadMovieBytes(bytes, query);
+    if (swf::LooksLikeSwf(AsBytes(bytes))) {
+        // What the movie loads comes from its own folder tree.
+        LocalFiles files(std::filesystem::absolute(std::filesystem::path(path)).parent_path());
+        FileFetcher fetch = [&files](const std::string& url) {
+            return files.Read(url, limits::kMaxMovieBytes);
+        };
+        return StartEngine(MovieDefinition::FromSwf(AsBytes(bytes), fetch), query, &files);
+    }
     CPicture picture;
     if (!picture.Load(path) || picture.IsEmpty()) return false;
     return StartEngine(MovieDefinition::FromRgbPixels(picture.Width(), picture.Height(), picture.Pixels()),
@@ -64,9 +72,11 @@ bool MoviePlayer::LoadMovieBytes(const std::string& bytes, const std::string& qu
         swf::LooksLikeSwf(data) ? MovieDefinition::FromSwf(data) : MovieDefinition::FromPicture(data), query);
 }
 
-bool MoviePlayer::StartEngine(std::unique_ptr<MovieDefinition> movie, const std::string& query) {
+bool MoviePlayer::StartEngine(std::unique_ptr<MovieDefinition> movie, const std::string& query,
+                              const LocalFiles* files) {
     if (!movie) return false;
     engine_ = std::make_unique<MovieEngine>(callbacks_);
+    if (files) engine_->SetLocalFiles(*files);
     engine_->SetQuality(quality_);
     engine_->SetLoop(loop_);
     engine_->SetScaleMode(scaleMode_);

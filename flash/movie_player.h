@@ -127,7 +127,8 @@ public:
 private:
     // Starts a new engine on a definition, carrying over quality, loop, background
     // and viewport size.
-    bool StartEngine(std::unique_ptr<class MovieDefinition> movie, const std::string& query);
+    bool StartEngine(std::unique_ptr<class MovieDefinition> movie, const std::string& query,
+                     const class LocalFiles* files = nullptr);
 
     std::unique_ptr<MovieEngine> engine_;
     MovieCallbacks callbacks_;

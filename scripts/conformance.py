@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs the trace tests of the SWF conformance corpus with `projector-tool run` and
-prints the pass rate per feature group and overall.
+prints the pass rate per feature group and overall. A test whose folder holds an
+input.json gets it with --input (mouse and key events replayed frame by frame).
 
 With --images it runs the image tests instead: each picture is rendered with
 `projector-tool render` at its trigger frame and compared with the expected one,
@@ -321,7 +322,12 @@ def run_tool(tool, case, arguments, timeout):
 
 
 def run_case(tool, case, timeout, sanitizer=False):
-    proc, reason = run_tool(tool, case, ["run", case.swf, "--frames", str(case.frames)], timeout)
+    arguments = ["run", case.swf, "--frames", str(case.frames)]
+    # Scripted mouse and keyboard input, replayed frame by frame.
+    input_file = os.path.join(case.folder, "input.json")
+    if os.path.isfile(input_file):
+        arguments += ["--input", input_file]
+    proc, reason = run_tool(tool, case, arguments, timeout)
     report = sanitizer_report(proc.stderr) if proc is not None else ""
     if proc is None:
         outcome = Outcome(case, False, reason)

@@ -3,12 +3,31 @@
 // StartDrag, EndDrag; and the player services GetUrl, GetUrl2, Trace, GetTime,
 // RandomNumber, ToggleQuality, StopSounds.
 #include <cmath>
+#include <string_view>
 
 #include "flash/avm1/activation.h"
+#include "util/text_case.h"
 
 namespace flash::avm1 {
 
 namespace {
+
+// "_level3" -> 3; -1 for any other target.
+int LevelNumber(const std::string& target) {
+    constexpr std::string_view kLevel = "_level";
+    if (target.size() <= kLevel.size() || target.size() > kLevel.size() + 5 ||
+        !StartsWithIgnoringAsciiCase(target, kLevel))
+        return -1;
+    int level = 0;
+    for (std::size_t i = kLevel.size(); i < target.size(); ++i) {
+        if (target[i] < '0' || target[i] > '9') return -1;
+        level = level * 10 + (target[i] - '0');
+    }
+    return level;
+}
+
+// "FSCommand:..." reaches the host with any target, a level or a clip too.
+bool IsFsCommand(const std::string& url) { return StartsWithIgnoringAsciiCase(url, "FSCommand:"); }
 
 // GotoFrame2: a number, or a text naming a frame number or label, with an optional
 // "target:" prefix.
@@ -120,13 +139,28 @@ void TimelineAction(Activation& a, Op op, PayloadReader& in) {
     case Op::GetUrl: {
         std::string url = in.Str();
         std::string window = in.Str();
-        m.host.GetUrl(url, window);
+        if (int level = LevelNumber(window); level >= 0 && !IsFsCommand(url))
+            m.host.LoadMovie(url, nullptr, level);
+        else
+            m.host.GetUrl(url, window);
         break;
     }
     case Op::GetUrl2: {
-        std::string window = m.ToString(a.Pop());
+        uint8_t flags = in.U8();
+        Value target = a.Pop();
         std::string url = m.ToString(a.Pop());
-        m.host.GetUrl(url, window);
+        std::string window = m.ToString(target);
+        if (IsFsCommand(url)) {
+            m.host.GetUrl(url, window);  // whatever the target
+        } else if (flags & kGetUrl2LoadVariables) {
+            // variables are not loaded yet
+        } else if (int level = LevelNumber(window); level >= 0) {
+            m.host.LoadMovie(url, nullptr, level);
+        } else if (flags & kGetUrl2LoadTarget) {
+            if (DisplayHandle* clip = ResolveClip(a, target)) m.host.LoadMovie(url, clip, -1);
+        } else {
+            m.host.GetUrl(url, window);
+        }
         break;
     }
     case Op::Trace: {

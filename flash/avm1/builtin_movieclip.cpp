@@ -156,6 +156,14 @@ Value GetBytes(NativeCall& c) {
     return clip ? Value(clip->FramesLoaded() >= clip->TotalFrames() ? 1 : 0) : Value();
 }
 
+// loadMovie(url): the movie replaces the clip when the next frame starts.
+Value LoadMovie(NativeCall& c) {
+    if (c.args.empty()) return {};
+    std::string url = c.m.ToString(c.args[0]);
+    if (auto* clip = Clip(c)) c.m.host.LoadMovie(url, clip, -1);
+    return {};
+}
+
 Value ToStringMethod(NativeCall& c) {
     auto* clip = Clip(c);
     return clip ? Value(clip->DotPath()) : Value(std::string());
@@ -184,6 +192,7 @@ void InstallMovieClip(Machine& m) {
     m.DefineMethod(proto, "hitTest", HitTest);
     m.DefineMethod(proto, "startDrag", StartDrag);
     m.DefineMethod(proto, "stopDrag", StopDrag);
+    m.DefineMethod(proto, "loadMovie", LoadMovie);
     m.DefineMethod(proto, "getBytesLoaded", GetBytes);
     m.DefineMethod(proto, "getBytesTotal", GetBytes);
     m.DefineMethod(proto, "toString", ToStringMethod);

@@ -123,6 +123,9 @@ public:
     virtual void Trace(const std::string& line) = 0;
     // getURL: "FSCommand:..." urls raise the host's FSCommand event; nothing else is opened.
     virtual void GetUrl(const std::string& url, const std::string& target) = 0;
+    // loadMovie: the movie at `url` replaces the clip (an empty url unloads it), or,
+    // with a null clip, plays on level `level` (loadMovieNum, unloadMovieNum).
+    virtual void LoadMovie(const std::string& url, DisplayHandle* clip, int level) {}
     virtual uint32_t TimerMs() = 0;
     virtual double MouseX() const { return 0; }  // stage pixels
     virtual double MouseY() const { return 0; }

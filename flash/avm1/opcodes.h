@@ -138,8 +138,8 @@ enum DefineFunction2Flag : uint16_t {
 // ActionTry's flags.
 enum TryFlag : uint8_t { kTryHasCatch = 0x01, kTryHasFinally = 0x02, kTryCatchInRegister = 0x04 };
 
-// ActionGetURL2's flags: bit 0 load variables, bit 1 target is a clip, top two bits the
-// method of sending variables (0 none, 1 GET, 2 POST).
-enum GetUrl2Flag : uint8_t { kGetUrl2LoadVariables = 0x01, kGetUrl2LoadTarget = 0x02 };
+// ActionGetURL2's flag byte as movies store it: the two high bits choose variables or a
+// clip as the target, the two low bits the method of sending variables.
+enum GetUrl2Flag : uint8_t { kGetUrl2LoadVariables = 0x80, kGetUrl2LoadTarget = 0x40 };
 
 }  // namespace flash::avm1

@@ -20,9 +20,9 @@ void ButtonObject::SetState(uint8_t state) {
     objects_.clear();
     for (const auto& record : definition_.records) {
         if (!(record.states & state)) continue;
-        const Character* character = Context().Movie().Find(record.characterId);
+        auto [character, movie] = Movie().Resolve(record.characterId);
         if (!character || character == &definition_) continue;
-        auto object = CreateDisplayObject(Context(), *character, ParentClip());
+        auto object = CreateDisplayObject(Context(), *movie, *character, ParentClip());
         if (!object) continue;
         object->depth = record.depth;
         object->matrix = record.matrix;
@@ -41,12 +41,12 @@ swf::Rect ButtonObject::LocalBounds() const {
 bool ButtonObject::HitTestLocal(double x, double y) const {
     for (const auto& record : definition_.records) {
         if (!(record.states & kButtonHitTest)) continue;
-        const Character* character = Context().Movie().Find(record.characterId);
+        auto [character, movie] = Movie().Resolve(record.characterId);
         swf::Matrix inverse;
         if (!character || !record.matrix.Invert(inverse)) continue;
         double lx, ly;
         inverse.Apply(x, y, lx, ly);
-        if (CharacterHitTest(Context().Movie(), *character, lx, ly)) return true;
+        if (CharacterHitTest(*movie, *character, lx, ly)) return true;
     }
     return false;
 }

@@ -10,8 +10,8 @@
 
 namespace flash {
 
-std::shared_ptr<DisplayObject> CreateDisplayObject(DisplayContext& context, const Character& character,
-                                                   MovieClip* parent) {
+std::shared_ptr<DisplayObject> CreateDisplayObject(DisplayContext& context, const MovieDefinition& movie,
+                                                   const Character& character, MovieClip* parent) {
     if (parent && parent->Nesting() + 1 >= limits::kMaxDisplayDepth) return nullptr;
     std::shared_ptr<DisplayObject> object;
     switch (character.Kind()) {
@@ -37,6 +37,7 @@ std::shared_ptr<DisplayObject> CreateDisplayObject(DisplayContext& context, cons
         break;
     default: return nullptr;
     }
+    object->SetMovie(&movie);
     object->SetParentClip(parent);
     if (object->Type() == DisplayType::Button) static_cast<ButtonObject&>(*object).SetState(kButtonUp);
     return object;

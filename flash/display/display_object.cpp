@@ -11,6 +11,8 @@ DisplayObject::DisplayObject(DisplayType type, DisplayContext& context, const Ch
 
 DisplayObject::~DisplayObject() = default;
 
+const MovieDefinition& DisplayObject::Movie() const { return movie_ ? *movie_ : context_.Movie(); }
+
 int DisplayObject::Nesting() const {
     int n = 0;
     for (const DisplayObject* p = parent_; p; p = p->ParentClip()) ++n;
@@ -34,7 +36,7 @@ swf::Rect GraphicObject::LocalBounds() const {
 }
 
 bool GraphicObject::HitTestLocal(double x, double y) const {
-    return CharacterDef() && CharacterHitTest(Context().Movie(), *CharacterDef(), x, y);
+    return CharacterDef() && CharacterHitTest(Movie(), *CharacterDef(), x, y);
 }
 
 }  // namespace flash

@@ -14,6 +14,7 @@ namespace flash {
 
 class DisplayContext;
 class MovieClip;
+class MovieDefinition;
 
 enum class DisplayType { Graphic, TextField, Button, MovieClip };
 
@@ -39,6 +40,10 @@ public:
     DisplayType Type() const { return type_; }
     const Character* CharacterDef() const { return character_; }
     DisplayContext& Context() const { return context_; }
+    // The movie whose dictionary the object's character and its parts come from (an
+    // imported library's for imported characters); the context's movie until set.
+    const MovieDefinition& Movie() const;
+    void SetMovie(const MovieDefinition* movie) { movie_ = movie; }
 
     MovieClip* ParentClip() const { return parent_; }
     void SetParentClip(MovieClip* parent) { parent_ = parent; }
@@ -72,6 +77,7 @@ private:
     DisplayType type_;
     DisplayContext& context_;
     const Character* character_;
+    const MovieDefinition* movie_ = nullptr;
     MovieClip* parent_ = nullptr;
 };
 

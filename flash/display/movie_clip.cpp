@@ -81,7 +81,7 @@ MovieClip::Placements MovieClip::Snapshot() const {
 // a clip, button or text field keeps its character (and its state).
 bool MovieClip::SwapsCharacter(uint16_t from, uint16_t to) const {
     auto graphic = [this](uint16_t id) {
-        const Character* c = Context().Movie().Find(id);
+        const Character* c = Movie().Find(id);
         return !c || c->Kind() == CharacterKind::Shape || c->Kind() == CharacterKind::MorphShape ||
                c->Kind() == CharacterKind::Text;
     };
@@ -97,7 +97,8 @@ void MovieClip::ApplyOp(Placements& placements, const FrameOp& op, int frame) co
     auto it = placements.find(r.depth);
     Placement* p = nullptr;
     if (!r.move || it == placements.end()) {
-        if (!r.characterId) return;
+        // A placement on a depth that is taken is ignored, and so is a move on an empty one.
+        if (!r.characterId || r.move || it != placements.end()) return;
         // A new placement replaces whatever the depth held.
         Placement fresh;
         fresh.characterId = *r.characterId;
@@ -151,9 +152,9 @@ void MovieClip::Reconcile(const Placements& wanted) {
     std::vector<std::shared_ptr<MovieClip>> newClips;
     for (const auto& [d, p] : wanted) {
         if (children_.count(d)) continue;
-        const Character* character = Context().Movie().Find(p.characterId);
+        auto [character, movie] = Movie().Resolve(p.characterId);
         if (!character) continue;
-        auto object = CreateDisplayObject(Context(), *character, this);
+        auto object = CreateDisplayObject(Context(), *movie, *character, this);
         if (!object) continue;
         object->depth = d;
         object->placedFrame = p.placedFrame;
@@ -175,6 +176,9 @@ void MovieClip::Reconcile(const Placements& wanted) {
     }
     for (auto& clip : newClips) {
         if (clip->removed) continue;
+        // construct and initialize run before the scripts already queued, load after them.
+        Context().QueueClipEvent(*clip, swf::kClipConstruct);
+        Context().QueueClipEvent(*clip, swf::kClipInitialize);
         clip->EnterFirstFrame();
         Context().QueueClipEvent(*clip, swf::kClipLoad);
     }
@@ -256,11 +260,14 @@ bool MovieClip::AddChild(std::shared_ptr<DisplayObject> child, int d) {
     return true;
 }
 
-void MovieClip::RemoveChild(int d) {
+void MovieClip::RemoveChild(int d, bool runUnload) {
     auto it = children_.find(d);
     if (it == children_.end()) return;
     auto child = it->second;
     children_.erase(it);
+    if (runUnload && child->Type() == DisplayType::MovieClip &&
+        Context().QueueUnload(static_cast<MovieClip&>(*child)))
+        return;
     child->OnRemoved();
 }
 
@@ -292,7 +299,7 @@ bool MovieClip::HitTestLocal(double x, double y) const {
 // --- scripts' view --------------------------------------------------------------
 
 std::string MovieClip::DotPath() const {
-    if (!ParentClip()) return "_level0";
+    if (!ParentClip()) return "_level" + std::to_string(levelNumber);
     return ParentClip()->DotPath() + "." + name;
 }
 
@@ -447,10 +454,11 @@ std::shared_ptr<MovieClip> MovieClip::NewScriptClip(const Character* character, 
                                                     const std::string& newName, int scriptDepth) {
     if (Nesting() + 1 >= limits::kMaxDisplayDepth || !Context().ReserveObject()) return nullptr;
     auto clip = std::make_shared<MovieClip>(Context(), character, timeline);
+    clip->SetMovie(&Movie());
     clip->name = newName;
     clip->placedFrame = -1;
     int d = StoredDepth(scriptDepth);
-    RemoveChild(d);
+    RemoveChild(d, false);
     AddChild(clip, d);
     return clip;
 }
@@ -461,6 +469,7 @@ bool MovieClip::DuplicateMovieClip(const std::string& newName, int scriptDepth) 
     if (!parent) return false;
     auto clip = parent->NewScriptClip(CharacterDef(), timeline_, newName, scriptDepth);
     if (!clip) return false;
+    clip->SetMovie(&Movie());
     clip->matrix = matrix;
     clip->colorTransform = colorTransform;
     clip->visible = visible;
@@ -473,17 +482,18 @@ bool MovieClip::DuplicateMovieClip(const std::string& newName, int scriptDepth) 
 bool MovieClip::RemoveMovieClip() {
     MovieClip* parent = ParentClip();
     if (!parent || depth < kScriptDepthOffset || parent->ChildAt(depth) != this) return false;
-    parent->RemoveChild(depth);
+    parent->RemoveChild(depth, false);
     return true;
 }
 
 bool MovieClip::AttachMovie(const std::string& exportName, const std::string& newName, int scriptDepth) {
-    auto id = Context().Movie().FindExport(exportName);
-    const Character* character = id ? Context().Movie().Find(*id) : nullptr;
+    auto id = Movie().FindExport(exportName);
+    auto [character, movie] = id ? Movie().Resolve(*id) : MovieDefinition::Resolved{};
     if (!character || character->Kind() != CharacterKind::Sprite) return false;
     auto clip = NewScriptClip(character, static_cast<const SpriteDefinition*>(character)->timeline, newName,
                               scriptDepth);
     if (!clip) return false;
+    clip->SetMovie(movie);
     clip->EnterFirstFrame();
     Context().QueueClipEvent(*clip, swf::kClipLoad);
     return true;

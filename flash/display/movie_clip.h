@@ -27,6 +27,7 @@ public:
     void SetStopAtEnd(bool stop) { stopAtEnd_ = stop; }
 
     std::vector<swf::ClipActionRecord> clipActions;
+    int levelNumber = 0;  // for a level's root clip (no parent): _levelN
 
     // Builds the first frame and queues its scripts; called once after placing.
     void EnterFirstFrame();
@@ -45,7 +46,9 @@ public:
     DisplayObject* ChildAt(int depth) const;
     // Inserts at a free depth; false when the depth is taken.
     bool AddChild(std::shared_ptr<DisplayObject> child, int depth);
-    void RemoveChild(int depth);
+    // The timeline's removals run the clip's unload handlers (from the queue); a
+    // script's (removeMovieClip, a new clip on the depth) remove it at once.
+    void RemoveChild(int depth, bool runUnload = true);
 
     // --- avm1::DisplayHandle ---
     std::string Name() const override { return name; }

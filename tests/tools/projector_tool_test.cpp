@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "builders/action_assembler.h"
 #include "builders/swf_builder.h"
 #include "tests/support/payload_builder.h"
 #include "tests/support/temp_dir.h"
@@ -282,4 +283,62 @@ TEST(ProjectorTool, RenderComparesWithAnotherPicture) {
                             "--compare", dir / "red.png"});
     EXPECT_NE(resized.output.find("compare: size 50x50 differs from 100x100"), std::string::npos)
         << resized.output;
+}
+
+namespace {
+
+swfbuild::ActionBytes Traces(const std::string& text) {
+    ActionAssembler a;
+    a.Trace(text).End();
+    return a.Bytes();
+}
+
+}  // namespace
+
+TEST(ProjectorTool, RunReplaysMouseAndKeyEventsFrameByFrame) {
+    using namespace swfbuild;
+    TempDir dir;
+    // Three frames tracing their number; a 20 x 20 clip at (50, 50) that traces its
+    // presses, and the key and mouse-down events every clip hears.
+    SwfBuilder swf(6, 100, 100, 12);
+    ShapeBuilder square;
+    square.Rect(0, 0, 20, 20, square.AddFill(FillStyle::Solid({255, 0, 0, 255})));
+    uint16_t shape = swf.DefineShape(square);
+    SpriteBuilder sprite = swf.Sprite();
+    sprite.Place(shape, 1);
+    sprite.ShowFrame();
+    PlaceObject place;
+    place.character = swf.DefineSprite(sprite);
+    place.matrix = Matrix::Translate(50, 50);
+    place.clipActions = {{kClipPress, 0, Traces("press")},
+                         {kClipMouseDown, 0, Traces("mouse down")},
+                         {kClipKeyDown, 0, Traces("key down")}};
+    swf.Place(place);
+    for (int frame = 1; frame <= 3; ++frame) {
+        ActionAssembler script;
+        script.Trace("frame " + std::to_string(frame));
+        if (frame == 3) script.Action(ActionAssembler::Op::Stop);
+        swf.DoAction(script.End().Bytes());
+        swf.ShowFrame();
+    }
+    WriteFileBytes(dir / "movie.swf", swf.Bytes());
+    WriteFileBytes(dir / "input.json", R"([
+        {"type": "MouseDown", "pos": [10, 10], "btn": "Left"},
+        {"type": "MouseUp", "pos": [10, 10], "btn": "Left"},
+        {"type": "Wait"},
+        {"type": "MouseMove", "pos": [60, 60]},
+        {"type": "MouseDown", "pos": [60, 60], "btn": "Left"},
+        {"type": "Wait"},
+        {"type": "TextInput", "codepoint": "a"},
+        {"type": "KeyDown", "key": {"Char": "a"}},
+        {"type": "Wait"}
+    ])");
+    ToolRun run = Tool({"run", dir / "movie.swf", "--frames", "3", "--input", dir / "input.json"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "frame 1\nmouse down\nmouse down\npress\nframe 2\nkey down\nframe 3\n");
+
+    WriteFileBytes(dir / "bad.json", R"([{"type": "MouseDown"}])");
+    run = Tool({"run", dir / "movie.swf", "--input", dir / "bad.json"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("cannot read input events"), std::string::npos) << run.output;
 }

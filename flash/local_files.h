@@ -1,0 +1,26 @@
+#pragma once
+// Files a movie loads by address (imported libraries, loaded movies, variables, XML)
+// come from one local folder tree only: the folder of the first movie. An address is
+// a relative path or a file: URL; it may not leave the tree (after ".." and symbolic
+// links are followed), and any other scheme (http:, https:, ...) is refused.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace flash {
+
+class LocalFiles {
+public:
+    LocalFiles() = default;  // refuses every address
+    explicit LocalFiles(const std::filesystem::path& folder);
+
+    // The file an address names inside the tree; nothing when refused or missing.
+    std::optional<std::filesystem::path> Resolve(const std::string& url) const;
+    // The whole file, when it resolves and holds at most `maxBytes`.
+    std::optional<std::string> Read(const std::string& url, std::size_t maxBytes) const;
+
+private:
+    std::filesystem::path folder_;  // canonical; empty: nothing is readable
+};
+
+}  // namespace flash
