@@ -14,11 +14,13 @@
 #include "flash/limits.h"
 #include "flash/movie_definition.h"
 #include "flash/render/cairo_path.h"
+#include "flash/render/filters.h"
 
 namespace flash {
 namespace {
 
 constexpr double kGradientHalfSize = 16384;  // gradients are defined on a square of 32768 twips
+constexpr double kMaxFilterSurface = 8192;   // device pixels a side; larger objects draw unfiltered
 
 cairo_matrix_t ToCairo(const swf::Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 
@@ -94,6 +96,10 @@ bool Renderer::SetMatrix(const swf::Matrix& m) {
 void Renderer::Draw(cairo_t* cr, const MovieClip& root, const swf::Matrix& stageToDevice, bool antialias) {
     cr_ = cr;
     antialias_ = antialias;
+    // Twips to device pixels; filter sizes are in stage pixels of twenty twips.
+    stageScale_ = std::sqrt(std::abs(stageToDevice.a * stageToDevice.d - stageToDevice.b * stageToDevice.c)) *
+                  swf::kTwipsPerPixel;
+    if (!std::isfinite(stageScale_)) stageScale_ = 1;
     cairo_save(cr_);
     cairo_set_antialias(cr_, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
@@ -132,7 +138,9 @@ void Renderer::DrawList(const ObjectList& objects, const swf::Matrix& toDevice, 
             continue;
         }
         if (object->clipDepth > 0) continue;  // masks inside a mask add nothing
-        if (!maskMode && object->blendMode != swf::BlendMode::Normal)
+        if (!maskMode && !object->filters.empty())
+            DrawFiltered(*object, toDevice, cx, nesting + 1);
+        else if (!maskMode && object->blendMode != swf::BlendMode::Normal)
             DrawBlended(*object, toDevice, cx, nesting + 1);
         else
             DrawObject(*object, toDevice, cx, nesting + 1, maskMode);
@@ -252,8 +260,13 @@ void Renderer::DrawBlended(const DisplayObject& object, const swf::Matrix& paren
     DrawObject(object, parentToDevice, parentCx, nesting, false);
     --layers_;
     cairo_pattern_t* layer = cairo_pop_group(cr_);
+    Composite(layer, object.blendMode);
+    cairo_pattern_destroy(layer);
+}
+
+void Renderer::Composite(cairo_pattern_t* layer, swf::BlendMode mode) {
     cairo_operator_t op;
-    if (CairoOperator(object.blendMode, layers_ > 0, op)) {
+    if (CairoOperator(mode, layers_ > 0, op)) {
         cairo_save(cr_);
         cairo_identity_matrix(cr_);
         cairo_set_source(cr_, layer);
@@ -263,9 +276,60 @@ void Renderer::DrawBlended(const DisplayObject& object, const swf::Matrix& paren
     } else {
         cairo_surface_t* surface = nullptr;
         if (cairo_pattern_get_surface(layer, &surface) == CAIRO_STATUS_SUCCESS)
-            BlendPixels(surface, cairo_get_group_target(cr_), object.blendMode);
+            BlendPixels(surface, cairo_get_group_target(cr_), mode);
     }
+}
+
+void Renderer::DrawFiltered(const DisplayObject& object, const swf::Matrix& parentToDevice,
+                            const swf::ColorTransform& parentCx, int nesting) {
+    if (!object.visible) return;
+    swf::Rect local = object.LocalBounds();
+    if (local.Empty()) return;
+    swf::Rect bounds = (parentToDevice * object.matrix).Apply(local);
+    // The filters see what the object drew around its bounds, as far as they reach,
+    // limited to what can reach the visible part of the target.
+    double margin = FilterMargin(object.filters, stageScale_) + 2;
+    double clipLeft, clipTop, clipRight, clipBottom;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_clip_extents(cr_, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    cairo_restore(cr_);
+    double left = std::max(bounds.xMin, clipLeft - margin) - margin;
+    double top = std::max(bounds.yMin, clipTop - margin) - margin;
+    double right = std::min(bounds.xMax, clipRight + margin) + margin;
+    double bottom = std::min(bounds.yMax, clipBottom + margin) + margin;
+    if (!(right > left && bottom > top) || right - left > kMaxFilterSurface ||
+        bottom - top > kMaxFilterSurface) {
+        DrawObject(object, parentToDevice, parentCx, nesting, false);
+        return;
+    }
+    int x0 = int(std::floor(left)), y0 = int(std::floor(top));
+    int width = int(std::ceil(right)) - x0, height = int(std::ceil(bottom)) - y0;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    cairo_surface_set_device_offset(surface, -x0, -y0);
+    cairo_t* target = cr_;
+    cr_ = cairo_create(surface);
+    cairo_set_antialias(cr_, antialias_ ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    ++layers_;
+    DrawObject(object, parentToDevice, parentCx, nesting, false);
+    --layers_;
+    cairo_destroy(cr_);
+    cr_ = target;
+
+    cairo_surface_flush(surface);
+    PixelBuffer pixels{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)), width, height,
+                       cairo_image_surface_get_stride(surface) / 4};
+    for (const auto& filter : object.filters) ApplyFilter(filter, pixels, stageScale_);
+    cairo_surface_mark_dirty(surface);
+    cairo_pattern_t* layer = cairo_pattern_create_for_surface(surface);
+    Composite(layer, object.blendMode);
     cairo_pattern_destroy(layer);
+    cairo_surface_destroy(surface);
 }
 
 cairo_pattern_t* Renderer::FillPattern(const FillStyle& fill, const swf::ColorTransform& cx, bool maskMode) {

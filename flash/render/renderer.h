@@ -36,6 +36,12 @@ private:
     // by the object's blend mode.
     void DrawBlended(const DisplayObject& object, const swf::Matrix& parentToDevice,
                      const swf::ColorTransform& parentCx, int nesting);
+    // Draws the object on a surface of its own, runs its filters over that and
+    // combines the result with what is beneath by the object's blend mode.
+    void DrawFiltered(const DisplayObject& object, const swf::Matrix& parentToDevice,
+                      const swf::ColorTransform& parentCx, int nesting);
+    // Paints a surface drawn in device space onto the target by a blend mode.
+    void Composite(cairo_pattern_t* layer, swf::BlendMode mode);
     void DrawGeometry(const ShapeGeometry& geometry, const swf::Matrix& toDevice,
                       const swf::ColorTransform& cx, bool maskMode, const swf::Rgba* glyphColour);
     void DrawText(const TextDefinition& text, const swf::Matrix& toDevice, const swf::ColorTransform& cx,
@@ -54,7 +60,8 @@ private:
     BitmapCache bitmaps_;
     cairo_t* cr_ = nullptr;
     bool antialias_ = true;
-    int layers_ = 0;  // surfaces of blended objects being drawn: alpha and erase act on them
+    double stageScale_ = 1;  // device pixels per stage pixel
+    int layers_ = 0;         // surfaces of blended objects being drawn: alpha and erase act on them
 };
 
 }  // namespace flash
