@@ -148,8 +148,8 @@ void WriteFilter(SwfWriter& w, const FilterRecord& f) {
         w.UI8(uint8_t(f.passes << 3));
         break;
     case FilterRecord::kBevel:
-        w.RgbaRecord(f.colour);
         w.RgbaRecord(f.highlight);
+        w.RgbaRecord(f.colour);
         Fixed16(w, f.blurX);
         Fixed16(w, f.blurY);
         Fixed16(w, f.angle);

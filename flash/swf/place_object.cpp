@@ -74,8 +74,10 @@ std::vector<Filter> ReadFilterList(SwfReader& in) {
             break;
         }
         case uint8_t(FilterKind::Bevel):
-            f.color = ReadRgba(in);
+            // The lit side's colour comes first: a bevel at 45 degrees shows it on
+            // the top-left edges.
             f.highlight = ReadRgba(in);
+            f.color = ReadRgba(in);
             f.blurX = in.Fixed16();
             f.blurY = in.Fixed16();
             f.angle = in.Fixed16();
