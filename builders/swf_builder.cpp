@@ -187,7 +187,8 @@ void WriteFilter(SwfWriter& w, const FilterRecord& f) {
 }  // namespace
 
 void TimelineBuilder::Place(const PlaceObject& p) {
-    bool v3 = p.version3 || p.className || p.blendMode || p.cacheAsBitmap || !p.filters.empty();
+    bool v3 = p.version3 || p.className || p.blendMode || p.cacheAsBitmap || !p.filters.empty() ||
+              p.opaqueBackground;
     SwfWriter w;
     w.UB(1, !p.clipActions.empty());
     w.UB(1, p.clipDepth.has_value());
@@ -198,7 +199,9 @@ void TimelineBuilder::Place(const PlaceObject& p) {
     w.UB(1, p.character.has_value());
     w.UB(1, p.move);
     if (v3) {
-        w.UB(3, 0);
+        w.UB(1, 0);
+        w.UB(1, p.opaqueBackground.has_value());
+        w.UB(1, 0);  // no visibility
         w.UB(1, 0);  // no image
         w.UB(1, p.className.has_value());
         w.UB(1, p.cacheAsBitmap.has_value());
@@ -219,6 +222,7 @@ void TimelineBuilder::Place(const PlaceObject& p) {
     }
     if (v3 && p.blendMode) w.UI8(*p.blendMode);
     if (v3 && p.cacheAsBitmap) w.UI8(*p.cacheAsBitmap ? 1 : 0);
+    if (v3 && p.opaqueBackground) w.RgbaRecord(*p.opaqueBackground);
     if (!p.clipActions.empty()) WriteClipActions(w, p.clipActions, version_);
     Tag(v3 ? TagCode::PlaceObject3 : TagCode::PlaceObject2, w.Data());
 }
@@ -627,7 +631,7 @@ uint16_t SwfBuilder::DefineSprite(const SpriteBuilder& sprite) {
 }
 
 uint16_t SwfBuilder::DefineEditText(const std::string& variable, const std::string& initialText, double width,
-                                    double height, Rgba colour) {
+                                    double height, Rgba colour, bool border) {
     uint16_t id = nextId_++;
     SwfWriter w;
     w.UI16(id);
@@ -644,7 +648,7 @@ uint16_t SwfBuilder::DefineEditText(const std::string& variable, const std::stri
     w.UB(1, 0);                     // auto size
     w.UB(1, 0);                     // has layout
     w.UB(1, 1);                     // no select
-    w.UB(1, 0);                     // border
+    w.UB(1, border);                // border
     w.UB(1, 0);                     // was static
     w.UB(1, 0);                     // HTML
     w.UB(1, 0);                     // device fonts

@@ -155,6 +155,7 @@ struct PlaceObject {
     std::optional<uint8_t> blendMode;
     std::optional<bool> cacheAsBitmap;
     std::vector<FilterRecord> filters;
+    std::optional<Rgba> opaqueBackground;
 };
 
 // Button record states.
@@ -277,9 +278,10 @@ public:
     uint16_t DefineButton2(const std::vector<ButtonRecord>& records, const std::vector<ButtonAction>& actions,
                            bool trackAsMenu = false);
     uint16_t DefineSprite(const SpriteBuilder& sprite);
-    // A read-only dynamic text field bound to `variable`, without an embedded font.
+    // A read-only dynamic text field bound to `variable`, without an embedded font,
+    // framed black on white when `border` is set.
     uint16_t DefineEditText(const std::string& variable, const std::string& initialText, double width,
-                            double height, Rgba colour = {0, 0, 0, 255});
+                            double height, Rgba colour = {0, 0, 0, 255}, bool border = false);
     void ExportAssets(uint16_t character, const std::string& name);
     // data: the samples in the format's encoding (for MP3 without the seek count,
     // which is written here).

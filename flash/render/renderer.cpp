@@ -96,6 +96,7 @@ bool Renderer::SetMatrix(const swf::Matrix& m) {
 void Renderer::Draw(cairo_t* cr, const MovieClip& root, const swf::Matrix& stageToDevice, bool antialias) {
     cr_ = cr;
     antialias_ = antialias;
+    stageToDevice_ = stageToDevice;
     // Twips to device pixels; filter sizes are in stage pixels of twenty twips.
     stageScale_ = std::sqrt(std::abs(stageToDevice.a * stageToDevice.d - stageToDevice.b * stageToDevice.c)) *
                   swf::kTwipsPerPixel;
@@ -138,12 +139,15 @@ void Renderer::DrawList(const ObjectList& objects, const swf::Matrix& toDevice, 
             continue;
         }
         if (object->clipDepth > 0) continue;  // masks inside a mask add nothing
-        if (!maskMode && !object->filters.empty())
-            DrawFiltered(*object, toDevice, cx, nesting + 1);
-        else if (!maskMode && object->blendMode != swf::BlendMode::Normal)
-            DrawBlended(*object, toDevice, cx, nesting + 1);
+        if (maskMode) {
+            DrawObject(*object, toDevice, cx, nesting + 1, true);
+            continue;
+        }
+        if (object->IsMask()) continue;  // drawn only where it masks
+        if (auto mask = object->Mask())
+            DrawMasked(*object, *mask, toDevice, cx, nesting + 1);
         else
-            DrawObject(*object, toDevice, cx, nesting + 1, maskMode);
+            DrawPlaced(*object, toDevice, cx, nesting + 1);
     }
     while (!masks.empty()) closeMask();
 }
@@ -154,6 +158,16 @@ void Renderer::DrawObject(const DisplayObject& object, const swf::Matrix& parent
     swf::Matrix toDevice = parentToDevice * object.matrix;
     swf::ColorTransform cx = parentCx * object.colorTransform;
     if (!maskMode && cx.am <= 0 && cx.aa <= 0) return;  // fully transparent
+    if (object.opaqueBackground && !maskMode) {
+        swf::Rect bounds = object.LocalBounds();
+        if (!bounds.Empty() && SetMatrix(toDevice)) {
+            swf::Rgba c = *object.opaqueBackground;
+            cairo_new_path(cr_);
+            cairo_rectangle(cr_, bounds.xMin, bounds.yMin, bounds.Width(), bounds.Height());
+            cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+            cairo_fill(cr_);
+        }
+    }
     switch (object.Type()) {
     case DisplayType::MovieClip:
         DrawList(static_cast<const MovieClip&>(object).DisplayList(), toDevice, cx, nesting, maskMode);
@@ -178,6 +192,39 @@ void Renderer::DrawObject(const DisplayObject& object, const swf::Matrix& parent
         break;
     }
     }
+}
+
+void Renderer::DrawPlaced(const DisplayObject& object, const swf::Matrix& parentToDevice,
+                          const swf::ColorTransform& parentCx, int nesting) {
+    if (!object.filters.empty())
+        DrawFiltered(object, parentToDevice, parentCx, nesting);
+    else if (object.blendMode != swf::BlendMode::Normal)
+        DrawBlended(object, parentToDevice, parentCx, nesting);
+    else
+        DrawObject(object, parentToDevice, parentCx, nesting, false);
+}
+
+void Renderer::DrawMasked(const DisplayObject& object, const DisplayObject& mask,
+                          const swf::Matrix& parentToDevice, const swf::ColorTransform& parentCx,
+                          int nesting) {
+    if (!object.visible) return;
+    cairo_identity_matrix(cr_);
+    cairo_push_group(cr_);
+    DrawPlaced(object, parentToDevice, parentCx, nesting);
+    cairo_pattern_t* content = cairo_pop_group(cr_);
+    // The mask is drawn where it sits on the display list, whoever its parent is.
+    swf::Matrix maskParentToDevice = stageToDevice_;
+    if (const MovieClip* parent = mask.ParentClip())
+        maskParentToDevice = stageToDevice_ * parent->StageMatrix();
+    cairo_identity_matrix(cr_);
+    cairo_push_group(cr_);
+    DrawObject(mask, maskParentToDevice, swf::ColorTransform{}, nesting, true);
+    cairo_pattern_t* coverage = cairo_pop_group(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_source(cr_, content);
+    cairo_mask(cr_, coverage);
+    cairo_pattern_destroy(content);
+    cairo_pattern_destroy(coverage);
 }
 
 namespace {
@@ -495,22 +542,66 @@ double Renderer::DrawGlyphLine(const FontDefinition& font, const std::string& ut
     return x - start;
 }
 
+void Renderer::DrawFieldFrame(const TextFieldObject& field, const swf::Matrix& toDevice,
+                              const swf::ColorTransform& cx) {
+    const swf::Rect& bounds = field.Definition().bounds;
+    auto setColour = [&](swf::Rgba colour) {
+        swf::Rgba c = cx.Apply(colour);
+        cairo_set_source_rgba(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+    };
+    cairo_save(cr_);
+    if (toDevice.b != 0 || toDevice.c != 0) {
+        // Turned or skewed: the outline of the bounds, a device pixel wide.
+        cairo_rectangle(cr_, bounds.xMin, bounds.yMin, bounds.Width(), bounds.Height());
+        if (field.background) {
+            setColour(field.backgroundColour);
+            cairo_fill_preserve(cr_);
+        }
+        if (field.border) {
+            setColour(field.borderColour);
+            double scale = std::sqrt(std::abs(toDevice.a * toDevice.d - toDevice.b * toDevice.c));
+            cairo_set_line_width(cr_, scale > 0 ? 1.0 / scale : swf::kTwipsPerPixel);
+            cairo_stroke_preserve(cr_);
+        }
+        cairo_new_path(cr_);
+        cairo_restore(cr_);
+        return;
+    }
+    // Upright: the frame lies on whole pixels. The background covers the pixels inside
+    // the bounds; the border is the one-pixel line on the pixels whose top-left corner
+    // lies on the bounds' outline, the bottom-right corner pixel left clear.
+    double ax = toDevice.a * bounds.xMin + toDevice.tx, bx = toDevice.a * bounds.xMax + toDevice.tx;
+    double ay = toDevice.d * bounds.yMin + toDevice.ty, by = toDevice.d * bounds.yMax + toDevice.ty;
+    double x0 = std::round(std::min(ax, bx)), x1 = std::round(std::max(ax, bx));
+    double y0 = std::round(std::min(ay, by)), y1 = std::round(std::max(ay, by));
+    cairo_identity_matrix(cr_);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    cairo_new_path(cr_);
+    if (field.background) {
+        cairo_rectangle(cr_, x0, y0, x1 - x0, y1 - y0);
+        setColour(field.backgroundColour);
+        cairo_fill(cr_);
+    }
+    if (field.border) {
+        cairo_rectangle(cr_, x0, y0, x1 - x0 + 1, 1);      // top
+        cairo_rectangle(cr_, x0, y0 + 1, 1, y1 - y0);      // left
+        cairo_rectangle(cr_, x1, y0 + 1, 1, y1 - y0 - 1);  // right
+        cairo_rectangle(cr_, x0 + 1, y1, x1 - x0 - 1, 1);  // bottom
+        setColour(field.borderColour);
+        cairo_fill(cr_);
+    }
+    cairo_restore(cr_);
+}
+
 void Renderer::DrawTextField(const TextFieldObject& field, const swf::Matrix& toDevice,
                              const swf::ColorTransform& cx, bool maskMode) {
     const EditTextDefinition& def = field.Definition();
     const swf::Rect& b = def.bounds;
     if (b.Empty() || !SetMatrix(toDevice)) return;
     cairo_save(cr_);
+    if (!maskMode) DrawFieldFrame(field, toDevice, cx);
     cairo_rectangle(cr_, b.xMin, b.yMin, b.Width(), b.Height());
-    if (def.border && !maskMode) {
-        swf::Rgba white = cx.Apply({255, 255, 255, 255}), black = cx.Apply({0, 0, 0, 255});
-        cairo_set_source_rgba(cr_, white.r / 255.0, white.g / 255.0, white.b / 255.0, white.a / 255.0);
-        cairo_fill_preserve(cr_);
-        cairo_set_source_rgba(cr_, black.r / 255.0, black.g / 255.0, black.b / 255.0, black.a / 255.0);
-        double scale = std::sqrt(std::abs(toDevice.a * toDevice.d - toDevice.b * toDevice.c));
-        cairo_set_line_width(cr_, scale > 0 ? 1.0 / scale : swf::kTwipsPerPixel);
-        cairo_stroke_preserve(cr_);
-    }
     cairo_clip(cr_);
 
     std::string text = field.Text();

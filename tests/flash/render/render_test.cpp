@@ -383,6 +383,18 @@ std::vector<RenderCase> RenderCases() {
          .probes =
              {{15, 25, 0, 128, 0}, {29, 25, 0, 128, 0}, {15, 10, 255, 255, 255}, {50, 25, 255, 255, 255}},
          .stageHeight = 40},
+        {.name = "OpaqueBackgroundFillsTheBounds",
+         .draw =
+             [](SwfBuilder& swf) {
+                 ShapeBuilder shape;
+                 shape.Ellipse(50, 50, 30, 30, shape.AddFill(FillStyle::Solid({0, 0, 255, 255})));
+                 PlaceObject place;
+                 place.character = swf.DefineShape(shape);
+                 place.opaqueBackground = Rgba{0, 255, 0, 128};
+                 swf.Place(place);
+             },
+         // The ellipse's corners of its bounds (20..80) take the colour, opaque.
+         .probes = {{50, 50, 0, 0, 255}, {23, 23, 0, 255, 0}, {77, 77, 0, 255, 0}, {15, 50, 255, 255, 255}}},
         {.name = "DefineFont1", .draw = BoxGlyphText(1), .probes = kBoxGlyphProbes},
         {.name = "DefineFont2", .draw = BoxGlyphText(2), .probes = kBoxGlyphProbes},
         {.name = "DefineFont3", .draw = BoxGlyphText(3), .probes = kBoxGlyphProbes},
