@@ -454,6 +454,7 @@ void Renderer::DrawGeometry(const ShapeGeometry& geometry, const swf::Matrix& to
     double scale = std::sqrt(std::abs(toDevice.a * toDevice.d - toDevice.b * toDevice.c));
     for (const auto& layer : geometry.layers) {
         cairo_pattern_t* source = nullptr;
+        double deviceWidth = 0;  // > 0: the stroke's width in device pixels
         if (glyphColour) {
             swf::Rgba c = maskMode ? swf::Rgba{0, 0, 0, 255} : cx.Apply(*glyphColour);
             source = cairo_pattern_create_rgba(c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
@@ -470,8 +471,17 @@ void Renderer::DrawGeometry(const ShapeGeometry& geometry, const swf::Matrix& to
                 solid.color = line.color;
                 source = FillPattern(solid, cx, maskMode);
             }
-            // Strokes are at least one device pixel wide (hairlines included).
+            // Strokes are at least one device pixel wide (hairlines included). A line
+            // that does not follow both scales gets a round pen in device pixels.
             double width = std::max(line.width, scale > 0 ? 1.0 / scale : line.width);
+            deviceWidth = 0;
+            if (!line.scaleHorizontally || !line.scaleVertically) {
+                double sx = std::hypot(toDevice.a, toDevice.b), sy = std::hypot(toDevice.c, toDevice.d);
+                double by = line.scaleHorizontally ? sx
+                            : line.scaleVertically ? sy
+                                                   : stageScale_ / swf::kTwipsPerPixel;
+                deviceWidth = std::max(1.0, line.width * by);
+            }
             cairo_set_line_width(cr_, width);
             cairo_set_line_cap(cr_, Cap(line.startCap));
             cairo_set_line_join(cr_, Join(line.join));
@@ -481,7 +491,12 @@ void Renderer::DrawGeometry(const ShapeGeometry& geometry, const swf::Matrix& to
         cairo_set_source(cr_, source);
         cairo_new_path(cr_);
         AppendPath(cr_, layer.path);
-        if (layer.stroke && !glyphColour)
+        if (layer.stroke && !glyphColour && deviceWidth > 0) {
+            cairo_identity_matrix(cr_);
+            cairo_set_line_width(cr_, deviceWidth);
+            cairo_stroke(cr_);
+            SetMatrix(toDevice);
+        } else if (layer.stroke && !glyphColour)
             cairo_stroke(cr_);
         else
             cairo_fill(cr_);
