@@ -8,7 +8,7 @@ namespace flash {
 namespace {
 
 constexpr int kMaxPasses = 15;
-constexpr int kMaxReach = 512;        // device pixels a blur or an offset may reach
+constexpr int kMaxReach = 256;        // device pixels a blur or an offset may reach
 constexpr int kMaxKernelCells = 225;  // a convolution of up to 15 x 15
 
 using Plane = std::vector<uint8_t>;
