@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
@@ -108,8 +109,86 @@ void TimelineBuilder::Move(uint16_t depth, const Matrix& matrix) {
     Place(p);
 }
 
+namespace {
+
+void Fixed16(SwfWriter& w, double v) { w.UI32(uint32_t(int32_t(std::lround(v * 65536)))); }
+
+void Float(SwfWriter& w, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    w.UI32(bits);
+}
+
+void WriteFilter(SwfWriter& w, const FilterRecord& f) {
+    w.UI8(f.kind);
+    auto flags = [&](bool withOnTop) {
+        uint8_t b = (f.inner ? 0x80 : 0) | (f.knockout ? 0x40 : 0) | (f.compositeSource ? 0x20 : 0);
+        if (withOnTop)
+            b |= (f.onTop ? 0x10 : 0) | (f.passes & 0x0F);
+        else
+            b |= f.passes & 0x1F;
+        w.UI8(b);
+    };
+    switch (f.kind) {
+    case FilterRecord::kDropShadow:
+    case FilterRecord::kGlow:
+        w.RgbaRecord(f.colour);
+        Fixed16(w, f.blurX);
+        Fixed16(w, f.blurY);
+        if (f.kind == FilterRecord::kDropShadow) {
+            Fixed16(w, f.angle);
+            Fixed16(w, f.distance);
+        }
+        w.Fixed8(f.strength);
+        flags(false);
+        break;
+    case FilterRecord::kBlur:
+        Fixed16(w, f.blurX);
+        Fixed16(w, f.blurY);
+        w.UI8(uint8_t(f.passes << 3));
+        break;
+    case FilterRecord::kBevel:
+        w.RgbaRecord(f.highlight);
+        w.RgbaRecord(f.colour);
+        Fixed16(w, f.blurX);
+        Fixed16(w, f.blurY);
+        Fixed16(w, f.angle);
+        Fixed16(w, f.distance);
+        w.Fixed8(f.strength);
+        flags(true);
+        break;
+    case FilterRecord::kGradientGlow:
+    case FilterRecord::kGradientBevel:
+        w.UI8(uint8_t(f.gradient.size()));
+        for (const auto& stop : f.gradient) w.RgbaRecord(stop.second);
+        for (const auto& stop : f.gradient) w.UI8(stop.first);
+        Fixed16(w, f.blurX);
+        Fixed16(w, f.blurY);
+        Fixed16(w, f.angle);
+        Fixed16(w, f.distance);
+        w.Fixed8(f.strength);
+        flags(true);
+        break;
+    case FilterRecord::kConvolution:
+        w.UI8(uint8_t(f.matrixX));
+        w.UI8(uint8_t(f.matrixY));
+        Float(w, f.divisor);
+        Float(w, f.bias);
+        for (float v : f.matrix) Float(w, v);
+        w.RgbaRecord(f.defaultColour);
+        w.UI8((f.clamp ? 0x02 : 0) | (f.preserveAlpha ? 0x01 : 0));
+        break;
+    case FilterRecord::kColorMatrix:
+        for (float v : f.matrix) Float(w, v);
+        break;
+    }
+}
+
+}  // namespace
+
 void TimelineBuilder::Place(const PlaceObject& p) {
-    bool v3 = p.version3 || p.className || p.blendMode || p.cacheAsBitmap;
+    bool v3 = p.version3 || p.className || p.blendMode || p.cacheAsBitmap || !p.filters.empty() ||
+              p.opaqueBackground;
     SwfWriter w;
     w.UB(1, !p.clipActions.empty());
     w.UB(1, p.clipDepth.has_value());
@@ -120,12 +199,14 @@ void TimelineBuilder::Place(const PlaceObject& p) {
     w.UB(1, p.character.has_value());
     w.UB(1, p.move);
     if (v3) {
-        w.UB(3, 0);
+        w.UB(1, 0);
+        w.UB(1, p.opaqueBackground.has_value());
+        w.UB(1, 0);  // no visibility
         w.UB(1, 0);  // no image
         w.UB(1, p.className.has_value());
         w.UB(1, p.cacheAsBitmap.has_value());
         w.UB(1, p.blendMode.has_value());
-        w.UB(1, 0);  // no filters
+        w.UB(1, !p.filters.empty());
     }
     w.UI16(p.depth);
     if (v3 && p.className) w.String(*p.className);
@@ -135,8 +216,13 @@ void TimelineBuilder::Place(const PlaceObject& p) {
     if (p.ratio) w.UI16(*p.ratio);
     if (p.name) w.String(*p.name);
     if (p.clipDepth) w.UI16(*p.clipDepth);
+    if (v3 && !p.filters.empty()) {
+        w.UI8(uint8_t(p.filters.size()));
+        for (const auto& f : p.filters) WriteFilter(w, f);
+    }
     if (v3 && p.blendMode) w.UI8(*p.blendMode);
     if (v3 && p.cacheAsBitmap) w.UI8(*p.cacheAsBitmap ? 1 : 0);
+    if (v3 && p.opaqueBackground) w.RgbaRecord(*p.opaqueBackground);
     if (!p.clipActions.empty()) WriteClipActions(w, p.clipActions, version_);
     Tag(v3 ? TagCode::PlaceObject3 : TagCode::PlaceObject2, w.Data());
 }
@@ -545,7 +631,7 @@ uint16_t SwfBuilder::DefineSprite(const SpriteBuilder& sprite) {
 }
 
 uint16_t SwfBuilder::DefineEditText(const std::string& variable, const std::string& initialText, double width,
-                                    double height, Rgba colour) {
+                                    double height, Rgba colour, bool border) {
     uint16_t id = nextId_++;
     SwfWriter w;
     w.UI16(id);
@@ -562,7 +648,7 @@ uint16_t SwfBuilder::DefineEditText(const std::string& variable, const std::stri
     w.UB(1, 0);                     // auto size
     w.UB(1, 0);                     // has layout
     w.UB(1, 1);                     // no select
-    w.UB(1, 0);                     // border
+    w.UB(1, border);                // border
     w.UB(1, 0);                     // was static
     w.UB(1, 0);                     // HTML
     w.UB(1, 0);                     // device fonts

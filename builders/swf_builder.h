@@ -109,6 +109,35 @@ struct ClipAction {
     ActionBytes actions;
 };
 
+// A filter of a PlaceObject3 filter list. Amounts in pixels, angles in radians; the
+// fields a kind does not use are not written.
+struct FilterRecord {
+    enum Kind : uint8_t {
+        kDropShadow = 0,
+        kBlur = 1,
+        kGlow = 2,
+        kBevel = 3,
+        kGradientGlow = 4,
+        kConvolution = 5,
+        kColorMatrix = 6,
+        kGradientBevel = 7,
+    };
+    Kind kind = kBlur;
+    Rgba colour;     // shadow, glow or bevel shadow colour
+    Rgba highlight;  // bevel highlight
+    double blurX = 4, blurY = 4;
+    double angle = 0.785398, distance = 4;
+    double strength = 1;
+    bool inner = false, knockout = false, compositeSource = true, onTop = false;
+    int passes = 1;
+    std::vector<std::pair<uint8_t, Rgba>> gradient;  // gradient glow and bevel: ratio, colour
+    int matrixX = 0, matrixY = 0;                    // convolution
+    float divisor = 1, bias = 0;
+    std::vector<float> matrix;  // convolution cells, or the 20 colour matrix entries
+    Rgba defaultColour;
+    bool clamp = true, preserveAlpha = false;
+};
+
 // PlaceObject2 (or PlaceObject3 when a PlaceObject3 field is set or `version3` is true).
 struct PlaceObject {
     uint16_t depth = 1;
@@ -125,6 +154,8 @@ struct PlaceObject {
     std::optional<std::string> className;
     std::optional<uint8_t> blendMode;
     std::optional<bool> cacheAsBitmap;
+    std::vector<FilterRecord> filters;
+    std::optional<Rgba> opaqueBackground;
 };
 
 // Button record states.
@@ -247,9 +278,10 @@ public:
     uint16_t DefineButton2(const std::vector<ButtonRecord>& records, const std::vector<ButtonAction>& actions,
                            bool trackAsMenu = false);
     uint16_t DefineSprite(const SpriteBuilder& sprite);
-    // A read-only dynamic text field bound to `variable`, without an embedded font.
+    // A read-only dynamic text field bound to `variable`, without an embedded font,
+    // framed black on white when `border` is set.
     uint16_t DefineEditText(const std::string& variable, const std::string& initialText, double width,
-                            double height, Rgba colour = {0, 0, 0, 255});
+                            double height, Rgba colour = {0, 0, 0, 255}, bool border = false);
     void ExportAssets(uint16_t character, const std::string& name);
     // data: the samples in the format's encoding (for MP3 without the seek count,
     // which is written here).

@@ -226,9 +226,9 @@ static void WriteStyles(SwfWriter& out, const std::vector<FillStyle>& fills,
             out.UB(2, l.capStyle);
             out.UB(2, l.joinStyle);
             out.UB(1, 0);  // no fill: a plain colour
-            out.UB(1, 0);
-            out.UB(1, 0);
-            out.UB(1, 0);
+            out.UB(1, l.noHScale);
+            out.UB(1, l.noVScale);
+            out.UB(1, 0);  // pixel hinting
             out.UB(5, 0);
             out.UB(1, 0);
             out.UB(2, l.capStyle);

@@ -66,6 +66,8 @@ struct LineStyle {
     int capStyle = 0;
     int joinStyle = 0;
     double miterLimit = 3;
+    // DefineShape4 only: the width does not follow the horizontal or vertical scale.
+    bool noHScale = false, noVScale = false;
 };
 
 class ShapeBuilder {

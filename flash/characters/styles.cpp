@@ -84,7 +84,9 @@ void ReadLineStyleFlags(swf::SwfReader& in, LineStyle& line) {
     line.startCap = static_cast<CapStyle>(std::min<uint32_t>(in.UBits(2), 2));
     line.join = static_cast<JoinStyle>(std::min<uint32_t>(in.UBits(2), 2));
     line.hasFill = in.Flag();
-    in.UBits(3);  // no-h-scale, no-v-scale, pixel hinting
+    line.scaleHorizontally = !in.Flag();
+    line.scaleVertically = !in.Flag();
+    in.UBits(1);  // pixel hinting
     in.UBits(5);  // reserved
     in.UBits(1);  // no-close
     line.endCap = static_cast<CapStyle>(std::min<uint32_t>(in.UBits(2), 2));

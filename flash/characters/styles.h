@@ -41,6 +41,9 @@ struct LineStyle {
     CapStyle endCap = CapStyle::Round;
     JoinStyle join = JoinStyle::Round;
     double miterLimit = 3;
+    // The width follows the object's horizontal and vertical scale unless turned off
+    // (DefineShape4); with both off it stays the same on the stage.
+    bool scaleHorizontally = true, scaleVertically = true;
 };
 
 // shapeVersion: 1-4 for DefineShape..DefineShape4 (colours are RGBA from 3 on).

@@ -31,6 +31,26 @@ void DisplayObject::OnRemoved() {
     parent_ = nullptr;  // the parent may go before this object does
 }
 
+void DisplayObject::SetMask(const std::shared_ptr<DisplayObject>& mask) {
+    if (auto old = mask_.lock()) old->masked_.reset();
+    mask_.reset();
+    if (!mask || mask.get() == this) return;
+    if (auto previous = mask->masked_.lock()) previous->mask_.reset();
+    mask_ = mask;
+    mask->masked_ = weak_from_this();
+}
+
+std::shared_ptr<DisplayObject> DisplayObject::Mask() const {
+    auto mask = mask_.lock();
+    if (!mask || mask->removed) return nullptr;
+    return mask;
+}
+
+bool DisplayObject::IsMask() const {
+    auto masked = masked_.lock();
+    return masked && !masked->removed && masked->mask_.lock().get() == this;
+}
+
 swf::Rect GraphicObject::LocalBounds() const {
     return CharacterDef() ? CharacterBounds(*CharacterDef()) : swf::Rect::None();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "flash/characters/character.h"
@@ -59,6 +60,8 @@ public:
     bool visible = true;
     swf::BlendMode blendMode = swf::BlendMode::Normal;
     std::vector<swf::Filter> filters;
+    // Set: the object's bounds are filled with this colour (opaque) beneath it.
+    std::optional<swf::Rgba> opaqueBackground;
     // Placement bookkeeping for rebuilding the list on goto.
     int placedFrame = -1;            // timeline frame that placed it; -1 when placed by script
     bool scriptTransformed = false;  // a script moved it: the timeline no longer does
@@ -73,12 +76,23 @@ public:
     // Called when the object leaves the display list (recursively for containers).
     virtual void OnRemoved();
 
+    // A mask given by script: only where `mask` draws (wherever it sits on the display
+    // list) does this object show, and the mask itself is not drawn. Null removes it.
+    // An object masks one object at a time: the one that took it last.
+    void SetMask(const std::shared_ptr<DisplayObject>& mask);
+    // The object masking this one, or null (also once it left the display list).
+    std::shared_ptr<DisplayObject> Mask() const;
+    // This object serves as another's mask.
+    bool IsMask() const;
+
 private:
     DisplayType type_;
     DisplayContext& context_;
     const Character* character_;
     const MovieDefinition* movie_ = nullptr;
     MovieClip* parent_ = nullptr;
+    std::weak_ptr<DisplayObject> mask_;    // what masks this object
+    std::weak_ptr<DisplayObject> masked_;  // what this object masks
 };
 
 // Shapes and static text: drawn from their character, no state of their own.

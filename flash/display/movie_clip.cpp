@@ -39,6 +39,7 @@ struct MovieClip::Placement {
     std::optional<bool> visible;
     swf::BlendMode blendMode = swf::BlendMode::Normal;
     std::vector<swf::Filter> filters;
+    std::optional<swf::Rgba> opaqueBackground;
     std::vector<swf::ClipActionRecord> clipActions;
     bool changed = false;  // differs from the object on stage
 };
@@ -71,6 +72,7 @@ MovieClip::Placements MovieClip::Snapshot() const {
         p.clipDepth = child->clipDepth;
         p.blendMode = child->blendMode;
         p.filters = child->filters;
+        p.opaqueBackground = child->opaqueBackground;
         placements[d] = std::move(p);
     }
     return placements;
@@ -120,6 +122,7 @@ void MovieClip::ApplyOp(Placements& placements, const FrameOp& op, int frame) co
     if (r.visible) p->visible = *r.visible;
     if (r.blendMode) p->blendMode = *r.blendMode;
     if (r.filters) p->filters = *r.filters;
+    if (r.opaqueBackground) p->opaqueBackground = *r.opaqueBackground;
     if (!r.clipActions.empty()) p->clipActions = r.clipActions;
     p->changed = true;
 }
@@ -146,6 +149,7 @@ void MovieClip::Reconcile(const Placements& wanted) {
         if (p.visible) child->visible = *p.visible;
         child->blendMode = p.blendMode;
         child->filters = p.filters;
+        child->opaqueBackground = p.opaqueBackground;
     }
     for (int d : stale) RemoveChild(d);
 
@@ -166,6 +170,7 @@ void MovieClip::Reconcile(const Placements& wanted) {
         if (p.visible) object->visible = *p.visible;
         object->blendMode = p.blendMode;
         object->filters = p.filters;
+        object->opaqueBackground = p.opaqueBackground;
         children_[d] = object;
         if (object->Type() == DisplayType::MovieClip) {
             auto clip = std::static_pointer_cast<MovieClip>(object);

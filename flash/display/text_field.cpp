@@ -3,7 +3,10 @@
 namespace flash {
 
 TextFieldObject::TextFieldObject(DisplayContext& context, const EditTextDefinition& definition)
-    : DisplayObject(DisplayType::TextField, context, &definition), definition_(definition) {
+    : DisplayObject(DisplayType::TextField, context, &definition),
+      definition_(definition),
+      border(definition.border),
+      background(definition.border) {
     SetText(definition.initialText);
 }
 

@@ -18,6 +18,12 @@ public:
     void SetText(const std::string& text);
     // Whether the bound variable has been given the field's initial text.
     bool variableInitialised = false;
+    // The frame drawn around and under the text; a field defined with a border starts
+    // with both, in black on white. Scripts may change them.
+    bool border = false;
+    bool background = false;
+    swf::Rgba borderColour{0, 0, 0, 255};
+    swf::Rgba backgroundColour{255, 255, 255, 255};
 
     swf::Rect LocalBounds() const override { return definition_.bounds; }
     bool HitTestLocal(double x, double y) const override { return definition_.bounds.Contains(x, y); }

@@ -14,11 +14,13 @@
 #include "flash/limits.h"
 #include "flash/movie_definition.h"
 #include "flash/render/cairo_path.h"
+#include "flash/render/filters.h"
 
 namespace flash {
 namespace {
 
 constexpr double kGradientHalfSize = 16384;  // gradients are defined on a square of 32768 twips
+constexpr double kMaxFilterSurface = 8192;   // device pixels a side; larger objects draw unfiltered
 
 cairo_matrix_t ToCairo(const swf::Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 
@@ -94,6 +96,11 @@ bool Renderer::SetMatrix(const swf::Matrix& m) {
 void Renderer::Draw(cairo_t* cr, const MovieClip& root, const swf::Matrix& stageToDevice, bool antialias) {
     cr_ = cr;
     antialias_ = antialias;
+    stageToDevice_ = stageToDevice;
+    // Twips to device pixels; filter sizes are in stage pixels of twenty twips.
+    stageScale_ = std::sqrt(std::abs(stageToDevice.a * stageToDevice.d - stageToDevice.b * stageToDevice.c)) *
+                  swf::kTwipsPerPixel;
+    if (!std::isfinite(stageScale_)) stageScale_ = 1;
     cairo_save(cr_);
     cairo_set_antialias(cr_, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
@@ -132,10 +139,15 @@ void Renderer::DrawList(const ObjectList& objects, const swf::Matrix& toDevice, 
             continue;
         }
         if (object->clipDepth > 0) continue;  // masks inside a mask add nothing
-        if (!maskMode && object->blendMode != swf::BlendMode::Normal)
-            DrawBlended(*object, toDevice, cx, nesting + 1);
+        if (maskMode) {
+            DrawObject(*object, toDevice, cx, nesting + 1, true);
+            continue;
+        }
+        if (object->IsMask()) continue;  // drawn only where it masks
+        if (auto mask = object->Mask())
+            DrawMasked(*object, *mask, toDevice, cx, nesting + 1);
         else
-            DrawObject(*object, toDevice, cx, nesting + 1, maskMode);
+            DrawPlaced(*object, toDevice, cx, nesting + 1);
     }
     while (!masks.empty()) closeMask();
 }
@@ -146,6 +158,16 @@ void Renderer::DrawObject(const DisplayObject& object, const swf::Matrix& parent
     swf::Matrix toDevice = parentToDevice * object.matrix;
     swf::ColorTransform cx = parentCx * object.colorTransform;
     if (!maskMode && cx.am <= 0 && cx.aa <= 0) return;  // fully transparent
+    if (object.opaqueBackground && !maskMode) {
+        swf::Rect bounds = object.LocalBounds();
+        if (!bounds.Empty() && SetMatrix(toDevice)) {
+            swf::Rgba c = *object.opaqueBackground;
+            cairo_new_path(cr_);
+            cairo_rectangle(cr_, bounds.xMin, bounds.yMin, bounds.Width(), bounds.Height());
+            cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+            cairo_fill(cr_);
+        }
+    }
     switch (object.Type()) {
     case DisplayType::MovieClip:
         DrawList(static_cast<const MovieClip&>(object).DisplayList(), toDevice, cx, nesting, maskMode);
@@ -170,6 +192,39 @@ void Renderer::DrawObject(const DisplayObject& object, const swf::Matrix& parent
         break;
     }
     }
+}
+
+void Renderer::DrawPlaced(const DisplayObject& object, const swf::Matrix& parentToDevice,
+                          const swf::ColorTransform& parentCx, int nesting) {
+    if (!object.filters.empty())
+        DrawFiltered(object, parentToDevice, parentCx, nesting);
+    else if (object.blendMode != swf::BlendMode::Normal)
+        DrawBlended(object, parentToDevice, parentCx, nesting);
+    else
+        DrawObject(object, parentToDevice, parentCx, nesting, false);
+}
+
+void Renderer::DrawMasked(const DisplayObject& object, const DisplayObject& mask,
+                          const swf::Matrix& parentToDevice, const swf::ColorTransform& parentCx,
+                          int nesting) {
+    if (!object.visible) return;
+    cairo_identity_matrix(cr_);
+    cairo_push_group(cr_);
+    DrawPlaced(object, parentToDevice, parentCx, nesting);
+    cairo_pattern_t* content = cairo_pop_group(cr_);
+    // The mask is drawn where it sits on the display list, whoever its parent is.
+    swf::Matrix maskParentToDevice = stageToDevice_;
+    if (const MovieClip* parent = mask.ParentClip())
+        maskParentToDevice = stageToDevice_ * parent->StageMatrix();
+    cairo_identity_matrix(cr_);
+    cairo_push_group(cr_);
+    DrawObject(mask, maskParentToDevice, swf::ColorTransform{}, nesting, true);
+    cairo_pattern_t* coverage = cairo_pop_group(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_source(cr_, content);
+    cairo_mask(cr_, coverage);
+    cairo_pattern_destroy(content);
+    cairo_pattern_destroy(coverage);
 }
 
 namespace {
@@ -252,8 +307,13 @@ void Renderer::DrawBlended(const DisplayObject& object, const swf::Matrix& paren
     DrawObject(object, parentToDevice, parentCx, nesting, false);
     --layers_;
     cairo_pattern_t* layer = cairo_pop_group(cr_);
+    Composite(layer, object.blendMode);
+    cairo_pattern_destroy(layer);
+}
+
+void Renderer::Composite(cairo_pattern_t* layer, swf::BlendMode mode) {
     cairo_operator_t op;
-    if (CairoOperator(object.blendMode, layers_ > 0, op)) {
+    if (CairoOperator(mode, layers_ > 0, op)) {
         cairo_save(cr_);
         cairo_identity_matrix(cr_);
         cairo_set_source(cr_, layer);
@@ -263,9 +323,60 @@ void Renderer::DrawBlended(const DisplayObject& object, const swf::Matrix& paren
     } else {
         cairo_surface_t* surface = nullptr;
         if (cairo_pattern_get_surface(layer, &surface) == CAIRO_STATUS_SUCCESS)
-            BlendPixels(surface, cairo_get_group_target(cr_), object.blendMode);
+            BlendPixels(surface, cairo_get_group_target(cr_), mode);
     }
+}
+
+void Renderer::DrawFiltered(const DisplayObject& object, const swf::Matrix& parentToDevice,
+                            const swf::ColorTransform& parentCx, int nesting) {
+    if (!object.visible) return;
+    swf::Rect local = object.LocalBounds();
+    if (local.Empty()) return;
+    swf::Rect bounds = (parentToDevice * object.matrix).Apply(local);
+    // The filters see what the object drew around its bounds, as far as they reach,
+    // limited to what can reach the visible part of the target.
+    double margin = FilterMargin(object.filters, stageScale_) + 2;
+    double clipLeft, clipTop, clipRight, clipBottom;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_clip_extents(cr_, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    cairo_restore(cr_);
+    double left = std::max(bounds.xMin, clipLeft - margin) - margin;
+    double top = std::max(bounds.yMin, clipTop - margin) - margin;
+    double right = std::min(bounds.xMax, clipRight + margin) + margin;
+    double bottom = std::min(bounds.yMax, clipBottom + margin) + margin;
+    if (!(right > left && bottom > top) || right - left > kMaxFilterSurface ||
+        bottom - top > kMaxFilterSurface) {
+        DrawObject(object, parentToDevice, parentCx, nesting, false);
+        return;
+    }
+    int x0 = int(std::floor(left)), y0 = int(std::floor(top));
+    int width = int(std::ceil(right)) - x0, height = int(std::ceil(bottom)) - y0;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    cairo_surface_set_device_offset(surface, -x0, -y0);
+    cairo_t* target = cr_;
+    cr_ = cairo_create(surface);
+    cairo_set_antialias(cr_, antialias_ ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    ++layers_;
+    DrawObject(object, parentToDevice, parentCx, nesting, false);
+    --layers_;
+    cairo_destroy(cr_);
+    cr_ = target;
+
+    cairo_surface_flush(surface);
+    PixelBuffer pixels{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)), width, height,
+                       cairo_image_surface_get_stride(surface) / 4};
+    for (const auto& filter : object.filters) ApplyFilter(filter, pixels, stageScale_);
+    cairo_surface_mark_dirty(surface);
+    cairo_pattern_t* layer = cairo_pattern_create_for_surface(surface);
+    Composite(layer, object.blendMode);
     cairo_pattern_destroy(layer);
+    cairo_surface_destroy(surface);
 }
 
 cairo_pattern_t* Renderer::FillPattern(const FillStyle& fill, const swf::ColorTransform& cx, bool maskMode) {
@@ -343,6 +454,7 @@ void Renderer::DrawGeometry(const ShapeGeometry& geometry, const swf::Matrix& to
     double scale = std::sqrt(std::abs(toDevice.a * toDevice.d - toDevice.b * toDevice.c));
     for (const auto& layer : geometry.layers) {
         cairo_pattern_t* source = nullptr;
+        double deviceWidth = 0;  // > 0: the stroke's width in device pixels
         if (glyphColour) {
             swf::Rgba c = maskMode ? swf::Rgba{0, 0, 0, 255} : cx.Apply(*glyphColour);
             source = cairo_pattern_create_rgba(c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
@@ -359,8 +471,17 @@ void Renderer::DrawGeometry(const ShapeGeometry& geometry, const swf::Matrix& to
                 solid.color = line.color;
                 source = FillPattern(solid, cx, maskMode);
             }
-            // Strokes are at least one device pixel wide (hairlines included).
+            // Strokes are at least one device pixel wide (hairlines included). A line
+            // that does not follow both scales gets a round pen in device pixels.
             double width = std::max(line.width, scale > 0 ? 1.0 / scale : line.width);
+            deviceWidth = 0;
+            if (!line.scaleHorizontally || !line.scaleVertically) {
+                double sx = std::hypot(toDevice.a, toDevice.b), sy = std::hypot(toDevice.c, toDevice.d);
+                double by = line.scaleHorizontally ? sx
+                            : line.scaleVertically ? sy
+                                                   : stageScale_ / swf::kTwipsPerPixel;
+                deviceWidth = std::max(1.0, line.width * by);
+            }
             cairo_set_line_width(cr_, width);
             cairo_set_line_cap(cr_, Cap(line.startCap));
             cairo_set_line_join(cr_, Join(line.join));
@@ -370,7 +491,12 @@ void Renderer::DrawGeometry(const ShapeGeometry& geometry, const swf::Matrix& to
         cairo_set_source(cr_, source);
         cairo_new_path(cr_);
         AppendPath(cr_, layer.path);
-        if (layer.stroke && !glyphColour)
+        if (layer.stroke && !glyphColour && deviceWidth > 0) {
+            cairo_identity_matrix(cr_);
+            cairo_set_line_width(cr_, deviceWidth);
+            cairo_stroke(cr_);
+            SetMatrix(toDevice);
+        } else if (layer.stroke && !glyphColour)
             cairo_stroke(cr_);
         else
             cairo_fill(cr_);
@@ -431,22 +557,66 @@ double Renderer::DrawGlyphLine(const FontDefinition& font, const std::string& ut
     return x - start;
 }
 
+void Renderer::DrawFieldFrame(const TextFieldObject& field, const swf::Matrix& toDevice,
+                              const swf::ColorTransform& cx) {
+    const swf::Rect& bounds = field.Definition().bounds;
+    auto setColour = [&](swf::Rgba colour) {
+        swf::Rgba c = cx.Apply(colour);
+        cairo_set_source_rgba(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+    };
+    cairo_save(cr_);
+    if (toDevice.b != 0 || toDevice.c != 0) {
+        // Turned or skewed: the outline of the bounds, a device pixel wide.
+        cairo_rectangle(cr_, bounds.xMin, bounds.yMin, bounds.Width(), bounds.Height());
+        if (field.background) {
+            setColour(field.backgroundColour);
+            cairo_fill_preserve(cr_);
+        }
+        if (field.border) {
+            setColour(field.borderColour);
+            double scale = std::sqrt(std::abs(toDevice.a * toDevice.d - toDevice.b * toDevice.c));
+            cairo_set_line_width(cr_, scale > 0 ? 1.0 / scale : swf::kTwipsPerPixel);
+            cairo_stroke_preserve(cr_);
+        }
+        cairo_new_path(cr_);
+        cairo_restore(cr_);
+        return;
+    }
+    // Upright: the frame lies on whole pixels. The background covers the pixels inside
+    // the bounds; the border is the one-pixel line on the pixels whose top-left corner
+    // lies on the bounds' outline, the bottom-right corner pixel left clear.
+    double ax = toDevice.a * bounds.xMin + toDevice.tx, bx = toDevice.a * bounds.xMax + toDevice.tx;
+    double ay = toDevice.d * bounds.yMin + toDevice.ty, by = toDevice.d * bounds.yMax + toDevice.ty;
+    double x0 = std::round(std::min(ax, bx)), x1 = std::round(std::max(ax, bx));
+    double y0 = std::round(std::min(ay, by)), y1 = std::round(std::max(ay, by));
+    cairo_identity_matrix(cr_);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    cairo_new_path(cr_);
+    if (field.background) {
+        cairo_rectangle(cr_, x0, y0, x1 - x0, y1 - y0);
+        setColour(field.backgroundColour);
+        cairo_fill(cr_);
+    }
+    if (field.border) {
+        cairo_rectangle(cr_, x0, y0, x1 - x0 + 1, 1);      // top
+        cairo_rectangle(cr_, x0, y0 + 1, 1, y1 - y0);      // left
+        cairo_rectangle(cr_, x1, y0 + 1, 1, y1 - y0 - 1);  // right
+        cairo_rectangle(cr_, x0 + 1, y1, x1 - x0 - 1, 1);  // bottom
+        setColour(field.borderColour);
+        cairo_fill(cr_);
+    }
+    cairo_restore(cr_);
+}
+
 void Renderer::DrawTextField(const TextFieldObject& field, const swf::Matrix& toDevice,
                              const swf::ColorTransform& cx, bool maskMode) {
     const EditTextDefinition& def = field.Definition();
     const swf::Rect& b = def.bounds;
     if (b.Empty() || !SetMatrix(toDevice)) return;
     cairo_save(cr_);
+    if (!maskMode) DrawFieldFrame(field, toDevice, cx);
     cairo_rectangle(cr_, b.xMin, b.yMin, b.Width(), b.Height());
-    if (def.border && !maskMode) {
-        swf::Rgba white = cx.Apply({255, 255, 255, 255}), black = cx.Apply({0, 0, 0, 255});
-        cairo_set_source_rgba(cr_, white.r / 255.0, white.g / 255.0, white.b / 255.0, white.a / 255.0);
-        cairo_fill_preserve(cr_);
-        cairo_set_source_rgba(cr_, black.r / 255.0, black.g / 255.0, black.b / 255.0, black.a / 255.0);
-        double scale = std::sqrt(std::abs(toDevice.a * toDevice.d - toDevice.b * toDevice.c));
-        cairo_set_line_width(cr_, scale > 0 ? 1.0 / scale : swf::kTwipsPerPixel);
-        cairo_stroke_preserve(cr_);
-    }
     cairo_clip(cr_);
 
     std::string text = field.Text();

@@ -32,16 +32,31 @@ private:
                   int nesting, bool maskMode);
     void DrawObject(const DisplayObject& object, const swf::Matrix& parentToDevice,
                     const swf::ColorTransform& parentCx, int nesting, bool maskMode);
+    // Draws a placed object with its filters and blend mode.
+    void DrawPlaced(const DisplayObject& object, const swf::Matrix& parentToDevice,
+                    const swf::ColorTransform& parentCx, int nesting);
+    // Draws a placed object only where the mask a script gave it covers.
+    void DrawMasked(const DisplayObject& object, const DisplayObject& mask, const swf::Matrix& parentToDevice,
+                    const swf::ColorTransform& parentCx, int nesting);
     // Draws the object on a surface of its own and combines that with what is beneath
     // by the object's blend mode.
     void DrawBlended(const DisplayObject& object, const swf::Matrix& parentToDevice,
                      const swf::ColorTransform& parentCx, int nesting);
+    // Draws the object on a surface of its own, runs its filters over that and
+    // combines the result with what is beneath by the object's blend mode.
+    void DrawFiltered(const DisplayObject& object, const swf::Matrix& parentToDevice,
+                      const swf::ColorTransform& parentCx, int nesting);
+    // Paints a surface drawn in device space onto the target by a blend mode.
+    void Composite(cairo_pattern_t* layer, swf::BlendMode mode);
     void DrawGeometry(const ShapeGeometry& geometry, const swf::Matrix& toDevice,
                       const swf::ColorTransform& cx, bool maskMode, const swf::Rgba* glyphColour);
     void DrawText(const TextDefinition& text, const swf::Matrix& toDevice, const swf::ColorTransform& cx,
                   bool maskMode);
     void DrawTextField(const TextFieldObject& field, const swf::Matrix& toDevice,
                        const swf::ColorTransform& cx, bool maskMode);
+    // A text field's background and border.
+    void DrawFieldFrame(const TextFieldObject& field, const swf::Matrix& toDevice,
+                        const swf::ColorTransform& cx);
     // Draws one line with the font's glyphs from (x, baseline); returns its width.
     double DrawGlyphLine(const FontDefinition& font, const std::string& utf8, double x, double baseline,
                          double height, swf::Rgba colour, const swf::Matrix& toDevice,
@@ -54,7 +69,9 @@ private:
     BitmapCache bitmaps_;
     cairo_t* cr_ = nullptr;
     bool antialias_ = true;
-    int layers_ = 0;  // surfaces of blended objects being drawn: alpha and erase act on them
+    swf::Matrix stageToDevice_;
+    double stageScale_ = 1;  // device pixels per stage pixel
+    int layers_ = 0;         // surfaces of blended objects being drawn: alpha and erase act on them
 };
 
 }  // namespace flash

@@ -15,6 +15,7 @@ enum PlaceFlags : uint8_t {
 };
 
 enum PlaceFlags2 : uint8_t {
+    kHasOpaqueBackground = 0x40,
     kHasVisible = 0x20,
     kHasImage = 0x10,
     kHasClassName = 0x08,
@@ -74,8 +75,10 @@ std::vector<Filter> ReadFilterList(SwfReader& in) {
             break;
         }
         case uint8_t(FilterKind::Bevel):
-            f.color = ReadRgba(in);
+            // The lit side's colour comes first: a bevel at 45 degrees shows it on
+            // the top-left edges.
             f.highlight = ReadRgba(in);
+            f.color = ReadRgba(in);
             f.blurX = in.Fixed16();
             f.blurY = in.Fixed16();
             f.angle = in.Fixed16();
@@ -180,10 +183,9 @@ std::optional<PlaceObjectRecord> ReadPlaceObject(std::span<const uint8_t> body, 
     if (flags2 & kHasFilterList) r.filters = ReadFilterList(in);
     if (flags2 & kHasBlendMode) r.blendMode = ToBlendMode(in.U8());
     if (flags2 & kHasCacheAsBitmap) r.cacheAsBitmap = in.U8() != 0;
-    if (flags2 & kHasVisible) {
-        r.visible = in.U8() != 0;
-        in.U32();  // background colour
-    }
+    if (flags2 & kHasVisible) r.visible = in.U8() != 0;
+    if (flags2 & kHasOpaqueBackground) r.opaqueBackground = ReadRgba(in);
+    if (!in) r.opaqueBackground.reset();
     // Damage in the optional tail keeps what was read before it.
     if (flags & kHasClipActions && in) ReadClipActions(in, swfVersion, r.clipActions);
     return r;

@@ -103,6 +103,7 @@ struct PlaceObjectRecord {
     std::optional<BlendMode> blendMode;
     std::optional<std::vector<Filter>> filters;
     std::optional<bool> cacheAsBitmap;
+    std::optional<Rgba> opaqueBackground;
     std::vector<ClipActionRecord> clipActions;
 };
 

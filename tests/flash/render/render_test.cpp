@@ -130,6 +130,28 @@ const std::vector<Probe> kBoxGlyphProbes{
     {17, 45, 0, 0, 200, 8},     {17, 35, 0, 0, 200, 8},     {77, 45, 0, 0, 200, 8},    {55, 58, 0, 0, 200, 8},
     {32, 45, 255, 255, 255, 8}, {55, 45, 255, 255, 255, 8}, {17, 70, 255, 255, 255, 8}};
 
+// Four vertical 2-pixel lines of DefineShape4 at x = 5, 15, 25, 35 (following both
+// scales, neither, only the horizontal, only the vertical), drawn stretched 2 times
+// across and 4 times down: 4, 2, 4 and 8 pixels wide at x = 10, 30, 50, 70.
+void StretchedLines(SwfBuilder& swf) {
+    ShapeBuilder shape;
+    for (int i = 0; i < 4; ++i) {
+        LineStyle line{.width = 2, .colour = {0, 0, 0, 255}};
+        line.noHScale = i == 1 || i == 3;
+        line.noVScale = i == 1 || i == 2;
+        shape.Line(shape.AddLine(line)).MoveTo(5 + 10 * i, 2).LineTo(5 + 10 * i, 20);
+    }
+    swf.Place(swf.DefineShape(shape, 4), 1, Matrix::Scale(2, 4));
+}
+
+// Black within half the width of each line's centre, white beyond.
+const std::vector<Probe> kStretchedLineProbes{
+    {9, 40, 0, 0, 0, 40},        {11, 40, 0, 0, 0, 40},       {13, 40, 255, 255, 255, 40},
+    {7, 40, 255, 255, 255, 40},  {30, 40, 0, 0, 0, 40},       {32, 40, 255, 255, 255, 40},
+    {28, 40, 255, 255, 255, 40}, {52, 40, 255, 255, 255, 40}, {51, 40, 0, 0, 0, 40},
+    {67, 40, 0, 0, 0, 40},       {73, 40, 0, 0, 0, 40},       {75, 40, 255, 255, 255, 40},
+    {65, 40, 255, 255, 255, 40}};
+
 // `top` drawn with the stored blend mode over `below` shows `seen` where they overlap.
 RenderCase BlendCase(std::string name, uint8_t mode, Rgba below, Rgba top, Rgba seen) {
     auto draw = [=](SwfBuilder& swf) {
@@ -383,6 +405,19 @@ std::vector<RenderCase> RenderCases() {
          .probes =
              {{15, 25, 0, 128, 0}, {29, 25, 0, 128, 0}, {15, 10, 255, 255, 255}, {50, 25, 255, 255, 255}},
          .stageHeight = 40},
+        {.name = "LineScaleModes", .draw = StretchedLines, .probes = kStretchedLineProbes},
+        {.name = "OpaqueBackgroundFillsTheBounds",
+         .draw =
+             [](SwfBuilder& swf) {
+                 ShapeBuilder shape;
+                 shape.Ellipse(50, 50, 30, 30, shape.AddFill(FillStyle::Solid({0, 0, 255, 255})));
+                 PlaceObject place;
+                 place.character = swf.DefineShape(shape);
+                 place.opaqueBackground = Rgba{0, 255, 0, 128};
+                 swf.Place(place);
+             },
+         // The ellipse's corners of its bounds (20..80) take the colour, opaque.
+         .probes = {{50, 50, 0, 0, 255}, {23, 23, 0, 255, 0}, {77, 77, 0, 255, 0}, {15, 50, 255, 255, 255}}},
         {.name = "DefineFont1", .draw = BoxGlyphText(1), .probes = kBoxGlyphProbes},
         {.name = "DefineFont2", .draw = BoxGlyphText(2), .probes = kBoxGlyphProbes},
         {.name = "DefineFont3", .draw = BoxGlyphText(3), .probes = kBoxGlyphProbes},
