@@ -7,28 +7,12 @@
 #include "install/application_install.h"
 #include "payload/payload_extractor.h"
 #include "tests/support/payload_builder.h"
+#include "tests/install/recording_user.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A user who answers the launch question as told and records what was shown.
-class RecordingUser : public InstallUser {
-public:
-    void Message(const std::string& caption, const std::string& text) override {
-        shown.push_back(caption + ": " + text);
-    }
-    bool Ask(const std::string& caption, const std::string& text) override {
-        shown.push_back(caption + "? " + text);
-        return answerYes;
-    }
-    void Launch(const std::string& programPath) override { launched.push_back(programPath); }
-
-    bool answerYes = false;
-    std::vector<std::string> shown;
-    std::vector<std::string> launched;
-};
 
 const std::string kLaunchQuestion =
     "Success? Installation is finished successfully. Do you want to launch the application now?";

@@ -20,20 +20,11 @@
 #include "install/install_templates.h"
 #include "install/screen_saver_installer.h"
 #include "project/project_settings.h"
+#include "tests/install/recording_user.h"
 #include "tests/support/temp_dir.h"
 #include "util/work_folders.h"
 
 namespace {
-
-class RecordingUser : public InstallUser {
-public:
-    void Message(const std::string& caption, const std::string& text) override {
-        shown.push_back(caption + ": " + text);
-    }
-    bool Ask(const std::string&, const std::string&) override { return false; }
-    void Launch(const std::string&) override {}
-    std::vector<std::string> shown;
-};
 
 class RecordingSaverInstaller : public ScreenSaverInstaller {
 public:

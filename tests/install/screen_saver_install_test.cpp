@@ -7,23 +7,10 @@
 #include "install/screen_saver_install.h"
 #include "payload/payload_extractor.h"
 #include "tests/support/payload_builder.h"
+#include "tests/install/recording_user.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-class RecordingUser : public InstallUser {
-public:
-    void Message(const std::string& caption, const std::string& text) override {
-        shown.push_back(caption + ": " + text);
-    }
-    bool Ask(const std::string&, const std::string&) override { return false; }
-    void Launch(const std::string&) override {}
-    std::vector<std::string> shown;
-};
-
-}  // namespace
 
 // The copy is named after the typed name, plays as a screen saver, and xscreensaver's
 // preferences list and select it; the user's own entries stay.

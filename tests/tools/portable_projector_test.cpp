@@ -19,41 +19,20 @@
 
 #include "builders/action_assembler.h"
 #include "builders/swf_builder.h"
+#include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ShellRun {
-    int exitCode;
-    std::string output;  // standard output and error
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 // Runs a command line (words quoted one by one) in the shell, after `prefix` (shell
 // text such as variable settings), without a display.
-ShellRun Shell(const std::string& prefix, const std::vector<std::string>& words) {
-    std::string command = "unset DISPLAY WAYLAND_DISPLAY; " + prefix;
-    for (const auto& w : words) command += " " + Quote(w);
-    command += " 2>&1";
-    ShellRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        run.output.append(buffer.data(), got);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+CommandRun Shell(const std::string& prefix, const std::vector<std::string>& words) {
+    return RunCommandLine("unset DISPLAY WAYLAND_DISPLAY; " + prefix, words);
 }
 
-ShellRun Tool(const std::vector<std::string>& args, const std::string& prefix = "") {
+CommandRun Tool(const std::vector<std::string>& args, const std::string& prefix = "") {
     std::vector<std::string> words{PJ_PROJECTOR_TOOL};
     words.insert(words.end(), args.begin(), args.end());
     return Shell(prefix, words);
@@ -88,7 +67,7 @@ TEST(PackedPlayer, IsStrippedUnlessSymbolsAreKept) {
         SCOPED_TRACE(c.stripped ? "default" : "--keep-symbols");
         std::vector<std::string> args{"pack", manifest, "-o", dir / "out", "--player", player};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        ShellRun pack = Tool(args);
+        CommandRun pack = Tool(args);
         ASSERT_EQ(pack.exitCode, 0) << pack.output;
         std::string packed = ReadFileBytes(dir / "out");
         EXPECT_EQ(HasSymbolTable(packed), !c.stripped);
@@ -99,7 +78,7 @@ TEST(PackedPlayer, IsStrippedUnlessSymbolsAreKept) {
         }
         EXPECT_TRUE(fs::status(dir / "out").permissions() == fs::status(player).permissions());
 
-        ShellRun inspect = Tool({"inspect", dir / "out"});
+        CommandRun inspect = Tool({"inspect", dir / "out"});
         ASSERT_EQ(inspect.exitCode, 0) << inspect.output;
         auto report = nlohmann::json::parse(inspect.output);
         EXPECT_EQ(report["portable"], false);
@@ -111,8 +90,8 @@ TEST(PackedPlayer, IsStrippedUnlessSymbolsAreKept) {
 TEST(PackedPlayer, WithoutStripPackingFailsClearlyAndWritesNothing) {
     TempDir dir;
     fs::create_directories(dir.Path() / "empty");
-    ShellRun pack = Tool({"pack", Show(dir), "-o", dir / "out", "--player", PJ_PROJECTOR_TOOL},
-                         "PATH=" + Quote(dir / "empty"));
+    CommandRun pack = Tool({"pack", Show(dir), "-o", dir / "out", "--player", PJ_PROJECTOR_TOOL},
+                           "PATH=" + ShellQuote(dir / "empty"));
     EXPECT_EQ(pack.exitCode, 1);
     EXPECT_NE(pack.output.find("cannot strip the player"), std::string::npos) << pack.output;
     EXPECT_NE(pack.output.find("--keep-symbols"), std::string::npos) << pack.output;
@@ -141,7 +120,7 @@ protected:
         fs::create_directories(folder);
         if (!Fresh(portable_, {PJ_PROJECTOR, PJ_PROJECTOR_TOOL, PJ_LAUNCHER})) {
             TempDir work;
-            ShellRun pack =
+            CommandRun pack =
                 Tool({"pack", Show(work), "-o", work / "portable", "--portable", "--player", PJ_PROJECTOR});
             packOutput_ = pack.output;
             if (pack.exitCode != 0) return;
@@ -149,7 +128,7 @@ protected:
                           fs::copy_options::overwrite_existing);
             fs::rename(portable_.string() + ".new", portable_);
         }
-        ShellRun inspect = Tool({"inspect", portable_});
+        CommandRun inspect = Tool({"inspect", portable_});
         packOutput_ += inspect.output;
         if (inspect.exitCode == 0) report_ = nlohmann::json::parse(inspect.output);
     }
@@ -161,8 +140,8 @@ protected:
 
     // Runs a projector with the cache of this test (no display: a player that starts
     // ends at once, which is not what these tests look at).
-    ShellRun Start(const std::string& projector, const std::string& prefix = "") {
-        return Shell("XDG_CACHE_HOME=" + Quote(cache_) + " " + prefix, {projector});
+    CommandRun Start(const std::string& projector, const std::string& prefix = "") {
+        return Shell("XDG_CACHE_HOME=" + ShellQuote(cache_) + " " + prefix, {projector});
     }
     fs::path RuntimeFolder() const { return cache_ / "projector-runtimes" / hash_; }
     // Folders in the cache other than the runtime's own: unfinished unpacking.
@@ -246,14 +225,14 @@ TEST_F(PortableProjector, RefusesADamagedOrTruncatedRuntime) {
               "not a portable projector"}}) {
         SCOPED_TRACE(c.name);
         std::string changed = Changed(c.name, c.change);
-        ShellRun run = Start(changed);
+        CommandRun run = Start(changed);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(RuntimeFolder()));
         EXPECT_TRUE(Leftovers().empty());
 
         // inspect says the same; without its trailer the file reads as a plain projector.
-        ShellRun inspect = Tool({"inspect", changed});
+        CommandRun inspect = Tool({"inspect", changed});
         if (std::string(c.name) == "magic") {
             ASSERT_EQ(inspect.exitCode, 0) << inspect.output;
             EXPECT_EQ(nlohmann::json::parse(inspect.output)["portable"], false);
@@ -292,7 +271,7 @@ TEST_F(PortableProjector, RefusesACacheFolderHoldingSomethingElse) {
         fs::create_directories(RuntimeFolder().parent_path());
         if (c.fromUnpackedRuntime) Start(portable_);
         c.change(RuntimeFolder());
-        ShellRun run = Start(portable_);
+        CommandRun run = Start(portable_);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("holds something else"), std::string::npos) << run.output;
@@ -306,7 +285,7 @@ TEST_F(PortableProjector, NeverTrustsACacheOfAnotherUser) {
         fs::remove_all(cache_);
         Start(portable_);
         ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
-        ShellRun run = Start(portable_);
+        CommandRun run = Start(portable_);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.output.find("owned by another user"), std::string::npos) << run.output;
     }
@@ -318,7 +297,7 @@ TEST_F(PortableProjector, AFullDiskEndsTheStartAndLeavesNoRuntime) {
     fs::create_directories(cache_);
     // A 4 MB disk in a private mount namespace; what it held (but the lock file) is
     // listed before it goes.
-    ShellRun run = Shell(
+    CommandRun run = Shell(
         "", {"unshare", "-m", "sh", "-c",
              "mount -t tmpfs -o size=4m none \"$1\" && XDG_CACHE_HOME=\"$1\" \"$2\"; echo \"status $?\"; "
              "ls \"$1/projector-runtimes\"",

@@ -13,36 +13,17 @@
 #include "builders/action_assembler.h"
 #include "builders/swf_builder.h"
 #include "tests/support/payload_builder.h"
+#include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    std::string output;  // standard output and error
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-ToolRun Tool(const std::vector<std::string>& args) {
-    std::string command = Quote(PJ_PROJECTOR_TOOL);
-    for (const auto& a : args) command += " " + Quote(a);
-    command += " 2>&1";
-    ToolRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        run.output.append(buffer.data(), got);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+CommandRun Tool(const std::vector<std::string>& args) {
+    std::vector<std::string> words{PJ_PROJECTOR_TOOL};
+    words.insert(words.end(), args.begin(), args.end());
+    return RunCommandLine("", words);
 }
 
 std::string Pattern(std::size_t size, char base) {
@@ -76,10 +57,10 @@ TEST(ProjectorTool, ImportMakesAOneMovieProjectorOfAStandaloneProjectorOrAMovie)
     for (const Case& c : std::vector<Case>{{"Space Game.exe", "Space Game", "Space Game.swf"},
                                            {"intro.swf", "intro", "intro.swf"}}) {
         SCOPED_TRACE(c.legacy);
-        ToolRun import = Tool({"import", dir / c.legacy, "-o", dir / "out", "--player", dir / "player"});
+        CommandRun import = Tool({"import", dir / c.legacy, "-o", dir / "out", "--player", dir / "player"});
         ASSERT_EQ(import.exitCode, 0) << import.output;
         EXPECT_EQ(ReadFileBytes(dir / "out").rfind("player program bytes", 0), 0u);
-        ToolRun inspect = Tool({"inspect", dir / "out"});
+        CommandRun inspect = Tool({"inspect", dir / "out"});
         ASSERT_EQ(inspect.exitCode, 0) << inspect.output;
         auto report = nlohmann::json::parse(inspect.output);
         EXPECT_EQ(report["runType"], "Player");
@@ -90,7 +71,7 @@ TEST(ProjectorTool, ImportMakesAOneMovieProjectorOfAStandaloneProjectorOrAMovie)
         EXPECT_EQ(report["playlist"][0]["file"], c.file);
         EXPECT_EQ(report["playlist"][0]["width"], 320);
         EXPECT_EQ(report["playlist"][0]["height"], 240);
-        ToolRun extract = Tool({"extract", dir / "out", dir / ("x-" + c.title)});
+        CommandRun extract = Tool({"extract", dir / "out", dir / ("x-" + c.title)});
         ASSERT_EQ(extract.exitCode, 0) << extract.output;
         fs::remove(dir / "out");
     }
@@ -115,7 +96,7 @@ TEST(ProjectorTool, ImportRefusesWhatItCannotPlayAndWritesNothing) {
                                            {"long", "reaches before the start of the file"},
                                            {"nomovie", "is not a Flash movie"},
                                            {"absent", "no such file"}}) {
-        ToolRun run = Tool({"import", dir / c.file, "-o", dir / "x", "--player", dir / "player"});
+        CommandRun run = Tool({"import", dir / c.file, "-o", dir / "x", "--player", dir / "player"});
         EXPECT_EQ(run.exitCode, 1) << c.file;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }
@@ -134,12 +115,12 @@ TEST(ProjectorTool, PackInspectExtractRoundTrip) {
         "extraEntries": [{"name": "tempArc.arc", "file": "files/tempArc.arc"},
                          {"name": "FP.msi", "file": "files/FP.msi"}]})");
 
-    ToolRun pack =
+    CommandRun pack =
         Tool({"pack", dir / "show.json", "-o", dir / "show", "--player", dir / "player", "--keep-symbols"});
     ASSERT_EQ(pack.exitCode, 0) << pack.output;
     EXPECT_EQ(ReadFileBytes(dir / "show").rfind("player program bytes", 0), 0u);
 
-    ToolRun inspect = Tool({"inspect", dir / "show"});
+    CommandRun inspect = Tool({"inspect", dir / "show"});
     ASSERT_EQ(inspect.exitCode, 0) << inspect.output;
     auto report = nlohmann::json::parse(inspect.output);
     EXPECT_EQ(report["runType"], "ScreenSaver");
@@ -149,7 +130,7 @@ TEST(ProjectorTool, PackInspectExtractRoundTrip) {
     EXPECT_EQ(report["entries"][1]["name"], "FP.msi");
     EXPECT_EQ(report["entries"][1]["size"], installer.size());
 
-    ToolRun extract = Tool({"extract", dir / "show", dir / "out"});
+    CommandRun extract = Tool({"extract", dir / "show", dir / "out"});
     ASSERT_EQ(extract.exitCode, 0) << extract.output;
     EXPECT_TRUE(ReadFileBytes(dir / "out/tempArc.arc") == project);
     EXPECT_TRUE(ReadFileBytes(dir / "out/FP.msi") == installer);
@@ -161,7 +142,7 @@ TEST(ProjectorTool, RetypeChangesOnlyTheRunTypeWord) {
     std::string original =
         PayloadBuilder().RunType(0).Entry("tempArc.arc", Pattern(5000, 'k')).Projector(player);
     WriteFileBytes(dir / "show", original);
-    ToolRun retype = Tool({"retype", dir / "show", "InstallApplication", "-o", dir / "setup"});
+    CommandRun retype = Tool({"retype", dir / "show", "InstallApplication", "-o", dir / "setup"});
     ASSERT_EQ(retype.exitCode, 0) << retype.output;
     std::string copy = ReadFileBytes(dir / "setup");
     ASSERT_EQ(copy.size(), original.size());
@@ -178,7 +159,7 @@ TEST(ProjectorTool, ExtractRefusesNamesOutsideTheFolder) {
                                      .Entry((dir / "abs-evil.txt"), "x")
                                      .Entry("fine.txt", "ok")
                                      .Projector());
-    ToolRun extract = Tool({"extract", dir / "evil", dir / "out"});
+    CommandRun extract = Tool({"extract", dir / "evil", dir / "out"});
     EXPECT_EQ(extract.exitCode, 1);
     EXPECT_NE(extract.output.find("not a plain file name"), std::string::npos) << extract.output;
     EXPECT_FALSE(fs::exists(dir.Path() / "evil.txt"));
@@ -212,7 +193,7 @@ TEST(ProjectorTool, BadInputGivesAMessageAndANonZeroExit) {
              {{"pack", dir / "project.json", "-o", dir / "x", "--player", dir / "player"}, "unknown option"},
              {{"pack", dir / "bad.json"}, "usage"},
          }) {
-        ToolRun run = Tool(c.args);
+        CommandRun run = Tool(c.args);
         EXPECT_NE(run.exitCode, 0) << c.args[0] << " " << c.message;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }
@@ -221,7 +202,7 @@ TEST(ProjectorTool, BadInputGivesAMessageAndANonZeroExit) {
 
 TEST(ProjectorTool, EveryCommandHasHelp) {
     for (const char* command : {"pack", "inspect", "extract", "retype", "render", "bench", "import"}) {
-        ToolRun run = Tool({command, "--help"});
+        CommandRun run = Tool({command, "--help"});
         EXPECT_EQ(run.exitCode, 0) << command;
         EXPECT_NE(run.output.find(std::string("usage: projector-tool ") + command), std::string::npos)
             << run.output;
@@ -254,7 +235,7 @@ TEST(ProjectorTool, BenchEndsWithTheFramesAndTimes) {
          std::vector<Case>{{{}, 5}, {{"--frames", "3", "--size", "64x48", "--quality", "low"}, 3}}) {
         std::vector<std::string> args{"bench", dir / "movie.swf"};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
-        ToolRun run = Tool(args);
+        CommandRun run = Tool(args);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         std::string last = run.output.substr(run.output.rfind('\n', run.output.size() - 2) + 1);
         std::smatch m;
@@ -272,15 +253,15 @@ TEST(ProjectorTool, RenderComparesWithAnotherPicture) {
     WriteFileBytes(dir / "red.swf", OneColourMovie({255, 0, 0}, 1));
     WriteFileBytes(dir / "blue.swf", OneColourMovie({0, 0, 255}, 1));
     ASSERT_EQ(Tool({"render", dir / "red.swf", "--frame", "1", "-o", dir / "red.png"}).exitCode, 0);
-    ToolRun same =
+    CommandRun same =
         Tool({"render", dir / "red.swf", "--frame", "1", "-o", dir / "a.png", "--compare", dir / "red.png"});
     EXPECT_NE(same.output.find("compare: outliers 0, largest 0"), std::string::npos) << same.output;
     // Red and blue differ in two channels of each of the 10000 pixels.
-    ToolRun other = Tool({"render", dir / "blue.swf", "--frame", "1", "-o", dir / "b.png", "--compare",
-                          dir / "red.png", "--tolerance", "254"});
+    CommandRun other = Tool({"render", dir / "blue.swf", "--frame", "1", "-o", dir / "b.png", "--compare",
+                             dir / "red.png", "--tolerance", "254"});
     EXPECT_NE(other.output.find("compare: outliers 20000, largest 255"), std::string::npos) << other.output;
-    ToolRun resized = Tool({"render", dir / "red.swf", "--frame", "1", "-o", dir / "c.png", "--size", "50x50",
-                            "--compare", dir / "red.png"});
+    CommandRun resized = Tool({"render", dir / "red.swf", "--frame", "1", "-o", dir / "c.png", "--size",
+                               "50x50", "--compare", dir / "red.png"});
     EXPECT_NE(resized.output.find("compare: size 50x50 differs from 100x100"), std::string::npos)
         << resized.output;
 }
@@ -333,7 +314,7 @@ TEST(ProjectorTool, RunReplaysMouseAndKeyEventsFrameByFrame) {
         {"type": "KeyDown", "key": {"Char": "a"}},
         {"type": "Wait"}
     ])");
-    ToolRun run = Tool({"run", dir / "movie.swf", "--frames", "3", "--input", dir / "input.json"});
+    CommandRun run = Tool({"run", dir / "movie.swf", "--frames", "3", "--input", dir / "input.json"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output, "frame 1\nmouse down\nmouse down\npress\nframe 2\nkey down\nframe 3\n");
 
