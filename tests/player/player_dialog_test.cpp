@@ -32,32 +32,7 @@ std::string CurrentName(const CPlayerDialog& dialog) {
     return dialog.CurrentItem() ? dialog.CurrentItem()->Name() : "<none>";
 }
 
-// The program's quit request stays with the thread after the loops it ended, until an
-// application loop has run: one that ends at once clears it for the next test.
-void ClearQuitRequest() {
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-}
-
-class PlayerDialogTest : public testing::Test {
-protected:
-    void Open(const ProjectFileContent& content, int templateId = 1925) {
-        ClearQuitRequest();
-        project_ = std::make_unique<PackedProject>(content);
-        ASSERT_TRUE(project_->Loaded());
-        dialog_ = std::make_unique<CPlayerDialog>(nullptr, templateId, RunType::Player);
-        dialog_->show();
-        ASSERT_NE(dialog_->Flash(), nullptr);
-        ASSERT_TRUE(WaitFor([&] { return dialog_->Flash()->IsMovieLoaded(); }));
-    }
-    void TearDown() override {
-        dialog_.reset();
-        project_.reset();
-    }
-
-    std::unique_ptr<PackedProject> project_;
-    std::unique_ptr<CPlayerDialog> dialog_;
-};
+using PlayerDialogTest = PlayerWindowTest;
 
 }  // namespace
 

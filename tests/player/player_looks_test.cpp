@@ -26,26 +26,9 @@ ProjectFileContent OneMovie() {
     return content;
 }
 
-class PlayerLooksTest : public testing::Test {
+class PlayerLooksTest : public PlayerWindowTest {
 protected:
-    void Open(const ProjectFileContent& content) {
-        dialog_.reset();
-        project_.reset();
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        QCoreApplication::exec();
-        project_ = std::make_unique<PackedProject>(content);
-        ASSERT_TRUE(project_->Loaded());
-        dialog_ = std::make_unique<CPlayerDialog>(nullptr, kBorderlessTemplate, RunType::Player);
-        dialog_->show();
-        ASSERT_TRUE(WaitFor([&] { return dialog_->Flash()->IsMovieLoaded(); }));
-    }
-    void TearDown() override {
-        dialog_.reset();
-        project_.reset();
-    }
-
-    std::unique_ptr<PackedProject> project_;
-    std::unique_ptr<CPlayerDialog> dialog_;
+    void Open(const ProjectFileContent& content) { PlayerWindowTest::Open(content, kBorderlessTemplate); }
 };
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "tests/player/player_project_fixture.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include "payload/payload_extractor.h"
 #include "player/player_dialog.h"
 #include "player/shockwave_flash.h"
@@ -69,4 +72,32 @@ std::string SendCommand(CPlayerDialog& dialog, const std::string& command, const
         return code != "none";
     });
     return code == "none" ? "" : code;
+}
+
+namespace {
+
+// The program's quit request stays with the thread after the loops it ended, until an
+// application loop has run: one that ends at once clears it for the next test.
+void ClearQuitRequest() {
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+}  // namespace
+
+void PlayerWindowTest::Open(const ProjectFileContent& content, int templateId) {
+    dialog_.reset();
+    project_.reset();
+    ClearQuitRequest();
+    project_ = std::make_unique<PackedProject>(content);
+    ASSERT_TRUE(project_->Loaded());
+    dialog_ = std::make_unique<CPlayerDialog>(nullptr, templateId, RunType::Player);
+    dialog_->show();
+    ASSERT_NE(dialog_->Flash(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return dialog_->Flash()->IsMovieLoaded(); }));
+}
+
+void PlayerWindowTest::TearDown() {
+    dialog_.reset();
+    project_.reset();
 }

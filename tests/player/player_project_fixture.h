@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "project/project_file_writer.h"
 #include "project/project_settings.h"
 #include "tests/support/temp_dir.h"
@@ -31,6 +33,17 @@ private:
     TempDir dir_;
     std::unique_ptr<CProjectSettings> settings_;
     bool loaded_ = false;
+};
+
+// A test of the player window on a packed project: Open packs, loads and shows it and
+// waits until its first movie is loaded.
+class PlayerWindowTest : public testing::Test {
+protected:
+    void Open(const ProjectFileContent& content, int templateId = 1925);
+    void TearDown() override;
+
+    std::unique_ptr<PackedProject> project_;
+    std::unique_ptr<CPlayerDialog> dialog_;
 };
 
 // Makes the current movie of the window send a command; waits (processing events)
