@@ -3,10 +3,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "install/desktop_entry.h"
@@ -19,20 +17,8 @@ namespace {
 
 constexpr const char* kToolName = "Krellix.exe";
 
-std::string FindOnSearchPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        if (folder.empty()) continue;
-        std::string candidate = folder + "/" + program;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return {};
-}
-
 void RunUpdateMimeDatabase(const std::string& mimeFolder) {
-    std::string tool = FindOnSearchPath("update-mime-database");
+    std::string tool = FindProgramOnPath("update-mime-database");
     if (tool.empty()) return;
     std::string argument = "\"";
     for (char c : mimeFolder) argument += c == '"' ? std::string("\\\"") : std::string(1, c);

@@ -7,6 +7,3 @@
 // `output` when given; true when it ran and ended with status 0. Otherwise `error`
 // says what happened, with the program's own error output.
 bool RunProgram(const std::vector<std::string>& argv, std::string* output, std::string& error);
-
-// True when `name` is an executable on PATH.
-bool ProgramOnPath(const std::string& name);

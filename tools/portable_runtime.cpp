@@ -17,6 +17,7 @@
 #include "launcher/runtime_format.h"
 #include "launcher/sha256.h"
 #include "tools/child_process.h"
+#include "util/shell_open.h"
 #include "util/work_folders.h"
 
 namespace fs = std::filesystem;
@@ -169,7 +170,7 @@ std::string QtVersion(const fs::path& core) {
 // Sets the library search path of a staged file; for libraries and plug-ins only when
 // they have one of their own (without one, the player's applies to them too).
 bool SetSearchPath(const fs::path& file, const std::string& path, bool always, std::string& error) {
-    if (!ProgramOnPath("patchelf")) {
+    if (FindProgramOnPath("patchelf").empty()) {
         error =
             "cannot point the player at its libraries: patchelf is not installed (scripts/install-deps.sh)";
         return false;
@@ -313,7 +314,7 @@ bool PreparePlayer(const std::string& player, bool keepSymbols, const std::strin
         }
         return true;
     }
-    if (!ProgramOnPath("strip")) {
+    if (FindProgramOnPath("strip").empty()) {
         error =
             "cannot strip the player: the program strip (binutils) is not installed; install binutils or "
             "pack with --keep-symbols";

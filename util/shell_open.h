@@ -11,6 +11,10 @@
 // No text is ever interpreted by a shell: the argument text is split into
 // arguments by blanks, with "double quotes" grouping, and passed as it is.
 
+// The executable regular file `name` in the folders of PATH (/usr/bin:/bin when it is
+// not set); empty when there is none.
+std::string FindProgramOnPath(const std::string& name);
+
 // Splits an argument text into arguments (blanks separate, double quotes group, a
 // backslash before a double quote keeps the quote).
 std::vector<std::string> SplitArguments(const std::string& arguments);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <string>
@@ -81,4 +82,20 @@ TEST(ShellOpen, ReturnsWithoutWaiting) {
     for (int i = 0; i < 100 && ReadFileBytes(output) != "a\n"; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(ReadFileBytes(output), "a\n");
+}
+
+// Only an executable regular file counts, in the order of PATH's folders.
+TEST(FindProgramOnPath, TakesTheFirstExecutableFileOfThePathsFolders) {
+    TempDir dir;
+    for (const char* folder : {"a", "b", "c"}) fs::create_directories(dir / folder);
+    WriteFileBytes(dir / "a/tool", "not executable");
+    fs::create_directories(dir / "b/tool");  // a folder of that name
+    WriteFileBytes(dir / "c/tool", "#!/bin/sh\n");
+    fs::permissions(dir / "c/tool", fs::perms::owner_all);
+    const char* saved = std::getenv("PATH");
+    const std::string before = saved ? saved : "";
+    setenv("PATH", (dir / "a" + ":" + (dir / "b") + "::" + (dir / "c")).c_str(), 1);
+    EXPECT_EQ(FindProgramOnPath("tool"), dir / "c/tool");
+    EXPECT_EQ(FindProgramOnPath("absent"), "");
+    setenv("PATH", before.c_str(), 1);
 }
