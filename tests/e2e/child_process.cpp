@@ -1,5 +1,6 @@
 #include "tests/e2e/child_process.h"
 
+#include <cerrno>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,8 +14,15 @@ pid_t Spawn(const std::vector<std::string>& args) {
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    return pid;
+    // A program written a moment ago may still be open for writing in a process that
+    // is ending ("text file busy"): try again for a while.
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+        if (error == 0) return pid;
+        if (error != ETXTBSY) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
 }
 
 std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds limit) {

@@ -9,7 +9,22 @@
 
 #include <thread>
 
-UserAtDisplay::UserAtDisplay() : display_(XOpenDisplay(nullptr)) {}
+namespace {
+
+// The display, tried again for a while: a server busy with the clients of the last
+// test may turn a new one away for a moment.
+_XDisplay* OpenDisplay() {
+    if (!XDisplayName(nullptr) || !*XDisplayName(nullptr)) return nullptr;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (Display* display = XOpenDisplay(nullptr)) return display;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+UserAtDisplay::UserAtDisplay() : display_(OpenDisplay()) {}
 
 UserAtDisplay::~UserAtDisplay() {
     if (display_) XCloseDisplay(display_);
