@@ -490,7 +490,7 @@ void MovieEngine::Render(const RenderTarget& target) {
     }
     cairo_t* cr = cairo_create(surface);
     swf::Rgba bg = backgroundOverride_.value_or(movie_->Background().value_or(swf::Rgba{255, 255, 255, 255}));
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_operator(cr, transparentStage_ ? CAIRO_OPERATOR_CLEAR : CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr, bg.r / 255.0, bg.g / 255.0, bg.b / 255.0);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);

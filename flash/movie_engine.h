@@ -58,6 +58,8 @@ public:
     void Rewind();
     void Zoom(int percent);
     void SetBackground(swf::Rgba colour) { backgroundOverride_ = colour; }
+    // Renders clear to transparent black instead of the background colour.
+    void SetTransparentStage(bool transparent) { transparentStage_ = transparent; }
     void SetVariable(const std::string& name, const std::string& value);
     std::string GetVariable(const std::string& name);
     // Text typed into an input field: added within its maxChars and restrict, given
@@ -218,6 +220,7 @@ private:
     double zoom_ = 1.0;  // fraction of the movie shown
     ScaleMode scaleMode_ = ScaleMode::ShowAll;
     std::optional<swf::Rgba> backgroundOverride_;
+    bool transparentStage_ = false;
     int viewportWidth_ = 0, viewportHeight_ = 0;
 
     double pointerX_ = 0, pointerY_ = 0;  // stage twips

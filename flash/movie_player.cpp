@@ -82,6 +82,7 @@ bool MoviePlayer::StartEngine(std::unique_ptr<MovieDefinition> movie, const std:
     engine_->SetScaleMode(scaleMode_);
     engine_->SetViewportSize(viewportWidth_, viewportHeight_);
     if (!bgColour_.empty()) SetBGColor(bgColour_);
+    engine_->SetTransparentStage(transparentStage_);
     engine_->Start(std::move(movie), query);
     return true;
 }
@@ -145,6 +146,11 @@ void MoviePlayer::SetBGColor(const std::string& htmlColour) {
     bgColour_ = htmlColour;
     if (engine_)
         engine_->SetBackground(swf::Rgba{uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value), 255});
+}
+
+void MoviePlayer::SetTransparentStage(bool transparent) {
+    transparentStage_ = transparent;
+    if (engine_) engine_->SetTransparentStage(transparent);
 }
 
 void MoviePlayer::SetVariable(const std::string& name, const std::string& value) {

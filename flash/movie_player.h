@@ -82,6 +82,11 @@ public:
     void Zoom(int percent);
     // "#RRGGBB": overrides the movie's own background colour.
     void SetBGColor(const std::string& htmlColour);
+    // A transparent stage leaves the pixels outside the movie's objects fully
+    // transparent instead of painting the background colour, so a window that lets
+    // the desktop through shows the movie's objects alone.
+    void SetTransparentStage(bool transparent);
+    bool TransparentStage() const { return transparentStage_; }
     // Sets a variable ("name", "_root.name", "/path:name", "clip.name") before returning.
     void SetVariable(const std::string& name, const std::string& value);
     std::string GetVariable(const std::string& name) const;
@@ -139,6 +144,7 @@ private:
     ScaleMode scaleMode_ = ScaleMode::ShowAll;
     bool loop_ = true;
     std::string bgColour_;  // "#RRGGBB" once set
+    bool transparentStage_ = false;
     int viewportWidth_ = 0;
     int viewportHeight_ = 0;
 };

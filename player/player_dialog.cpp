@@ -165,7 +165,7 @@ void CPlayerDialog::Layout() {
         movieArea.adjust(skin.view.left, skin.view.top, -(skin.size.width - skin.view.right),
                          -(skin.size.height - skin.view.bottom));
     }
-    if (flash_) flash_->setGeometry(movieArea);
+    if (flash_ && !MovieInLayeredView()) flash_->setGeometry(movieArea);
     if (pictureItem_) pictureItem_->setGeometry(movieArea);
     if (layeredView_) layeredView_->setGeometry(QRect(mapToGlobal(movieArea.topLeft()), movieArea.size()));
     PlaceOverlay(movieArea);
@@ -231,6 +231,8 @@ void CPlayerDialog::OnDestroy() {
     destroyed_ = true;
     qApp->removeEventFilter(this);
     if (flash_) flash_->SetFSCommandHandler(nullptr);
+    // The window owns its movie again, whatever popup carried it.
+    if (MovieInLayeredView()) flash_->setParent(this);
     UnloadPlugins();
     if (music_) {
         music_->StopMedia();

@@ -14,6 +14,7 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ class CShockwaveFlash;
 
 // System-menu commands of the player window.
 enum class SysCommand : int { About = 16 };
+
+// True on an X display whose compositing manager runs: windows there can be see-through.
+bool DesktopCompositesWindows();
 
 // Control ids of the player templates.
 enum class PlayerControlId : int {
@@ -107,6 +111,9 @@ public:
     CTextLabel* CaptionWindow() const { return caption_; }
     QSystemTrayIcon* TrayIcon() const { return trayIcon_; }
     CLayeredView* LayeredView() const { return layeredView_.get(); }
+    // How the window learns whether the desktop composites windows (asked once, in the
+    // transparent window mode); set before the window is first shown.
+    void SetDesktopCompositesProbe(std::function<bool()> probe) { desktopComposites_ = std::move(probe); }
     bool IsShown() const { return shown_; }
     const CMovieItem* CurrentItem() const { return currentItem_; }
     const player::CPlayOrder& PlayOrder() const { return playOrder_; }
@@ -162,6 +169,7 @@ private:
     void RestoreScreenSaver();
     void RunSplash();
     void CreateLayeredView();
+    bool MovieInLayeredView() const;
     void SetUpOverlay();
     void ShowOverlay();
     void HideOverlay();
@@ -206,6 +214,7 @@ private:
     int overlayHeight_ = 0;
     QSystemTrayIcon* trayIcon_ = nullptr;
     std::unique_ptr<CLayeredView> layeredView_;
+    std::function<bool()> desktopComposites_ = DesktopCompositesWindows;
     std::string musicPath_;
     CShockwaveFlash* flash_ = nullptr;
     player::CPluginHost plugins_;

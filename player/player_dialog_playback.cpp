@@ -64,7 +64,8 @@ void CPlayerDialog::ShowMovie(const CMovieItem& item) {
     const int first = PseudoRandom();
     const int second = PseudoRandom();
     const std::string address = item.FilePath() + "?test=" + std::to_string(second) + std::to_string(first);
-    flash_->setVisible(static_cast<WindowMode>(settings_.Options().windowMode) != WindowMode::Transparent);
+    flash_->setVisible(static_cast<WindowMode>(settings_.Options().windowMode) != WindowMode::Transparent ||
+                       MovieInLayeredView());
     if (pictureItem_) pictureItem_->hide();
     flash_->SetMovie(address);
 }

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QMessageBox>
@@ -10,11 +11,13 @@
 #include "chrome/layered_view.h"
 #include "chrome/text_label.h"
 #include "images/picture.h"
+#include "platform/compositor.h"
 
 #include "platform/screen_saver_suspension.h"
 #include "player/about_dialog.h"
 #include "player/overlay_placement.h"
 #include "player/picture_wnd.h"
+#include "player/shockwave_flash.h"
 #include "player/splash_dialog.h"
 #include "platform/top_level_windows.h"
 #include "player/player_dialog.h"
@@ -93,15 +96,30 @@ void CPlayerDialog::RunSplash() {
     splash.exec();
 }
 
-// The popup lies over the window's place from the geometry step; nothing draws the
-// movie into it.
+// The popup lies over the window's place from the geometry step. Where the desktop
+// composites windows, the popup is see-through and this window lets the desktop through
+// as well, so that only the movie's objects show; elsewhere it is the black popup over
+// the hidden movie.
 void CPlayerDialog::CreateLayeredView() {
+    const bool seeThrough = desktopComposites_ && desktopComposites_();
+    if (seeThrough) setAttribute(Qt::WA_TranslucentBackground);
     layeredView_ = std::make_unique<CLayeredView>();
-    layeredView_->CreateLayered(QRect(placement_.x, placement_.y, placement_.width, placement_.height), this);
+    layeredView_->CreateLayered(QRect(placement_.x, placement_.y, placement_.width, placement_.height), this,
+                                seeThrough ? LayeredLook::SeeThrough : LayeredLook::Black);
 }
 
-// The movie keeps no drawing interface for the popup: there is nothing to request.
-void CPlayerDialog::RequestViewObject() {}
+// A see-through popup carries the movie, drawn on a transparent stage.
+void CPlayerDialog::RequestViewObject() {
+    if (!layeredView_ || layeredView_->Look() != LayeredLook::SeeThrough || !flash_) return;
+    flash_->SetTransparentStage(true);
+    layeredView_->Carry(flash_);
+}
+
+bool CPlayerDialog::MovieInLayeredView() const {
+    return layeredView_ && flash_ && layeredView_->Content() == flash_;
+}
+
+bool DesktopCompositesWindows() { return QGuiApplication::platformName() == "xcb" && CompositorIsRunning(); }
 
 bool CPlayerDialog::OverlayInEffect() const { return !settings_.Options().overlayHidden; }
 bool CPlayerDialog::OverlayPictureTakesPart() const {

@@ -99,6 +99,11 @@ void CShockwaveFlash::Zoom(int percent) {
     FrameChanged();
 }
 
+void CShockwaveFlash::SetTransparentStage(bool transparent) {
+    engine_.SetTransparentStage(transparent);
+    FrameChanged();
+}
+
 void CShockwaveFlash::SetBGColor(const std::string& htmlColour) {
     engine_.SetBGColor(htmlColour);
     FrameChanged();
@@ -232,7 +237,7 @@ void CShockwaveFlash::paintEvent(QPaintEvent*) {
         frameDirty_ = true;
     }
     if (frameDirty_) {
-        frame_.fill(Qt::white);
+        frame_.fill(engine_.TransparentStage() ? Qt::transparent : Qt::white);
         if (engine_.IsLoaded()) {
             flash::RenderTarget target{frame_.bits(), frame_.width(), frame_.height(),
                                        static_cast<int>(frame_.bytesPerLine())};

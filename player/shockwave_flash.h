@@ -56,6 +56,9 @@ public:
     void SetScaleMode(flash::ScaleMode mode);
     flash::ScaleMode GetScaleMode() const { return engine_.GetScaleMode(); }
     void SetBGColor(const std::string& htmlColour);
+    // Paints only the movie's objects: the stage is left transparent, for a see-through
+    // window to show the desktop there.
+    void SetTransparentStage(bool transparent);
     void SetVariable(const std::string& name, const std::string& value);
     std::string GetVariable(const std::string& name) const;
 

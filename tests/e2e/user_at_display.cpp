@@ -70,6 +70,15 @@ unsigned long UserAtDisplay::CreatePlainWindow(const Place& place) {
     return window;
 }
 
+unsigned long UserAtDisplay::ClaimCompositorSelection() {
+    if (!display_) return 0;
+    Window owner = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display_));
+    XSetSelectionOwner(display_, XInternAtom(display_, selection.c_str(), False), owner, CurrentTime);
+    XSync(display_, False);
+    return owner;
+}
+
 void UserAtDisplay::DestroyPlainWindow(unsigned long window) {
     if (!display_ || !window) return;
     XDestroyWindow(display_, window);

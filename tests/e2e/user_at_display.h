@@ -40,6 +40,10 @@ public:
     // that place; its id.
     unsigned long CreatePlainWindow(const Place& place);
     void DestroyPlainWindow(unsigned long window);
+    // Takes the compositing-manager selection of the default screen, as a compositor
+    // does when it starts (it composites nothing); returns the window that owns it, to
+    // be destroyed with DestroyPlainWindow, which gives the selection up.
+    unsigned long ClaimCompositorSelection();
 
     // The display's own screen saver: its idle time-out (0 switches it off) and
     // whether it is showing now.

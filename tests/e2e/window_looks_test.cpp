@@ -216,6 +216,38 @@ TEST_F(WindowLooks, ASkinnedWindowPaintsItsSkinAndItsButtonsWork) {
     EXPECT_TRUE(WIFEXITED(*status));
 }
 
+// The transparent window mode on a grey stage with a red box in its middle: without a
+// compositor the popup over the movie is black; with one the popup carries the movie,
+// whose box shows while its stage is not painted.
+TEST_F(WindowLooks, TheTransparentModeShowsTheMovieOnlyWhereTheDesktopComposites) {
+    swfbuild::SwfBuilder swf(6, 320, 240, 12);
+    swf.SetBackgroundColor({128, 128, 128, 255});
+    swfbuild::ShapeBuilder box;
+    box.Rect(110, 70, 100, 100, box.AddFill(swfbuild::FillStyle::Solid({230, 20, 20})));
+    swf.Place(swf.DefineShape(box), 1);
+    swf.ShowFrame();
+    swf.ShowFrame();
+    swf.Save(dir / "stay.swf");
+    const std::string projector = Pack("transparent", R"("windowTitle": "Clear show", "windowMode": 2)");
+
+    auto place = Start(projector, "Clear show");
+    ASSERT_TRUE(place) << "the window did not appear";
+    auto middle = user.PixelAt(place->CentreX(), place->CentreY());
+    EXPECT_TRUE(Near(middle, 0, 0, 0)) << "without a compositor: " << Describe(middle);
+    End();
+
+    const unsigned long compositor = user.ClaimCompositorSelection();
+    ASSERT_NE(compositor, 0u);
+    place = Start(projector, "Clear show");
+    ASSERT_TRUE(place) << "the window did not appear";
+    middle = user.PixelAt(place->CentreX(), place->CentreY());
+    EXPECT_TRUE(Near(middle, 230, 20, 20)) << "with a compositor: " << Describe(middle);
+    auto corner = user.PixelAt(place->x + 10, place->y + 10);
+    EXPECT_FALSE(Near(corner, 128, 128, 128)) << "the stage was painted: " << Describe(corner);
+    End();
+    user.DestroyPlainWindow(compositor);
+}
+
 // A bare X server has no notification area: the window hides after its start all the
 // same and the program goes on running until it is ended.
 TEST_F(WindowLooks, WithoutANotificationAreaATrayModeWindowHidesAndKeepsRunning) {

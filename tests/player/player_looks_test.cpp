@@ -28,8 +28,18 @@ ProjectFileContent OneMovie() {
 
 class PlayerLooksTest : public PlayerWindowTest {
 protected:
-    void Open(const ProjectFileContent& content) { PlayerWindowTest::Open(content, kBorderlessTemplate); }
+    void Open(const ProjectFileContent& content, const std::function<void(CPlayerDialog&)>& beforeShow = {}) {
+        PlayerWindowTest::Open(content, kBorderlessTemplate, beforeShow);
+    }
 };
+
+// The opacity of what the widget paints in its middle over a transparent canvas.
+int CentreAlpha(QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return qAlpha(image.pixel(image.width() / 2, image.height() / 2));
+}
 
 }  // namespace
 
@@ -114,12 +124,12 @@ TEST_F(PlayerLooksTest, TrayModeHidesTheWindowAndTheTipFollows) {
     EXPECT_TRUE(dialog_->IsTimerRunning(player::TimerId::TrayMenu));
 }
 
-// The transparent mode's popup lies over the movie area and paints itself black; the
-// movie stays hidden.
+// Without a compositor, the transparent mode's popup lies over the movie area and paints
+// itself black; the movie stays hidden.
 TEST_F(PlayerLooksTest, TransparentModeShowsTheLayeredViewOverTheMovieArea) {
     ProjectFileContent content = OneMovie();
     content.options.windowMode = static_cast<int>(WindowMode::Transparent);
-    Open(content);
+    Open(content, [](CPlayerDialog& dialog) { dialog.SetDesktopCompositesProbe([] { return false; }); });
     CLayeredView* view = dialog_->LayeredView();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisible());
@@ -130,6 +140,35 @@ TEST_F(PlayerLooksTest, TransparentModeShowsTheLayeredViewOverTheMovieArea) {
     view->render(&image);
     EXPECT_EQ(image.pixelColor(view->width() / 2, view->height() / 2), QColor(Qt::black));
     EXPECT_FALSE(dialog_->Flash()->isVisible());
+}
+
+// With a compositor, the popup is see-through and carries the movie, which leaves its
+// stage transparent; the window beneath lets the desktop through too. Another movie of
+// the playlist arrives in the same popup.
+TEST_F(PlayerLooksTest, TransparentModeWithACompositorCarriesTheMovieSeeThrough) {
+    ProjectFileContent content;
+    content.items = {ControlItem("first", 320, 240), ControlItem("second", 320, 240)};
+    content.options.windowMode = static_cast<int>(WindowMode::Transparent);
+    Open(content, [](CPlayerDialog& dialog) { dialog.SetDesktopCompositesProbe([] { return true; }); });
+    CLayeredView* view = dialog_->LayeredView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Look(), LayeredLook::SeeThrough);
+    EXPECT_TRUE(view->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(dialog_->testAttribute(Qt::WA_TranslucentBackground));
+    CShockwaveFlash* flash = dialog_->Flash();
+    EXPECT_EQ(flash->parentWidget(), view);
+    EXPECT_TRUE(flash->isVisible());
+    EXPECT_EQ(flash->geometry(), view->rect());
+    EXPECT_EQ(CentreAlpha(*flash), 0);
+
+    ASSERT_EQ(SendCommand(*dialog_, "PlayNextItem"), "1");
+    ASSERT_TRUE(WaitFor([&] { return dialog_->Flash()->IsMovieLoaded(); }));
+    EXPECT_EQ(flash->parentWidget(), view);
+    EXPECT_TRUE(flash->isVisible());
+    EXPECT_EQ(CentreAlpha(*flash), 0);
+    dialog_->resize(400, 300);
+    EXPECT_EQ(view->size(), QSize(400, 300));
+    EXPECT_EQ(flash->geometry(), view->rect());
 }
 
 // The tray menu offers "Activate" while the window is hidden; choosing it shows the

@@ -85,13 +85,15 @@ void ClearQuitRequest() {
 
 }  // namespace
 
-void PlayerWindowTest::Open(const ProjectFileContent& content, int templateId) {
+void PlayerWindowTest::Open(const ProjectFileContent& content, int templateId,
+                            const std::function<void(CPlayerDialog&)>& beforeShow) {
     dialog_.reset();
     project_.reset();
     ClearQuitRequest();
     project_ = std::make_unique<PackedProject>(content);
     ASSERT_TRUE(project_->Loaded());
     dialog_ = std::make_unique<CPlayerDialog>(nullptr, templateId, RunType::Player);
+    if (beforeShow) beforeShow(*dialog_);
     dialog_->show();
     ASSERT_NE(dialog_->Flash(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return dialog_->Flash()->IsMovieLoaded(); }));

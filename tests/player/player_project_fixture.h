@@ -2,6 +2,7 @@
 // A packed test project for the player window: control movies that send the
 // FSCommand the test asks for, packed into a projector file, unpacked into the work
 // folder and loaded into a settings object that is published for the window.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +40,9 @@ private:
 // waits until its first movie is loaded.
 class PlayerWindowTest : public testing::Test {
 protected:
-    void Open(const ProjectFileContent& content, int templateId = 1925);
+    // `beforeShow` prepares the window between its construction and its first showing.
+    void Open(const ProjectFileContent& content, int templateId = 1925,
+              const std::function<void(CPlayerDialog&)>& beforeShow = {});
     void TearDown() override;
 
     std::unique_ptr<PackedProject> project_;

@@ -481,6 +481,26 @@ TEST(Render, ZoomShowsPartOfTheMovie) {
     EXPECT_TRUE(Near(movie.Render(100, 100).At(35, 50), 255, 255, 255));
 }
 
+// A transparent stage leaves the background clear and the objects opaque, before and
+// after the host changes its mind.
+TEST(Render, ATransparentStageShowsOnlyTheObjects) {
+    SwfBuilder swf(8, 100, 100, 12);
+    swf.SetBackgroundColor(Rgba{0, 0, 255});
+    swf.Place(DefineRect(swf, 40, 40, 20, 20, kRed), 1);
+    swf.ShowFrame();
+    MovieUnderTest movie;
+    movie.Player().SetTransparentStage(true);
+    ASSERT_TRUE(movie.Load(swf));
+    RenderedFrame clear = movie.Render(100, 100);
+    EXPECT_EQ(clear.At(10, 10).a, 0) << clear.At(10, 10);
+    EXPECT_EQ(clear.At(50, 50).a, 255) << clear.At(50, 50);
+    EXPECT_TRUE(Near(clear.At(50, 50), 255, 0, 0)) << clear.At(50, 50);
+    movie.Player().SetTransparentStage(false);
+    RenderedFrame painted = movie.Render(100, 100);
+    EXPECT_EQ(painted.At(10, 10).a, 255);
+    EXPECT_TRUE(Near(painted.At(10, 10), 0, 0, 255)) << painted.At(10, 10);
+}
+
 // A 20 px box in the middle of a 100 px stage, drawn into viewports of another shape.
 TEST(Render, ScaleModesFitTheStageToTheViewport) {
     struct Probe {
