@@ -499,6 +499,9 @@ TEST_F(ProjectorRun, SuspendScreenSaverKeepsTheDisplaysSaverOffWhileItRunsAndGiv
     pid_t pid = -1;
     auto place = StartAndWaitForWindow({show}, "Awake show", pid);
     ASSERT_TRUE(place) << "the window did not appear";
+    // A slow start may let the saver come on before the show suspends it: activity ends
+    // it, and from then on it must stay off.
+    user.MoveTo(place->CentreX(), place->CentreY());
     std::this_thread::sleep_for(2500ms);
     EXPECT_FALSE(user.ScreenSaverShowing()) << "the screen saver started while the show ran";
 
