@@ -218,6 +218,7 @@ private:
     double zoom_ = 1.0;  // fraction of the movie shown
     ScaleMode scaleMode_ = ScaleMode::ShowAll;
     std::optional<swf::Rgba> backgroundOverride_;
+    std::optional<swf::Rgba> levelBackground_;  // the first loaded level's own colour
     int viewportWidth_ = 0, viewportHeight_ = 0;
 
     double pointerX_ = 0, pointerY_ = 0;  // stage twips
