@@ -48,6 +48,16 @@ swf::Rgba Mix(swf::Rgba a, swf::Rgba b, double t, bool linear) {
     return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), uint8_t(std::lround(a.a * (1 - t) + b.a * t))};
 }
 
+// A gradient that blends in linear light holds its colours as eight-bit linear values
+// (cut, not rounded): dark channels come out darker than given.
+swf::Rgba ThroughLinear(swf::Rgba c) {
+    auto channel = [](uint8_t v) {
+        double linear = std::floor(ToLinear(v / 255.0) * 255) / 255;
+        return uint8_t(std::lround(std::clamp(ToSrgb(linear), 0.0, 1.0) * 255));
+    };
+    return {channel(c.r), channel(c.g), channel(c.b), c.a};
+}
+
 // A gradient's colour at a position blends the first stop whose ratio reaches it with
 // the stop before; past every ratio it is the last stop's colour. Stops whose ratios go
 // back are thus only the start of the next blend. cairo wants rising offsets: the
@@ -71,12 +81,16 @@ void AddStops(cairo_pattern_t* p, const FillStyle& fill, const swf::ColorTransfo
         }
         points.push_back({offset, c});
     };
-    swf::Rgba previous = cx.Apply(fill.stops[0].color);
+    auto colourOf = [&](const GradientStop& stop) {
+        swf::Rgba c = cx.Apply(stop.color);
+        return fill.linearRgb ? ThroughLinear(c) : c;
+    };
+    swf::Rgba previous = colourOf(fill.stops[0]);
     double previousRatio = fill.stops[0].ratio, reached = previousRatio;
     add(reached, previous, false);
     swf::Rgba atReached = previous;
     for (std::size_t i = 1; i < fill.stops.size(); ++i) {
-        swf::Rgba c = cx.Apply(fill.stops[i].color);
+        swf::Rgba c = colourOf(fill.stops[i]);
         double ratio = fill.stops[i].ratio;
         if (ratio > reached) {
             swf::Rgba start =
