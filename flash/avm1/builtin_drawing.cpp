@@ -70,7 +70,7 @@ void ReadMatrix(Machine& m, const Value& matrix, DrawingFill& fill, bool gradien
 Value ElementAt(Machine& m, const Value& array, size_t i) { return m.GetMember(array, std::to_string(i)); }
 
 // The arguments of beginGradientFill and lineGradientStyle; false when they make no
-// gradient (unknown type, no colours, colour, alpha and ratio lists of different
+// gradient (unknown type, no colours or matrix, colour, alpha and ratio lists of different
 // lengths, a ratio outside 0..255, more than eight arguments).
 bool ReadGradient(NativeCall& c, DrawingFill& fill) {
     Machine& m = c.m;
@@ -83,7 +83,7 @@ bool ReadGradient(NativeCall& c, DrawingFill& fill) {
     else
         return false;
     Value colors = c.args[1], alphas = c.args[2], ratios = c.args[3];
-    if (!colors.IsObject() || !alphas.IsObject() || !ratios.IsObject()) return false;
+    if (!colors.IsObject() || !alphas.IsObject() || !ratios.IsObject() || !c.args[4].IsObject()) return false;
     double count = Num(m, colors, "length");
     if (Num(m, alphas, "length") != count || Num(m, ratios, "length") != count) return false;
     if (!(count >= 1)) return false;
