@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "flash/avm1/bitmap_pixels.h"
@@ -64,7 +65,9 @@ swf::Rgba ThroughLinear(swf::Rgba c) {
 // stops are turned into that form, and as cairo blends in sRGB, a gradient that
 // blends in linear light gets extra stops between each pair.
 void AddStops(cairo_pattern_t* p, const FillStyle& fill, const swf::ColorTransform& cx) {
-    constexpr int kSteps = 8;
+    // Linear light turns into sRGB steeply near 0: the extra stops crowd towards both
+    // ends of each pair, where one channel or another is dark.
+    constexpr int kSteps = 10;
     if (fill.stops.empty()) return;
     struct Point {
         double offset;
@@ -75,7 +78,7 @@ void AddStops(cairo_pattern_t* p, const FillStyle& fill, const swf::ColorTransfo
         if (blend && fill.linearRgb && !points.empty() && points.back().offset < offset) {
             Point from = points.back();
             for (int k = 1; k < kSteps; ++k) {
-                double t = double(k) / kSteps;
+                double t = (1 - std::cos(std::numbers::pi * k / kSteps)) / 2;
                 points.push_back({from.offset + (offset - from.offset) * t, Mix(from.colour, c, t, true)});
             }
         }
