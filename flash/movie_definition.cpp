@@ -117,7 +117,7 @@ private:
         case TagCode::SetBackgroundColor: {
             swf::SwfReader in(tag.body);
             auto colour = swf::ReadRgb(in);
-            if (in) movie_.background_ = colour;
+            if (in && !movie_.background_) movie_.background_ = colour;  // the first colour holds
             break;
         }
         case TagCode::DefineShape: Add(ReadShape(tag.body, 1)); break;

@@ -489,7 +489,10 @@ void MovieEngine::Render(const RenderTarget& target) {
         return;
     }
     cairo_t* cr = cairo_create(surface);
-    swf::Rgba bg = backgroundOverride_.value_or(movie_->Background().value_or(swf::Rgba{255, 255, 255, 255}));
+    // The first background colour set holds: a movie loaded into a level brings its own
+    // when the first movie has none.
+    swf::Rgba bg = backgroundOverride_.value_or(
+        levelBackground_.value_or(movie_->Background().value_or(swf::Rgba{255, 255, 255, 255})));
     cairo_set_operator(cr, transparentStage_ ? CAIRO_OPERATOR_CLEAR : CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr, bg.r / 255.0, bg.g / 255.0, bg.b / 255.0);
     cairo_paint(cr);
@@ -873,6 +876,7 @@ void MovieEngine::FinishLoads() {
             if (!clip) continue;
             clip->levelNumber = load.level;
             levels_[load.level] = clip;
+            if (!movie_->Background() && !levelBackground_) levelBackground_ = movie->Background();
         } else {
             auto& old = static_cast<MovieClip&>(*target);
             MovieClip* parent = old.ParentClip();

@@ -221,6 +221,7 @@ private:
     ScaleMode scaleMode_ = ScaleMode::ShowAll;
     std::optional<swf::Rgba> backgroundOverride_;
     bool transparentStage_ = false;
+    std::optional<swf::Rgba> levelBackground_;  // the first loaded level's own colour
     int viewportWidth_ = 0, viewportHeight_ = 0;
 
     double pointerX_ = 0, pointerY_ = 0;  // stage twips

@@ -34,7 +34,8 @@ double Alpha(Machine& m, const Value& v) {
     return std::clamp(a, 0.0, 100.0) / 100;
 }
 
-// {a, b, c, d, tx, ty}, or {matrixType: "box", x, y, w, h, r}, into the fill's matrix.
+// {matrixType: "box", x, y, w, h, r}, {a, b, c, d, tx, ty}, or the rows of a 3 × 3
+// matrix {a, b, d, e, g, h} that maps a gradient's unit square, into the fill's matrix.
 void ReadMatrix(Machine& m, const Value& matrix, DrawingFill& fill, bool gradient) {
     if (!matrix.IsObject()) return;
     if (m.ToString(m.GetMember(matrix, "matrixType")) == "box") {
@@ -49,6 +50,15 @@ void ReadMatrix(Machine& m, const Value& matrix, DrawingFill& fill, bool gradien
         fill.ty = y + h / 2;
         return;
     }
+    if (gradient && m.GetMember(matrix, "tx").IsUndefined() && !m.GetMember(matrix, "g").IsUndefined()) {
+        fill.a = Num(m, matrix, "a") / kGradientSize;
+        fill.b = Num(m, matrix, "b") / kGradientSize;
+        fill.c = Num(m, matrix, "d") / kGradientSize;
+        fill.d = Num(m, matrix, "e") / kGradientSize;
+        fill.tx = Num(m, matrix, "g");
+        fill.ty = Num(m, matrix, "h");
+        return;
+    }
     fill.a = Num(m, matrix, "a");
     fill.b = Num(m, matrix, "b");
     fill.c = Num(m, matrix, "c");
@@ -60,10 +70,11 @@ void ReadMatrix(Machine& m, const Value& matrix, DrawingFill& fill, bool gradien
 Value ElementAt(Machine& m, const Value& array, size_t i) { return m.GetMember(array, std::to_string(i)); }
 
 // The arguments of beginGradientFill and lineGradientStyle; false when they make no
-// gradient (unknown type, no colours).
+// gradient (unknown type, no colours or matrix, colour, alpha and ratio lists of different
+// lengths, a ratio outside 0..255, more than eight arguments).
 bool ReadGradient(NativeCall& c, DrawingFill& fill) {
     Machine& m = c.m;
-    if (c.args.size() < 5) return false;
+    if (c.args.size() < 5 || c.args.size() > 8) return false;
     std::string type = m.ToString(c.args[0]);
     if (type == "linear")
         fill.kind = DrawingFill::Kind::Linear;
@@ -72,21 +83,19 @@ bool ReadGradient(NativeCall& c, DrawingFill& fill) {
     else
         return false;
     Value colors = c.args[1], alphas = c.args[2], ratios = c.args[3];
-    if (!colors.IsObject() || !alphas.IsObject() || !ratios.IsObject()) return false;
-    double counts[3] = {Num(m, colors, "length"), Num(m, alphas, "length"), Num(m, ratios, "length")};
-    double count = std::min({counts[0], counts[1], counts[2]});
+    if (!colors.IsObject() || !alphas.IsObject() || !ratios.IsObject() || !c.args[4].IsObject()) return false;
+    double count = Num(m, colors, "length");
+    if (Num(m, alphas, "length") != count || Num(m, ratios, "length") != count) return false;
     if (!(count >= 1)) return false;
     size_t n = std::min(size_t(std::min(count, double(kMaxGradientStops))), kMaxGradientStops);
-    int lastRatio = 0;
     for (size_t i = 0; i < n; ++i) {
         DrawingFill::Stop stop;
         stop.rgb = Rgb(m, ElementAt(m, colors, i));
         stop.alpha = Alpha(m, ElementAt(m, alphas, i));
         double ratio = m.ToNumber(ElementAt(m, ratios, i));
-        stop.ratio = std::isnan(ratio) ? 0 : int(std::clamp(ratio, 0.0, 255.0));
-        // Ratios only go up.
-        stop.ratio = std::max(stop.ratio, lastRatio);
-        lastRatio = stop.ratio;
+        ratio = std::isnan(ratio) ? 0 : std::trunc(ratio);
+        if (ratio < 0 || ratio > 255) return false;
+        stop.ratio = int(ratio);
         fill.stops.push_back(stop);
     }
     ReadMatrix(m, c.args[4], fill, true);
@@ -133,14 +142,17 @@ Value BeginFill(NativeCall& c) {
     bool some = !c.args.empty() && !c.args[0].IsUndefined();
     if (some) {
         fill.rgb = Rgb(c.m, c.args[0]);
-        fill.alpha = Alpha(c.m, c.Arg(1));
+        // An alpha given as undefined is 0; only a missing one is opaque.
+        fill.alpha = c.args.size() > 1 && c.args[1].IsUndefined() ? 0 : Alpha(c.m, c.Arg(1));
     }
     if (auto* clip = Clip(c)) clip->DrawBeginFill(some ? &fill : nullptr);
     return {};
 }
 
+// A null type leaves the fill as it is.
 Value BeginGradientFill(NativeCall& c) {
     if (c.m.version < 6) return {};
+    if (!c.args.empty() && c.args[0].IsNull()) return {};
     DrawingFill fill;
     bool some = ReadGradient(c, fill);
     if (auto* clip = Clip(c)) clip->DrawBeginFill(some ? &fill : nullptr);

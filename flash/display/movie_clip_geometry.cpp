@@ -178,16 +178,18 @@ int MovieClip::NextHighestDepth() const {
     return std::max(highest + 1, 0);
 }
 
-// A clip that masks layers of its timeline keeps doing only that, and a clip that
-// such a mask already masks keeps that mask as it is.
+// A clip that masks layers of its timeline stops doing so once a script masks it or
+// masks another clip with it; a clip that such a mask already masks keeps that mask
+// as it is.
 void MovieClip::SetScriptMask(avm1::DisplayHandle* mask) {
-    if (clipDepth > 0) return;
     auto* clip = dynamic_cast<MovieClip*>(mask);
     if (clip && clip->clipDepth > 0 && clip->ParentClip() == ParentClip() && depth > clip->depth &&
         depth <= clip->clipDepth)
         return;
     // Any display object masks: a clip, or a text field.
     auto* object = dynamic_cast<DisplayObject*>(mask);
+    clipDepth = 0;
+    if (object) object->clipDepth = 0;
     DisplayObject::SetMask(object ? object->shared_from_this() : nullptr);
 }
 

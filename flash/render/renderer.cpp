@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "flash/avm1/bitmap_pixels.h"
@@ -38,28 +39,75 @@ void AddStop(cairo_pattern_t* p, double offset, swf::Rgba c) {
 double ToLinear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
 double ToSrgb(double v) { return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055; }
 
-// cairo blends stops in sRGB; a gradient that blends in linear light gets extra
-// stops between each pair, computed in linear light.
+// The colour a share t of the way from a to b, blended in sRGB or in linear light.
+swf::Rgba Mix(swf::Rgba a, swf::Rgba b, double t, bool linear) {
+    auto mix = [&](uint8_t from, uint8_t to) {
+        double v = linear ? ToSrgb(ToLinear(from / 255.0) * (1 - t) + ToLinear(to / 255.0) * t)
+                          : (from / 255.0) * (1 - t) + (to / 255.0) * t;
+        return uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    };
+    return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), uint8_t(std::lround(a.a * (1 - t) + b.a * t))};
+}
+
+// A gradient that blends in linear light holds its colours as eight-bit linear values
+// (cut, not rounded): dark channels come out darker than given.
+swf::Rgba ThroughLinear(swf::Rgba c) {
+    auto channel = [](uint8_t v) {
+        double linear = std::floor(ToLinear(v / 255.0) * 255) / 255;
+        return uint8_t(std::lround(std::clamp(ToSrgb(linear), 0.0, 1.0) * 255));
+    };
+    return {channel(c.r), channel(c.g), channel(c.b), c.a};
+}
+
+// A gradient's colour at a position blends the first stop whose ratio reaches it with
+// the stop before; past every ratio it is the last stop's colour. Stops whose ratios go
+// back are thus only the start of the next blend. cairo wants rising offsets: the
+// stops are turned into that form, and as cairo blends in sRGB, a gradient that
+// blends in linear light gets extra stops between each pair.
 void AddStops(cairo_pattern_t* p, const FillStyle& fill, const swf::ColorTransform& cx) {
-    constexpr int kSteps = 8;
-    for (std::size_t i = 0; i < fill.stops.size(); ++i) {
-        swf::Rgba c = cx.Apply(fill.stops[i].color);
-        if (fill.linearRgb && i > 0) {
-            swf::Rgba from = cx.Apply(fill.stops[i - 1].color);
-            double o0 = fill.stops[i - 1].ratio / 255.0, o1 = fill.stops[i].ratio / 255.0;
+    // Linear light turns into sRGB steeply near 0: the extra stops crowd towards both
+    // ends of each pair, where one channel or another is dark.
+    constexpr int kSteps = 10;
+    if (fill.stops.empty()) return;
+    struct Point {
+        double offset;
+        swf::Rgba colour;
+    };
+    std::vector<Point> points;
+    auto add = [&](double offset, swf::Rgba c, bool blend) {
+        if (blend && fill.linearRgb && !points.empty() && points.back().offset < offset) {
+            Point from = points.back();
             for (int k = 1; k < kSteps; ++k) {
-                double t = double(k) / kSteps;
-                auto mix = [&](uint8_t a, uint8_t b) {
-                    double v = ToLinear(a / 255.0) * (1 - t) + ToLinear(b / 255.0) * t;
-                    return uint8_t(std::lround(std::clamp(ToSrgb(v), 0.0, 1.0) * 255));
-                };
-                swf::Rgba m{mix(from.r, c.r), mix(from.g, c.g), mix(from.b, c.b),
-                            uint8_t(std::lround(from.a * (1 - t) + c.a * t))};
-                AddStop(p, o0 + (o1 - o0) * t, m);
+                double t = (1 - std::cos(std::numbers::pi * k / kSteps)) / 2;
+                points.push_back({from.offset + (offset - from.offset) * t, Mix(from.colour, c, t, true)});
             }
         }
-        AddStop(p, fill.stops[i].ratio / 255.0, c);
+        points.push_back({offset, c});
+    };
+    auto colourOf = [&](const GradientStop& stop) {
+        swf::Rgba c = cx.Apply(stop.color);
+        return fill.linearRgb ? ThroughLinear(c) : c;
+    };
+    swf::Rgba previous = colourOf(fill.stops[0]);
+    double previousRatio = fill.stops[0].ratio, reached = previousRatio;
+    add(reached, previous, false);
+    swf::Rgba atReached = previous;
+    for (std::size_t i = 1; i < fill.stops.size(); ++i) {
+        swf::Rgba c = colourOf(fill.stops[i]);
+        double ratio = fill.stops[i].ratio;
+        if (ratio > reached) {
+            swf::Rgba start =
+                Mix(previous, c, (reached - previousRatio) / (ratio - previousRatio), fill.linearRgb);
+            if (start != atReached) add(reached, start, false);
+            add(ratio, c, true);
+            reached = ratio;
+            atReached = c;
+        }
+        previous = c;
+        previousRatio = ratio;
     }
+    if (previous != atReached) add(reached, previous, false);
+    for (const Point& point : points) AddStop(p, point.offset / 255.0, point.colour);
 }
 
 cairo_extend_t Extend(SpreadMode mode) {

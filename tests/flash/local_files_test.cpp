@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "flash/local_files.h"
 #include "tests/flash/movie_under_test.h"
@@ -277,3 +278,40 @@ TEST(LocalFiles, MovieClipLoaderTellsItsListenersOfEachStepOfALoad) {
 }
 
 }  // namespace
+
+// The first background colour holds: a movie loaded into a level brings its own only
+// when the first movie has none.
+TEST(LocalFiles, MoviesLoadedIntoLevelsSetTheBackgroundOnlyWhenNoneIsSet) {
+    Tree tree;
+    SwfBuilder child(6, 100, 100, 12);
+    child.SetBackgroundColor({0, 0, 255});
+    child.ShowFrame();
+    WriteFileBytes((tree.folder / "child.swf").string(), child.Bytes());
+    struct Case {
+        const char* behaviour;
+        bool mainColour;
+        uint32_t expected;  // 0xRRGGBB of the stage's corner
+    };
+    const Case cases[] = {
+        {"the first movie has no colour", false, 0x0000FF},
+        {"the first movie has its own", true, 0xFF0000},
+    };
+    for (const Case& c : cases) {
+        SwfBuilder swf(6, 100, 100, 12);
+        if (c.mainColour) swf.SetBackgroundColor({255, 0, 0});
+        ActionAssembler a;
+        a.GetUrl("child.swf", "_level1");
+        a.Action(Op::Stop).End();
+        swf.DoAction(a.Bytes());
+        swf.ShowFrame();
+        const std::string path = (tree.folder / "main.swf").string();
+        WriteFileBytes(path, swf.Bytes());
+        flash::MoviePlayer player;
+        ASSERT_TRUE(player.LoadMovie(path)) << c.behaviour;
+        player.AdvanceFrame();
+        player.AdvanceFrame();
+        std::vector<uint32_t> pixels(10 * 10);
+        player.Render({reinterpret_cast<uint8_t*>(pixels.data()), 10, 10, 10 * 4});
+        EXPECT_EQ(pixels[0] & 0xFFFFFF, c.expected) << c.behaviour;
+    }
+}

@@ -200,4 +200,70 @@ TEST(DrawingScript, GradientBoxFromScript) {
     EXPECT_NEAR(middle.r, 128, 12) << middle;
 }
 
+// beginGradientFill refuses ratios outside 0..255 (after cutting the fraction), lists of
+// different lengths, a matrix that is no object and more than eight arguments: the rectangle is then not filled. A
+// null type leaves the fill before it (red) as it is.
+TEST(DrawingScript, GradientArgumentsThatMakeNoFill) {
+    struct Case {
+        const char* what;
+        std::vector<ActionAssembler::PushValue> ratios;  // pushed last first
+        bool nullType;
+        bool matrix;
+        int extraArguments;
+        int expectedRed, expectedBlue;  // at the middle
+    };
+    const Case cases[] = {
+        {"plain", {255, 0}, false, true, 0, 128, 128},
+        {"fractions are cut", {255.9, -0.99}, false, true, 0, 128, 128},
+        {"ratio below 0", {255, -1}, false, true, 0, 255, 255},
+        {"ratio above 255", {256, 0}, false, true, 0, 255, 255},
+        {"fewer ratios than colours", {255}, false, true, 0, 255, 255},
+        {"nine arguments", {255, 0}, false, true, 4, 255, 255},
+        {"matrix undefined", {255, 0}, false, false, 0, 255, 255},
+        {"null type", {255, 0}, true, true, 0, 255, 0},
+    };
+    for (const Case& c : cases) {
+        SwfBuilder swf(8, 100, 20, 12);
+        ActionAssembler a;
+        a.Push({0xFF0000, 1, "_root"}).Action(Op::GetVariable).Push({"beginFill"});
+        a.Action(Op::CallMethod).Action(Op::Pop);
+        for (int i = 0; i < c.extraArguments; ++i) a.Push({"pad"});
+        if (c.matrix)
+            a.Push({"matrixType", "box", "x", 0, "y", 0, "w", 100, "h", 20, "r", 0, 6})
+                .Action(Op::InitObject);
+        else
+            a.Push({ActionAssembler::Undefined{}});
+        std::vector<ActionAssembler::PushValue> ratios = c.ratios;
+        ratios.push_back(int32_t(c.ratios.size()));
+        a.Push(ratios).Action(Op::InitArray);
+        a.Push({100, 100, 2}).Action(Op::InitArray);
+        a.Push({0x0000FF, 0xFF0000, 2}).Action(Op::InitArray);
+        if (c.nullType)
+            a.Push({ActionAssembler::Null{}});
+        else
+            a.Push({"linear"});
+        a.Push({5 + c.extraArguments, "_root"}).Action(Op::GetVariable).Push({"beginGradientFill"});
+        a.Action(Op::CallMethod).Action(Op::Pop);
+        auto call = [&a](const char* method, std::vector<ActionAssembler::PushValue> args) {
+            std::vector<ActionAssembler::PushValue> pushed(args.rbegin(), args.rend());
+            pushed.push_back(int32_t(args.size()));
+            pushed.push_back("_root");
+            a.Push(pushed).Action(Op::GetVariable).Push({method}).Action(Op::CallMethod).Action(Op::Pop);
+        };
+        call("moveTo", {0, 0});
+        call("lineTo", {100, 0});
+        call("lineTo", {100, 20});
+        call("lineTo", {0, 20});
+        call("endFill", {});
+        a.End();
+        swf.DoAction(a.Bytes());
+        swf.ShowFrame();
+        MovieUnderTest movie;
+        ASSERT_TRUE(movie.Load(swf));
+        Pixel middle = movie.Render(100, 20).At(50, 10);
+        EXPECT_NEAR(middle.r, c.expectedRed, 12) << c.what << ": " << middle;
+        EXPECT_NEAR(middle.b, c.expectedBlue, 12) << c.what << ": " << middle;
+    }
+}
+
 }  // namespace

@@ -219,33 +219,42 @@ TEST(MovieClipGeometry, ScriptsConvertPointsAndReadBounds) {
     EXPECT_EQ(TracesWithBox(a), (std::vector<std::string>{"11", "12", "1", "2", "1", "2", "10", "20"}));
 }
 
-// A clip that masks layers of its timeline takes no mask from a script; a clip it
-// masks keeps it when a script gives it again, and takes other masks.
-TEST(MovieClipGeometry, TimelineMaskTakesNoScriptMask) {
+// A clip that masks layers of its timeline stops masking them when a script masks it
+// or masks another clip with it; a clip it masks keeps it when a script gives it again.
+TEST(MovieClipGeometry, ScriptMasksEndTimelineMasks) {
     swfbuild::SwfBuilder swf(8, 100, 100, 12);
     uint16_t rect = DefineRect(swf, 0, 0, 20, 10, {255, 0, 0});
     auto sprite = swf.Sprite();
     sprite.Place(rect, 1);
     sprite.ShowFrame();
     uint16_t id = swf.DefineSprite(sprite);
-    swfbuild::PlaceObject mask;
-    mask.depth = 1;
-    mask.character = id;
-    mask.clipDepth = 2;
-    swf.Place(mask);
-    swf.Place(id, 2);
+    for (int depth : {1, 4}) {
+        swfbuild::PlaceObject mask;
+        mask.depth = depth;
+        mask.character = id;
+        mask.clipDepth = depth + 1;
+        swf.Place(mask);
+        swf.Place(id, depth + 1);
+    }
     swf.ShowFrame();
     MovieUnderTest movie;
     ASSERT_TRUE(movie.Load(swf));
-    auto* layerMask = dynamic_cast<flash::MovieClip*>(movie.Root().ChildAt(1));
-    auto* maskee = dynamic_cast<flash::MovieClip*>(movie.Root().ChildAt(2));
-    ASSERT_TRUE(layerMask && maskee);
-    layerMask->SetScriptMask(maskee);
-    EXPECT_EQ(layerMask->Mask(), nullptr);
-    maskee->SetScriptMask(layerMask);
-    EXPECT_EQ(maskee->Mask(), nullptr);  // still masked by the layer, not by script
-    ASSERT_TRUE(movie.Root().CreateEmptyMovieClip("other", 5));
-    auto* other = dynamic_cast<flash::MovieClip*>(movie.Root().ChildAt(flash::StoredDepth(5)));
-    maskee->SetScriptMask(other);
-    EXPECT_EQ(maskee->Mask().get(), other);
+    auto clipAt = [&](int depth) { return dynamic_cast<flash::MovieClip*>(movie.Root().ChildAt(depth)); };
+    auto *firstMask = clipAt(1), *firstMaskee = clipAt(2), *secondMask = clipAt(4), *secondMaskee = clipAt(5);
+    ASSERT_TRUE(firstMask && firstMaskee && secondMask && secondMaskee);
+
+    firstMaskee->SetScriptMask(firstMask);
+    EXPECT_EQ(firstMaskee->Mask(), nullptr);  // still masked by the layer, not by script
+    EXPECT_EQ(firstMask->clipDepth, 2);
+
+    firstMask->SetScriptMask(nullptr);
+    EXPECT_EQ(firstMask->clipDepth, 0);
+
+    ASSERT_TRUE(movie.Root().CreateEmptyMovieClip("other", 7));
+    auto* other = dynamic_cast<flash::MovieClip*>(movie.Root().ChildAt(flash::StoredDepth(7)));
+    other->SetScriptMask(secondMask);
+    EXPECT_EQ(secondMask->clipDepth, 0);
+    EXPECT_EQ(other->Mask().get(), secondMask);
+    secondMaskee->SetScriptMask(other);
+    EXPECT_EQ(secondMaskee->Mask().get(), other);
 }

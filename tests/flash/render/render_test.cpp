@@ -310,6 +310,34 @@ std::vector<RenderCase> RenderCases() {
                  swf.Place(DefineRect(swf, 0, 0, 100, 100, FillStyle::Linear(g)), 1);
              },
          .probes = {{1, 50, 255, 0, 0, 16}, {98, 50, 0, 0, 255, 16}, {50, 50, 128, 0, 128, 20}}},
+        // Stops red 0, green 128, blue 64, black 192, white 160 across 100 pixels: each
+        // place blends the first stop that reaches it with the stop before, and past
+        // every ratio the last stop's colour shows.
+        {.name = "GradientRatiosThatGoBackStartTheNextBlend",
+         .draw =
+             [](SwfBuilder& swf) {
+                 Gradient g;
+                 g.stops = {{0, {255, 0, 0, 255}},
+                            {128, {0, 255, 0, 255}},
+                            {64, {0, 0, 255, 255}},
+                            {192, {0, 0, 0, 255}},
+                            {160, {255, 255, 255, 255}}};
+                 g.matrix = Gradient::Horizontal(0, 100);
+                 swf.Place(DefineRect(swf, 0, 0, 100, 10, FillStyle::Linear(g)), 1);
+             },
+         .probes = {{25, 5, 128, 128, 0, 16}, {60, 5, 0, 0, 78, 16}, {90, 5, 255, 255, 255, 8}},
+         .stageHeight = 10},
+        // A gradient blending in linear light holds (255, 20, 25) as eight-bit linear
+        // values: it shows as (255, 13, 22).
+        {.name = "LinearLightGradientCutsDarkChannels",
+         .draw =
+             [](SwfBuilder& swf) {
+                 Gradient g = Between({255, 20, 25, 255}, {255, 20, 25, 255}, Gradient::Horizontal(0, 100));
+                 g.linearRgb = true;
+                 swf.Place(DefineRect(swf, 0, 0, 100, 10, FillStyle::Linear(g)), 1);
+             },
+         .probes = {{50, 5, 255, 13, 22, 2}},
+         .stageHeight = 10},
         {.name = "RadialGradientIsBrightestAtTheCentre",
          .draw =
              [](SwfBuilder& swf) {
