@@ -145,6 +145,7 @@ void RenderOneSmallMover(benchmark::State& state) {
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     flash::RenderTarget target{reinterpret_cast<uint8_t*>(pixels.data()), width, height, width * 4};
     target.keepsLastFrame = state.range(2) != 0;
+    player.Render(target);  // the first frame, shown when the movie loads
     for (auto _ : state) {
         player.AdvanceFrame();
         player.Render(target);
