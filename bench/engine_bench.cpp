@@ -2,6 +2,8 @@
 // real time; 4.0 = a frame takes a quarter of its period):
 //   - rendering a busy vector movie (hundreds of shapes with gradients and a bitmap)
 //     at 640 x 480 and 1920 x 1080, one frame advanced and drawn per iteration;
+//   - the same shapes standing still under one small moving square at 1920 x 1080,
+//     each frame drawn over the last;
 //   - a tight ActionScript loop, one frame of it per iteration, also as actions/s.
 // Rates are over CPU time: the work of one core, whatever else the machine runs.
 #include <benchmark/benchmark.h>
@@ -30,8 +32,9 @@ Rgba Colour(int i, uint8_t alpha = 255) {
 
 // 300 characters of four kinds (solid squares with outlines, linear-gradient bars,
 // radial-gradient ellipses, bitmap-filled tiles), every one placed rotated and
-// moved a little on each of 24 frames.
-std::string BusyMovie() {
+// moved a little on each of 24 frames. With `oneMover`, the 300 stay where they are
+// and one small outlined square on top moves a little on each frame instead.
+std::string BusyMovie(bool oneMover = false) {
     SwfBuilder swf(8, 550, 400, kMovieRate);
     swf.SetBackgroundColor({250, 250, 245});
     Picture picture = Picture::Filled(128, 128, {0, 0, 0, 255});
@@ -70,7 +73,25 @@ std::string BusyMovie() {
         }
         ids.push_back(swf.DefineShape(shape));
     }
+    ShapeBuilder small;
+    small.Rect(-10, -10, 20, 20, small.AddFill(FillStyle::Solid({200, 30, 30, 255})),
+               small.AddLine({1, {0, 0, 0, 255}}));
+    uint16_t mover = oneMover ? swf.DefineShape(small) : 0;
     for (int frame = 0; frame < kFrames; ++frame) {
+        if (oneMover) {
+            Matrix m = Matrix::Rotate(0.2 * frame, 100 + frame * 7.0, 120 + frame * 3.0);
+            if (frame == 0) {
+                for (int i = 0; i < kShapes; ++i)
+                    swf.Place(
+                        ids[i], static_cast<uint16_t>(i + 1),
+                        Matrix::Rotate(0.05 * i, std::fmod(i * 47.0, 550.0), std::fmod(i * 29.0, 400.0)));
+                swf.Place(mover, kShapes + 1, m);
+            } else {
+                swf.Move(kShapes + 1, m);
+            }
+            swf.ShowFrame();
+            continue;
+        }
         for (int i = 0; i < kShapes; ++i) {
             double x = std::fmod(i * 47.0 + frame * 3.0, 550.0);
             double y = std::fmod(i * 29.0 + frame * 2.0, 400.0);
@@ -97,6 +118,7 @@ void RenderBusyMovie(benchmark::State& state) {
     player.SetQuality(flash::Quality::High);
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     flash::RenderTarget target{reinterpret_cast<uint8_t*>(pixels.data()), width, height, width * 4};
+    target.keepsLastFrame = true;
     for (auto _ : state) {
         player.AdvanceFrame();
         player.Render(target);
@@ -108,6 +130,33 @@ void RenderBusyMovie(benchmark::State& state) {
         benchmark::Counter(frames / player.FrameRate(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(RenderBusyMovie)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// The busy movie's 300 shapes standing still under one small moving square, each
+// frame drawn over the last as a player does (third argument 1) or afresh (0).
+void RenderOneSmallMover(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    flash::MoviePlayer player;
+    if (!player.LoadMovieBytes(BusyMovie(true))) {
+        state.SkipWithError("the movie did not load");
+        return;
+    }
+    player.SetQuality(flash::Quality::High);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    flash::RenderTarget target{reinterpret_cast<uint8_t*>(pixels.data()), width, height, width * 4};
+    target.keepsLastFrame = state.range(2) != 0;
+    player.Render(target);  // the first frame, shown when the movie loads
+    for (auto _ : state) {
+        player.AdvanceFrame();
+        player.Render(target);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(frames / player.FrameRate(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(RenderOneSmallMover)->Args({1920, 1080, 0})->Args({1920, 1080, 1})->Unit(benchmark::kMillisecond);
 
 constexpr int kLoopCount = 5000;
 // Actions of one pass of the loop below: the test (6), the sum (6), the count (4), the jump (1).

@@ -488,18 +488,35 @@ void MovieEngine::Render(const RenderTarget& target) {
         cairo_surface_destroy(surface);
         return;
     }
-    cairo_t* cr = cairo_create(surface);
     // The first background colour set holds: a movie loaded into a level brings its own
-    // when the first movie has none.
+    // when the first movie has none. A transparent stage clears to nothing.
     swf::Rgba bg = backgroundOverride_.value_or(
         levelBackground_.value_or(movie_->Background().value_or(swf::Rgba{255, 255, 255, 255})));
+    bg.a = transparentStage_ ? 0 : 255;
+    bool antialias = quality_ != Quality::Low;
+    std::vector<const MovieClip*> roots{root_.get()};
+    for (const auto& [number, level] : levels_) roots.push_back(level.get());
+    cairo_region_t* changed = renderer_->Changes(
+        roots, StageToViewport(), {target.pixels, target.width, target.height, target.stride, bg, antialias},
+        target.keepsLastFrame);
+    if (cairo_region_is_empty(changed)) {
+        cairo_region_destroy(changed);
+        cairo_surface_destroy(surface);
+        return;
+    }
+    cairo_t* cr = cairo_create(surface);
+    for (int i = 0; i < cairo_region_num_rectangles(changed); ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(changed, i, &r);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_region_destroy(changed);
+    cairo_clip(cr);
     cairo_set_operator(cr, transparentStage_ ? CAIRO_OPERATOR_CLEAR : CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr, bg.r / 255.0, bg.g / 255.0, bg.b / 255.0);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    renderer_->Draw(cr, *root_, StageToViewport(), quality_ != Quality::Low);
-    for (const auto& [number, level] : levels_)
-        renderer_->Draw(cr, *level, StageToViewport(), quality_ != Quality::Low);
+    for (const MovieClip* clip : roots) renderer_->Draw(cr, *clip, StageToViewport(), antialias);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);

@@ -21,6 +21,9 @@ struct RenderTarget {
     int width = 0;
     int height = 0;
     int stride = 0;
+    // The pixels still hold the frame the last Render drew on them: only what changed
+    // since is drawn again.
+    bool keepsLastFrame = false;
 };
 
 enum class Quality : int { Low = 0, Medium = 1, High = 2 };

@@ -232,16 +232,21 @@ void CShockwaveFlash::resizeEvent(QResizeEvent* event) {
 
 void CShockwaveFlash::paintEvent(QPaintEvent*) {
     if (width() <= 0 || height() <= 0) return;
+    // The image keeps the last frame, so the engine draws only what changed since.
+    bool fresh = false;
     if (frame_.size() != size()) {
         frame_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
         frameDirty_ = true;
+        fresh = true;
     }
     if (frameDirty_) {
-        frame_.fill(engine_.TransparentStage() ? Qt::transparent : Qt::white);
         if (engine_.IsLoaded()) {
             flash::RenderTarget target{frame_.bits(), frame_.width(), frame_.height(),
                                        static_cast<int>(frame_.bytesPerLine())};
+            target.keepsLastFrame = !fresh;
             engine_.Render(target);
+        } else {
+            frame_.fill(engine_.TransparentStage() ? Qt::transparent : Qt::white);
         }
         frameDirty_ = false;
     }

@@ -87,6 +87,7 @@ int BenchMovie(const std::vector<std::string>& args) {
     player.SetViewportSize(width, height);
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     flash::RenderTarget target{reinterpret_cast<uint8_t*>(pixels.data()), width, height, width * 4};
+    target.keepsLastFrame = true;  // drawn over the last frame, as a player shows them
 
     double wallStart = Seconds(CLOCK_MONOTONIC), cpuStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     player.Render(target);  // the first frame, shown by loading

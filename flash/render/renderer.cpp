@@ -143,6 +143,18 @@ bool Renderer::SetMatrix(const swf::Matrix& m) {
     return true;
 }
 
+bool Renderer::Outside(const ShapeGeometry& geometry, const swf::Matrix& toDevice) const {
+    DeviceBox box;
+    return culling_ && GeometryDeviceBox(geometry, toDevice, stageScale_, box) && !box.Overlaps(cull_);
+}
+
+cairo_region_t* Renderer::Changes(const std::vector<const MovieClip*>& roots,
+                                  const swf::Matrix& stageToDevice, const Surface& surface, bool kept) {
+    kept = kept && lastSurface_ == surface;
+    lastSurface_ = surface;
+    return changes_.Note(roots, stageToDevice, surface.width, surface.height, kept);
+}
+
 void Renderer::Draw(cairo_t* cr, const MovieClip& root, const swf::Matrix& stageToDevice, bool antialias) {
     cr_ = cr;
     antialias_ = antialias;
@@ -154,7 +166,11 @@ void Renderer::Draw(cairo_t* cr, const MovieClip& root, const swf::Matrix& stage
     cairo_save(cr_);
     cairo_set_antialias(cr_, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_identity_matrix(cr_);
+    cairo_clip_extents(cr_, &cull_.x0, &cull_.y0, &cull_.x1, &cull_.y1);
+    culling_ = true;
     DrawObject(root, stageToDevice, swf::ColorTransform{}, 0, false);
+    culling_ = false;
     cairo_restore(cr_);
     bitmaps_.EndFrame();
     cr_ = nullptr;
@@ -258,7 +274,8 @@ void Renderer::DrawObject(const DisplayObject& object, const swf::Matrix& parent
     switch (object.Type()) {
     case DisplayType::MovieClip: {
         const auto& clip = static_cast<const MovieClip&>(object);
-        if (const Drawing* drawing = clip.GetDrawing(); drawing && !drawing->Empty())
+        if (const Drawing* drawing = clip.GetDrawing();
+            drawing && !drawing->Empty() && !Outside(drawing->Geometry(), toDevice))
             DrawGeometry(drawing->Geometry(), toDevice, cx, maskMode, nullptr);
         DrawList(clip.DisplayList(), toDevice, cx, nesting, maskMode);
         break;
@@ -276,13 +293,14 @@ void Renderer::DrawObject(const DisplayObject& object, const swf::Matrix& parent
             break;
         }
         if (!character) break;
-        if (character->Kind() == CharacterKind::Shape)
-            DrawGeometry(static_cast<const ShapeDefinition*>(character)->geometry, toDevice, cx, maskMode,
-                         nullptr);
-        else if (character->Kind() == CharacterKind::MorphShape)
-            DrawGeometry(static_cast<const MorphShapeDefinition*>(character)->GeometryAt(object.ratio),
-                         toDevice, cx, maskMode, nullptr);
-        else if (character->Kind() == CharacterKind::Text)
+        if (character->Kind() == CharacterKind::Shape) {
+            const ShapeGeometry& geometry = static_cast<const ShapeDefinition*>(character)->geometry;
+            if (!Outside(geometry, toDevice)) DrawGeometry(geometry, toDevice, cx, maskMode, nullptr);
+        } else if (character->Kind() == CharacterKind::MorphShape) {
+            const ShapeGeometry& geometry =
+                static_cast<const MorphShapeDefinition*>(character)->GeometryAt(object.ratio);
+            if (!Outside(geometry, toDevice)) DrawGeometry(geometry, toDevice, cx, maskMode, nullptr);
+        } else if (character->Kind() == CharacterKind::Text)
             DrawText(*static_cast<const TextDefinition*>(character), toDevice, cx, maskMode);
         break;
     }
@@ -315,9 +333,13 @@ void Renderer::DrawPixels(const PixelsObject& object, const swf::Matrix& toDevic
 
 void Renderer::DrawPlaced(const DisplayObject& object, const swf::Matrix& parentToDevice,
                           const swf::ColorTransform& parentCx, int nesting) {
-    if (!object.filters.empty())
+    if (!object.filters.empty()) {
+        // Filters spread what lies outside the drawn pixels into them.
+        bool culling = culling_;
+        culling_ = false;
         DrawFiltered(object, parentToDevice, parentCx, nesting);
-    else if (object.blendMode != swf::BlendMode::Normal)
+        culling_ = culling;
+    } else if (object.blendMode != swf::BlendMode::Normal)
         DrawBlended(object, parentToDevice, parentCx, nesting);
     else
         DrawObject(object, parentToDevice, parentCx, nesting, false);

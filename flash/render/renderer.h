@@ -4,10 +4,13 @@
 #include <cairo.h>
 
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "flash/characters/shape.h"
 #include "flash/display/display_object.h"
 #include "flash/render/bitmap_cache.h"
+#include "flash/render/frame_changes.h"
 #include "flash/swf/records.h"
 
 namespace flash {
@@ -23,6 +26,21 @@ class FontDefinition;
 class Renderer {
 public:
     explicit Renderer(const MovieDefinition& movie) : movie_(movie) {}
+
+    // The surface a frame is drawn on and what lies beneath the movie.
+    struct Surface {
+        const void* pixels;
+        int width, height, stride;
+        swf::Rgba background;
+        bool antialias;
+        bool operator==(const Surface&) const = default;
+    };
+    // Notes what `roots` show this frame and returns the pixels that must be drawn
+    // again: those that changed since the last frame when `kept` (the surface still
+    // holds that frame, and it is the same surface), else all of them. The caller
+    // destroys the region.
+    cairo_region_t* Changes(const std::vector<const MovieClip*>& roots, const swf::Matrix& stageToDevice,
+                            const Surface& surface, bool kept);
 
     // Draws `root` with stageToDevice mapping stage twips to the surface's pixels.
     // antialias off is the low quality.
@@ -74,14 +92,22 @@ private:
     cairo_pattern_t* PixelsPattern(const avm1::BitmapPixels& pixels, const FillStyle& fill,
                                    const swf::ColorTransform& cx);
     bool SetMatrix(const swf::Matrix& m);
+    // True when the shape lies wholly outside the pixels being drawn.
+    bool Outside(const ShapeGeometry& geometry, const swf::Matrix& toDevice) const;
 
     const MovieDefinition& movie_;
     BitmapCache bitmaps_;
+    FrameChanges changes_;
+    std::optional<Surface> lastSurface_;
     cairo_t* cr_ = nullptr;
     bool antialias_ = true;
     swf::Matrix stageToDevice_;
     double stageScale_ = 1;  // device pixels per stage pixel
-    int layers_ = 0;         // surfaces of blended objects being drawn: alpha and erase act on them
+    // While culling, shapes whose device box misses cull_ (the clip of the surface)
+    // are left out.
+    bool culling_ = false;
+    DeviceBox cull_;
+    int layers_ = 0;  // surfaces of blended objects being drawn: alpha and erase act on them
 };
 
 }  // namespace flash
