@@ -172,8 +172,9 @@ void Compose(PixelBuffer& px, const std::vector<uint32_t>& effect, Place place, 
                 break;
             }
             case Place::Full:
+                // Knocked out, the effect shows inside the source too, without it.
                 if (knockout)
-                    s = Scale(e, 255 - sa);
+                    s = e;
                 else
                     s = compositeSource ? Over(e, s) : e;
                 break;

@@ -105,6 +105,8 @@ std::vector<FilterCase> Cases() {
     convolution.bias = 255;
     convolution.preserveAlpha = true;
     FilterRecord twoPasses = Blur(10, 2);
+    FilterRecord fullKnockout = With(Bevel(false), false, true);
+    fullKnockout.onTop = true;
     return {
         {.name = "Unfiltered", .filters = {}, .probes = {{30, 50, 255, 0, 0}, {26, 50, 255, 255, 255}}},
         {.name = "BlurSpreadsTheEdge",
@@ -155,6 +157,10 @@ std::vector<FilterCase> Cases() {
                     {68, 50, 0, 0, 0, 40},
                     {50, 50, 128, 128, 128},
                     {25, 50, 255, 255, 255}},
+         .colour = {128, 128, 128, 255}},
+        {.name = "FullBevelKnockedOutShadesInsideWithoutTheObject",
+         .filters = {fullKnockout},
+         .probes = {{68, 50, 0, 0, 0, 40}, {50, 50, 255, 255, 255}},
          .colour = {128, 128, 128, 255}},
         {.name = "GradientBevel",
          .filters = {Bevel(true)},
