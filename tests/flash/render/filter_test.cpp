@@ -126,6 +126,12 @@ std::vector<FilterCase> Cases() {
          .filters = {Shadow(10, kRight)},
          .probes =
              {{35, 50, 255, 0, 0}, {75, 50, 0, 0, 0}, {85, 50, 255, 255, 255}, {75, 25, 255, 255, 255}}},
+        {.name = "DropShadowMovesFarAtAZoom",
+         .filters = {Shadow(60, kRight)},
+         .probes = {{350, 250, 0, 0, 0}, {300, 250, 255, 255, 255}, {50, 250, 255, 0, 0}},
+         .x = 5,
+         .width = 10,
+         .zoom = 5},
         {.name = "DropShadowDownwards",
          .filters = {Shadow(10, kDown)},
          .probes = {{50, 75, 0, 0, 0}, {75, 50, 255, 255, 255}}},
