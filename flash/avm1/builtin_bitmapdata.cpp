@@ -71,6 +71,14 @@ Box Clip(Box r, int width, int height) {
 int Int(Machine& m, const Value& v) { return ToIntClamped(m.ToInteger(v)); }
 double Num(Machine& m, const Value& o, const char* name) { return m.ToNumber(m.GetMember(o, name)); }
 
+// One coordinate of a flash.geom.Point-like object as whole pixels; 0 for what is no
+// object or no number.
+int PointOffset(Machine& m, const Value& point, const char* name) {
+    if (!point.IsObject()) return 0;
+    double v = Num(m, point, name);
+    return std::isnan(v) ? 0 : int(std::clamp(v, -1e9, 1e9));
+}
+
 // A flash.geom.Rectangle-like object (x, y, width, height) as whole pixels.
 Box BoxOf(Machine& m, const Value& r) {
     double x = Num(m, r, "x"), y = Num(m, r, "y"), w = Num(m, r, "width"), h = Num(m, r, "height");
@@ -128,10 +136,20 @@ Value GetTransparent(NativeCall& c) {
     auto b = Pixels(c);
     return b ? Value::Bool(b->transparent) : Gone();
 }
+// A rectangle made by whatever flash.geom.Rectangle is now (a script may have replaced
+// it); -1 when that is no function.
+Value NewRectangle(Machine& m, std::vector<Value> values) {
+    Value flash = m.GetMember(Value(m.global), "flash");
+    Value geom = flash.IsObject() ? m.GetMember(flash, "geom") : Value();
+    Object* ctor = geom.IsObject() ? m.GetMember(geom, "Rectangle").AsObject() : nullptr;
+    if (!ctor || !ctor->IsFunction()) return Value(-1);
+    return m.Construct(ctor, std::move(values));
+}
+
 Value GetRectangle(NativeCall& c) {
     auto b = Pixels(c);
     if (!b) return Gone();
-    return c.m.Construct(c.m.rectangleConstructor, {Value(0), Value(0), Value(b->width), Value(b->height)});
+    return NewRectangle(c.m, {Value(0), Value(0), Value(b->width), Value(b->height)});
 }
 
 Value GetPixel32(NativeCall& c) {
@@ -301,10 +319,10 @@ Value Threshold(NativeCall& c) {
     auto dst = Pixels(c);
     if (!dst) return Gone();
     auto src = BitmapOf(m, c.Arg(0));
-    if (!src || !c.Arg(1).IsObject() || !c.Arg(2).IsObject()) return Value(0);
+    if (!src || !c.Arg(1).IsObject()) return Value(0);
     Box from = BoxOf(m, c.args[1]);
-    int dx = int(std::clamp(Num(m, c.args[2], "x"), -1e9, 1e9));
-    int dy = int(std::clamp(Num(m, c.args[2], "y"), -1e9, 1e9));
+    // What is no point puts the result at the origin.
+    int dx = PointOffset(m, c.Arg(2), "x"), dy = PointOffset(m, c.Arg(2), "y");
     std::string op = m.ToString(c.Arg(3));
     uint32_t threshold = ToUint32(m.ToNumber(c.Arg(4)));
     uint32_t colour = ToUint32(m.ToNumber(c.Arg(5)));
@@ -465,7 +483,7 @@ Value GetColorBoundsRect(NativeCall& c) {
     }
     std::vector<Value> r = {Value(0), Value(0), Value(0), Value(0)};
     if (x1 >= 0) r = {Value(x0), Value(y0), Value(x1 - x0 + 1), Value(y1 - y0 + 1)};
-    return c.m.Construct(c.m.rectangleConstructor, r);
+    return NewRectangle(c.m, r);
 }
 
 // The pixels of source inside `from` whose place at `to` lies inside the destination,

@@ -309,6 +309,10 @@ void Initialise(Machine& m, Object* o, const FilterClass& cls, const std::vector
         if (v.IsUndefined() && f.type != FieldType::Any) v = Default(m, cls.kind, f);
         if (f.type == FieldType::Any && v.IsUndefined() && std::string(f.name) != "mapBitmap")
             v = Default(m, cls.kind, f);
+        // A convolution given its colour but not its alpha shows the colour opaque.
+        if (cls.kind == K::Convolution && std::string(f.name) == "alpha" && i >= args.size() && i > 0 &&
+            i - 1 < args.size())
+            v = Value(1);
         o->elements[i] = v;
     }
     MatchGradientLengths(m, cls, o);

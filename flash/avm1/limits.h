@@ -6,7 +6,7 @@
 
 namespace flash::avm1 {
 
-inline constexpr uint64_t kMaxActionsPerCall = 2'000'000;   // one RunActions/CallClipEvent
+inline constexpr uint64_t kMaxActionsPerCall = 5'000'000;   // one RunActions/CallClipEvent
 inline constexpr uint64_t kMaxActionsPerFrame = 6'000'000;  // all scripts of one frame tick
 inline constexpr int kMaxCallDepth = 256;                   // nested function calls
 inline constexpr int kMaxBlockNesting = 64;                 // nested try/with blocks in one call

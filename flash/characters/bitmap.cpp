@@ -151,7 +151,9 @@ std::unique_ptr<BitmapDefinition> ReadDefineBitsLossless(std::span<const uint8_t
     std::vector<uint32_t> table(256, Argb(255, 0, 0, 0));
     for (int i = 0; i < tableSize; ++i) {
         const uint8_t* e = data.data() + i * entryBytes;
-        table[i] = alpha ? Premultiplied(e[3], e[0], e[1], e[2]) : Argb(255, e[0], e[1], e[2]);
+        // Table entries with alpha are stored premultiplied, as the direct pixels are.
+        table[i] = alpha ? Argb(e[3], std::min(e[0], e[3]), std::min(e[1], e[3]), std::min(e[2], e[3]))
+                         : Argb(255, e[0], e[1], e[2]);
     }
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = data.data() + tableBytes + rowBytes * y;

@@ -8,7 +8,8 @@ namespace flash {
 namespace {
 
 constexpr int kMaxPasses = 15;
-constexpr int kMaxReach = 256;        // device pixels a blur or an offset may reach
+constexpr int kMaxReach = 256;        // device pixels a blur may reach
+constexpr int kMaxOffset = 512;       // device pixels a shadow or bevel may be moved
 constexpr int kMaxKernelCells = 225;  // a convolution of up to 15 x 15
 
 using Plane = std::vector<uint8_t>;
@@ -88,8 +89,9 @@ Geometry GeometryOf(const swf::Filter& f, double scale) {
     g.rx = BlurRadius(f.blurX * scale);
     g.ry = BlurRadius(f.blurY * scale);
     g.passes = Passes(f.passes);
-    double d =
-        std::isfinite(f.distance) ? std::clamp(f.distance * scale, -double(kMaxReach), double(kMaxReach)) : 0;
+    double d = std::isfinite(f.distance)
+                   ? std::clamp(f.distance * scale, -double(kMaxOffset), double(kMaxOffset))
+                   : 0;
     double angle = std::isfinite(f.angle) ? f.angle : 0;
     g.dx = int(std::lround(std::cos(angle) * d));
     g.dy = int(std::lround(std::sin(angle) * d));
@@ -172,8 +174,9 @@ void Compose(PixelBuffer& px, const std::vector<uint32_t>& effect, Place place, 
                 break;
             }
             case Place::Full:
+                // Knocked out, the effect shows inside the source too, without it.
                 if (knockout)
-                    s = Scale(e, 255 - sa);
+                    s = e;
                 else
                     s = compositeSource ? Over(e, s) : e;
                 break;
@@ -341,7 +344,7 @@ int FilterMargin(const std::vector<swf::Filter>& filters, double scale) {
         Geometry g = GeometryOf(f, scale);
         int reach = std::max(g.rx, g.ry) * std::max(1, g.passes) + std::max(std::abs(g.dx), std::abs(g.dy));
         if (f.kind == swf::FilterKind::Convolution) reach = std::min(15, std::max<int>(f.matrixX, f.matrixY));
-        margin = std::min(kMaxReach, margin + reach);
+        margin = std::min(kMaxReach + kMaxOffset, margin + reach);
     }
     return margin;
 }

@@ -418,16 +418,20 @@ void BlendPixels(cairo_surface_t* top, cairo_surface_t* below, swf::BlendMode mo
             uint32_t sa = s >> 24;
             if (sa == 0) continue;
             uint32_t d = to[x + dx];
-            uint32_t da = d >> 24;
-            uint32_t out = d & 0xFF000000u;
+            int da = int(d >> 24);
+            // Subtract keeps the coverage beneath; invert covers as the object does. Invert
+            // turns over the colour beneath as stored, so what is transparent beneath turns
+            // white.
+            int outA = mode == swf::BlendMode::Subtract ? da : int(sa) + (da * (255 - int(sa)) + 127) / 255;
+            uint32_t out = uint32_t(outA) << 24;
             for (int shift = 0; shift < 24; shift += 8) {
                 int sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
                 int v;
                 if (mode == swf::BlendMode::Subtract)
                     v = std::max(0, dc - sc);
-                else  // invert: the colour beneath turned over, as far as the object covers it
-                    v = (dc * (255 - int(sa)) + (int(da) - dc) * int(sa) + 127) / 255;
-                out |= uint32_t(std::clamp(v, 0, int(da))) << shift;
+                else
+                    v = (dc * (255 - int(sa)) + (255 - dc) * int(sa) + 127) / 255;
+                out |= uint32_t(std::clamp(v, 0, outA)) << shift;
             }
             to[x + dx] = out;
         }

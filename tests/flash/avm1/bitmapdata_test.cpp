@@ -163,3 +163,47 @@ TEST_F(BitmapDataTest, CopyPixelsOntoItselfReadsWhatWasThere) {
     for (int x = 0; x < 3; ++x) TraceCall(a, "b", "getPixel", {double(x), 0.0});
     EXPECT_EQ(Run(a), (std::vector<std::string>{"7", "7", "0"}));
 }
+
+TEST_F(BitmapDataTest, RectangleIsMadeByTheRectangleClassOfTheMoment) {
+    struct Case {
+        const char* name;
+        void (*replace)(A& a);
+        const char* traced;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"the class as installed", [](A&) {}, "(x=0, y=0, w=3, h=2)"},
+             {"replaced by Point",
+              [](A& a) {
+                  a.Push({"flash"}).Action(Op::GetVariable).Push({"geom"}).Action(Op::GetMember);
+                  a.Push({"Rectangle"});
+                  PushClass(a, "geom", "Point");
+                  a.Action(Op::SetMember);
+              },
+              "(x=0, y=0)"},
+             {"replaced by a number",
+              [](A& a) {
+                  a.Push({"flash"}).Action(Op::GetVariable).Push({"geom"}).Action(Op::GetMember);
+                  a.Push({"Rectangle", 42.0}).Action(Op::SetMember);
+              },
+              "-1"},
+         }) {
+        A a;
+        Make(a, "b", "display", "BitmapData", {3.0, 2.0});
+        c.replace(a);
+        TraceMember(a, "b", "rectangle");
+        EXPECT_EQ(RunOne(a), c.traced) << c.name;
+    }
+}
+
+TEST_F(BitmapDataTest, ThresholdWithoutAPointWorksAtTheOrigin) {
+    A a;
+    Make(a, "b", "display", "BitmapData", {2.0, 1.0, true, 0.0});
+    Make(a, "s", "display", "BitmapData", {2.0, 1.0, true, double(0xFFFFFFFFu)});
+    // b.threshold(s, s.rectangle, undefined, "!=", 0, 0xFF00FF00, 0xFFFFFFFF, true)
+    a.Push({true, double(0xFFFFFFFFu), double(0xFF00FF00u), 0.0, "!=", A::Undefined{}});
+    a.Push({"s"}).Action(Op::GetVariable).Push({"rectangle"}).Action(Op::GetMember);
+    a.Push({"s"}).Action(Op::GetVariable);
+    a.Push({8, "b"}).Action(Op::GetVariable).Push({"threshold"}).Action(Op::CallMethod).Action(Op::Trace);
+    TraceCall(a, "b", "getPixel32", {1.0, 0.0});
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"2", "-16711936"}));
+}

@@ -115,3 +115,20 @@ TEST_F(FiltersTest, CloneCopiesValuesAndKind) {
     a.Action(Op::InstanceOf).Action(Op::Trace);
     EXPECT_EQ(Run(a), (std::vector<std::string>{"7", "8", "true", "true"}));
 }
+
+TEST_F(FiltersTest, ConvolutionGivenItsColourButNoAlphaIsOpaque) {
+    struct Case {
+        std::vector<A::PushValue> args;  // matrixX, matrixY, matrix, divisor, bias, preserveAlpha, clamp, ...
+        const char* alpha;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{3.0, 3.0, A::Null{}, 9.0, 0.0, true, true}, "0"},
+             {{3.0, 3.0, A::Null{}, 9.0, 0.0, true, true, 128.0}, "1"},
+             {{3.0, 3.0, A::Null{}, 9.0, 0.0, true, true, 128.0, 0.5}, "0.5"},
+         }) {
+        A a;
+        Make(a, "f", "filters", "ConvolutionFilter", c.args);
+        TraceMember(a, "f", "alpha");
+        EXPECT_EQ(RunOne(a), c.alpha) << c.args.size() << " arguments";
+    }
+}

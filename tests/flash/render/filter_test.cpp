@@ -105,6 +105,8 @@ std::vector<FilterCase> Cases() {
     convolution.bias = 255;
     convolution.preserveAlpha = true;
     FilterRecord twoPasses = Blur(10, 2);
+    FilterRecord fullKnockout = With(Bevel(false), false, true);
+    fullKnockout.onTop = true;
     return {
         {.name = "Unfiltered", .filters = {}, .probes = {{30, 50, 255, 0, 0}, {26, 50, 255, 255, 255}}},
         {.name = "BlurSpreadsTheEdge",
@@ -124,6 +126,12 @@ std::vector<FilterCase> Cases() {
          .filters = {Shadow(10, kRight)},
          .probes =
              {{35, 50, 255, 0, 0}, {75, 50, 0, 0, 0}, {85, 50, 255, 255, 255}, {75, 25, 255, 255, 255}}},
+        {.name = "DropShadowMovesFarAtAZoom",
+         .filters = {Shadow(60, kRight)},
+         .probes = {{350, 250, 0, 0, 0}, {300, 250, 255, 255, 255}, {50, 250, 255, 0, 0}},
+         .x = 5,
+         .width = 10,
+         .zoom = 5},
         {.name = "DropShadowDownwards",
          .filters = {Shadow(10, kDown)},
          .probes = {{50, 75, 0, 0, 0}, {75, 50, 255, 255, 255}}},
@@ -155,6 +163,10 @@ std::vector<FilterCase> Cases() {
                     {68, 50, 0, 0, 0, 40},
                     {50, 50, 128, 128, 128},
                     {25, 50, 255, 255, 255}},
+         .colour = {128, 128, 128, 255}},
+        {.name = "FullBevelKnockedOutShadesInsideWithoutTheObject",
+         .filters = {fullKnockout},
+         .probes = {{68, 50, 0, 0, 0, 40}, {50, 50, 255, 255, 255}},
          .colour = {128, 128, 128, 255}},
         {.name = "GradientBevel",
          .filters = {Bevel(true)},

@@ -274,6 +274,25 @@ std::vector<RenderCase> RenderCases() {
         BlendCase("InvertBlend", 10, {200, 100, 50}, {10, 20, 30}, {55, 155, 205}),
         BlendCase("DifferenceBlend", 7, {200, 100, 50}, {50, 150, 25}, {150, 50, 25}),
         BlendCase("UnknownBlendDrawsAsNormal", 15, {200, 100, 50}, {50, 150, 25}, {50, 150, 25}),
+        {.name = "InvertTurnsTheEmptyPartOfItsLayerWhite",
+         .draw =
+             [](SwfBuilder& swf) {
+                 swf.SetBackgroundColor({0, 0, 80});
+                 auto sprite = swf.Sprite();
+                 sprite.Place(DefineRect(swf, 0, 0, 50, 100, {200, 100, 50}), 1);
+                 PlaceObject invert;
+                 invert.depth = 2;
+                 invert.character = DefineRect(swf, 0, 0, 100, 100, {10, 20, 30});
+                 invert.blendMode = 10;
+                 sprite.Place(invert);
+                 sprite.ShowFrame();
+                 PlaceObject layer;
+                 layer.depth = 1;
+                 layer.character = swf.DefineSprite(sprite);
+                 layer.blendMode = 2;
+                 swf.Place(layer);
+             },
+         .probes = {{25, 50, 55, 155, 205}, {75, 50, 255, 255, 255}}},
         {.name = "EraseCutsThroughItsLayer",
          .draw =
              [](SwfBuilder& swf) {
@@ -419,6 +438,14 @@ std::vector<RenderCase> RenderCases() {
                  swf.Place(DefineRect(swf, 40, 40, 20, 20, FillStyle::Bitmap(bitmap, 40, 40)), 1);
              },
          .probes = {{50, 50, 127, 127, 127, 10}}},
+        {.name = "ColourMappedTranslucentBitmapsKeepTheirPremultipliedTable",
+         .draw =
+             [](SwfBuilder& swf) {
+                 uint16_t bitmap = swf.DefineBitsLossless(Picture::Filled(20, 20, {0, 255, 0, 128}), true,
+                                                          LosslessFormat::Colormapped8);
+                 swf.Place(DefineRect(swf, 40, 40, 20, 20, FillStyle::Bitmap(bitmap, 40, 40)), 1);
+             },
+         .probes = {{50, 50, 127, 255, 127, 10}}},
 
         // --- text ---
         {.name = "StaticTextDrawsGlyphsInTheTextColour",
