@@ -39,8 +39,18 @@ void DefineFunction(Activation& a, PayloadReader& in, bool v2) {
     code->constants = a.constants;
     a.pc = bodyEnd;
 
+    // Before version 6 a function sees only its timeline besides its own locals: not the
+    // locals of a function around it, nor with() objects.
     std::vector<Object*> scope = a.scope;
-    scope.insert(scope.end(), a.withStack.begin(), a.withStack.end());
+    if (m.version < 6) {
+        scope.resize(std::min<size_t>(scope.size(), 1));
+    } else {
+        scope.insert(scope.end(), a.withStack.begin(), a.withStack.end());
+    }
+    // The function acts on the clip whose actions define it, also inside a tellTarget:
+    // that clip goes first, below the target's.
+    Object* own = a.m.ClipObject(a.OriginalTarget());
+    if (own && !scope.empty() && scope[0] != own) scope.insert(scope.begin(), own);
     Object* fn = m.NewScriptFunction(std::move(code), std::move(scope));
     const std::string& name = fn->code->name;
     if (name.empty()) {

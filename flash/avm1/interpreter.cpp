@@ -230,9 +230,12 @@ Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>
     super->superThis = a.self;
     super->superHolder = holder ? holder : (a.self ? a.self->proto : nullptr);
 
+    Value thisValue = a.self ? Value(a.self) : Value();
     if (!code.isFunction2) {
+        a.locals->Define("this", thisValue, 0, m.caseSensitive);
         a.locals->Define("arguments", Value(arguments), 0, m.caseSensitive);
-        a.locals->Define("super", Value(super), 0, m.caseSensitive);
+        // super came with version 6.
+        if (m.version >= 6) a.locals->Define("super", Value(super), 0, m.caseSensitive);
         for (size_t i = 0; i < code.params.size(); ++i) {
             a.locals->Define(code.params[i], i < args.size() ? args[i] : Value(), 0, m.caseSensitive);
         }
@@ -244,7 +247,11 @@ Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>
             ++reg;
         };
         uint16_t f = code.flags;
-        if (f & kPreloadThis) preload(a.self ? Value(a.self) : Value());
+        if (f & kPreloadThis) {
+            preload(thisValue);
+        } else if (!(f & kSuppressThis)) {
+            a.locals->Define("this", thisValue, 0, m.caseSensitive);
+        }
         if (f & kPreloadArguments) {
             preload(Value(arguments));
         } else if (!(f & kSuppressArguments)) {
