@@ -183,7 +183,15 @@ DisplayHandle* ClipAtDotPath(Machine& m, const std::string& dotPath) {
 }
 
 Value GetVariable(Activation& a, const std::string& path) {
-    if (!IsPath(path)) return LookupVariable(a, path);
+    if (!IsPath(path)) {
+        // Version 4 knows no this, _root, _levelN or _global by name outside paths:
+        // they are variables like others there.
+        if (a.m.version < 5) {
+            Object* holder = ScopeHolding(a, path);
+            return holder ? a.m.Get(holder, path) : Value();
+        }
+        return LookupVariable(a, path);
+    }
     std::string target, var;
     if (path.find(':') == std::string::npos && path.find('.') == std::string::npos) {
         // A slash path without a variable names a clip.
