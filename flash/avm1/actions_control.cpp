@@ -47,10 +47,9 @@ void DefineFunction(Activation& a, PayloadReader& in, bool v2) {
     } else {
         scope.insert(scope.end(), a.withStack.begin(), a.withStack.end());
     }
-    // The function acts on the clip whose actions define it, also inside a tellTarget:
-    // that clip goes first, below the target's.
-    Object* own = a.m.ClipObject(a.OriginalTarget());
-    if (own && !scope.empty() && scope[0] != own) scope.insert(scope.begin(), own);
+    // The function belongs to the clip whose actions define it, also inside a
+    // tellTarget: its timeline scope is that clip's, not the target's.
+    if (Object* own = m.ClipObject(a.OriginalTarget()); own && !scope.empty()) scope[0] = own;
     Object* fn = m.NewScriptFunction(std::move(code), std::move(scope));
     const std::string& name = fn->code->name;
     if (name.empty()) {

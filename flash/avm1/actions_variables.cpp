@@ -89,6 +89,13 @@ bool SplitPath(const std::string& path, std::string& target, std::string& var) {
     return true;
 }
 
+// In a path a clip's child comes before a property of the same name.
+Object* PathChild(Machine& m, Object* from, const std::string& name) {
+    DisplayHandle* clip = m.ClipOf(from);
+    DisplayHandle* child = clip ? clip->ChildByName(name, m.caseSensitive) : nullptr;
+    return child ? m.ObjectForClip(*child) : nullptr;
+}
+
 }  // namespace
 
 Value LookupVariable(Activation& a, const std::string& name, Object** holder) {
@@ -151,7 +158,11 @@ Value ResolveTargetValue(Activation& a, const std::string& path) {
             if (!base) return {};
             cur = Value(m.ClipObject(base->Parent()));
         } else if (first) {
-            cur = LookupVariable(a, seg);
+            Object* holder = nullptr;
+            cur = LookupVariable(a, seg, &holder);
+            if (Object* child = PathChild(m, holder, seg)) cur = Value(child);
+        } else if (Object* child = cur.IsObject() ? PathChild(m, cur.AsObject(), seg) : nullptr) {
+            cur = Value(child);
         } else {
             cur = m.GetMember(cur, seg);
         }
@@ -208,7 +219,10 @@ Value GetVariable(Activation& a, const std::string& path) {
 void SetVariable(Activation& a, const std::string& path, Value v) {
     Machine& m = a.m;
     std::string target, var;
-    if (IsPath(path) && SplitPath(path, target, var)) {
+    // A slash path without a variable names a clip, so it is no place to write to: the
+    // whole text is the variable's name.
+    bool slashesOnly = path.find_first_of(":.") == std::string::npos;
+    if (IsPath(path) && !slashesOnly && SplitPath(path, target, var)) {
         if (Object* o = ResolveTarget(a, target)) m.Set(o, var, std::move(v));
         return;
     }
@@ -247,6 +261,12 @@ void SetTargetPath(Activation& a, const Value& target) {
     // object's toString is called). "" goes back to the block's own clip.
     DisplayHandle* named = target.IsObject() ? m.ClipOf(target) : nullptr;
     std::string path = named ? named->DotPath() : m.ToString(target);
+    // Paths are relative to the block's own clip, not to an earlier tellTarget's.
+    if (DisplayHandle* own = a.OriginalTarget()) {
+        a.target = own->Ref();
+        a.targetLost = false;
+        if (!a.scope.empty()) a.scope[0] = m.ObjectForClip(*own);
+    }
     DisplayHandle* clip = path.empty() ? a.OriginalTarget() : ResolveClip(a, Value(path));
     // An unknown target sends the actions, and its variables, to the root; the target
     // itself reads as undefined.

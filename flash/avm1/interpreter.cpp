@@ -207,7 +207,9 @@ Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>
     for (Object* s : fn->scope) {
         if ((base = m.ClipOf(s))) break;
     }
-    // A function whose defining clip was removed runs on its this clip, or on the root.
+    // Before version 6 a method of a clip acts on that clip; a function whose defining
+    // clip was removed runs on its this clip too, or on the root.
+    if (DisplayHandle* selfClip = m.version < 6 ? m.ClipOf(self) : nullptr) base = selfClip;
     if (!base) base = m.ClipOf(self);
     if (!base) base = m.host.Level(0);
     a.target = a.originalTarget = base ? base->Ref() : ClipRef();
