@@ -124,7 +124,9 @@ Value LookupVariable(Activation& a, const std::string& name, Object** holder) {
 }
 
 // Follows a path segment by segment; the result may be a primitive (for "s.length").
-Value ResolveTargetValue(Activation& a, const std::string& path) {
+// fromTimeline: the first name is looked up on the current target alone (a slash path
+// naming a clip), not through the scope chain.
+Value ResolveTargetValue(Activation& a, const std::string& path, bool fromTimeline = false) {
     Machine& m = a.m;
     if (path.empty()) return a.targetLost ? Value() : Value(a.TargetObject());
     Value cur;
@@ -157,6 +159,14 @@ Value ResolveTargetValue(Activation& a, const std::string& path) {
             DisplayHandle* base = first ? a.Target() : m.ClipOf(cur);
             if (!base) return {};
             cur = Value(m.ClipObject(base->Parent()));
+        } else if (first && fromTimeline) {
+            bool special;
+            cur = SpecialName(a, seg, &special);
+            if (!special) {
+                Object* timeline = a.targetLost ? nullptr : a.TargetObject();
+                Object* child = PathChild(m, timeline, seg);
+                cur = child ? Value(child) : timeline ? m.GetMember(Value(timeline), seg) : Value();
+            }
         } else if (first) {
             Object* holder = nullptr;
             cur = LookupVariable(a, seg, &holder);
@@ -198,16 +208,20 @@ Value GetVariable(Activation& a, const std::string& path) {
         // Version 4 knows no this, _root, _levelN or _global by name outside paths:
         // they are variables like others there.
         if (a.m.version < 5) {
-            Object* holder = ScopeHolding(a, path);
-            return holder ? a.m.Get(holder, path) : Value();
+            for (auto it = a.scope.rbegin(); it != a.scope.rend(); ++it) {
+                if (a.m.FindVisible(*it, path)) return a.m.Get(*it, path);
+            }
+            bool special;
+            SpecialName(a, path, &special);
+            if (special || SameName(a.m, path, "_parent")) return {};
         }
         return LookupVariable(a, path);
     }
     std::string target, var;
     if (path.find(':') == std::string::npos && path.find('.') == std::string::npos) {
         // A slash path without a variable names a clip.
-        if (Object* o = ResolveTarget(a, path)) return Value(o);
-        return {};
+        Value clip = ResolveTargetValue(a, path, true);
+        return clip.IsObject() ? clip : Value();
     }
     if (!SplitPath(path, target, var)) return ResolveTargetValue(a, path);
     Value o = ResolveTargetValue(a, target);
