@@ -8,8 +8,8 @@ namespace flash::avm1 {
 
 namespace {
 
-// Version 4 movies push numbers 1 and 0 where later ones push booleans.
-Value Truth(Machine& m, bool b) { return m.version < 5 ? Value(b ? 1 : 0) : Value::Bool(b); }
+// Every version pushes booleans (version 4 prints them as 1 and 0).
+Value Truth(Machine&, bool b) { return Value::Bool(b); }
 
 bool StrictEquals(const Value& l, const Value& r) {
     if (l.Type() != r.Type()) return false;

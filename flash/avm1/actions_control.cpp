@@ -39,8 +39,17 @@ void DefineFunction(Activation& a, PayloadReader& in, bool v2) {
     code->constants = a.constants;
     a.pc = bodyEnd;
 
+    // Before version 6 a function sees only its timeline besides its own locals: not the
+    // locals of a function around it, nor with() objects.
     std::vector<Object*> scope = a.scope;
-    scope.insert(scope.end(), a.withStack.begin(), a.withStack.end());
+    if (m.version < 6) {
+        scope.resize(std::min<size_t>(scope.size(), 1));
+    } else {
+        scope.insert(scope.end(), a.withStack.begin(), a.withStack.end());
+    }
+    // The function belongs to the clip whose actions define it, also inside a
+    // tellTarget: its timeline scope is that clip's, not the target's.
+    if (Object* own = m.ClipObject(a.OriginalTarget()); own && !scope.empty()) scope[0] = own;
     Object* fn = m.NewScriptFunction(std::move(code), std::move(scope));
     const std::string& name = fn->code->name;
     if (name.empty()) {

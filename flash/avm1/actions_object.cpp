@@ -38,9 +38,14 @@ void CallFunction(Activation& a) {
     Machine& m = a.m;
     std::string name = m.ToString(a.Pop());
     std::vector<Value> args = a.PopArgs(a.PopCount());
-    Value fn = GetVariable(a, name);
-    // A plain function call has the timeline's clip as this.
-    Object* self = fn.IsObject() && fn.AsObject()->kind == ObjectKind::Super ? nullptr : a.TargetObject();
+    Object* scope = nullptr;
+    Value fn = name.find_first_of(":/.") == std::string::npos ? LookupVariable(a, name, &scope)
+                                                              : GetVariable(a, name);
+    // The function's this is the scope object it was found in (a with() object, a
+    // function's activation, the timeline's clip); the timeline's clip for functions of
+    // _global and for paths.
+    if (!scope || scope == m.global) scope = a.TargetObject();
+    Object* self = fn.IsObject() && fn.AsObject()->kind == ObjectKind::Super ? nullptr : scope;
     a.Push(m.Call(fn, self, std::move(args)));
 }
 
@@ -120,7 +125,10 @@ void ObjectAction(Activation& a, Op op) {
         Value v = a.Pop();
         Value name = a.Pop();
         Value target = a.Pop();
-        if (Object* o = target.AsObject()) m.Set(o, m.ToString(name), std::move(v));
+        Object* o = target.AsObject();
+        if (!o) break;
+        std::string key = m.ToString(name);
+        if (!key.empty()) m.Set(o, key, std::move(v));  // a property has a name
         break;
     }
     case Op::NewObject: NewObject(a); break;

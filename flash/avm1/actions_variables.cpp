@@ -8,6 +8,9 @@ namespace flash::avm1 {
 
 namespace {
 
+// The longest name of one step of a target path.
+constexpr size_t kMaxPathSegment = 127;
+
 // "_level3" -> 3; -1 for anything else.
 int LevelNumber(const std::string& name) {
     if (name.size() < 7 || !StartsWithIgnoringAsciiCase(name, "_level")) return -1;
@@ -27,7 +30,12 @@ bool SameName(Machine& m, const std::string& a, const char* b) {
 Value SpecialName(Activation& a, const std::string& name, bool* found) {
     *found = true;
     Machine& m = a.m;
-    if (SameName(m, name, "this")) return a.self ? Value(a.self) : Value();
+    if (SameName(m, name, "this")) {
+        // A function keeps its this as a local variable unless it preloads it into a
+        // register; then the name finds the function's clip, before version 6 nothing.
+        if (a.locals) return m.version >= 6 ? Value(a.TargetObject()) : Value();
+        return a.self ? Value(a.self) : Value();
+    }
     if (SameName(m, name, "_global")) return Value(m.global);
     if (SameName(m, name, "_root")) return Value(m.ClipObject(m.RootOf(a.Target())));
     int level = LevelNumber(name);
@@ -51,6 +59,21 @@ Object* ScopeHolding(Activation& a, const std::string& name) {
     return nullptr;
 }
 
+// Whether an assignment to a plain name stops at this scope object: the object has the
+// name itself (a property, a clip's display property or child), or a prototype has it
+// as a property with a setter. A plain value only a prototype has is shadowed further
+// out instead.
+bool HoldsForWrite(Machine& m, Object* o, const std::string& name) {
+    if (!m.Has(o, name)) return false;
+    o = m.Follow(o);
+    if (!o || m.FindVisible(o, name)) return true;
+    Object* p = o->proto;
+    for (int depth = 0; p && depth < kMaxPrototypeChain; ++depth, p = p->proto) {
+        if (Property* found = m.FindVisible(p, name)) return found->getter || found->setter;
+    }
+    return true;  // not from a prototype: the object's own kind has it
+}
+
 bool IsPath(const std::string& name) { return name.find_first_of(":/.") != std::string::npos; }
 
 // Splits "target:var", "target.var" or "target/var" at the last separator.
@@ -66,24 +89,46 @@ bool SplitPath(const std::string& path, std::string& target, std::string& var) {
     return true;
 }
 
+// In a path a clip's child comes before a property of the same name.
+Object* PathChild(Machine& m, Object* from, const std::string& name) {
+    DisplayHandle* clip = m.ClipOf(from);
+    DisplayHandle* child = clip ? clip->ChildByName(name, m.caseSensitive) : nullptr;
+    return child ? m.ObjectForClip(*child) : nullptr;
+}
+
 }  // namespace
 
-Value LookupVariable(Activation& a, const std::string& name) {
+Value LookupVariable(Activation& a, const std::string& name, Object** holder) {
+    if (holder) *holder = nullptr;
     // A function's own locals (a parameter named "this", say) come before the special names.
     if (a.locals && a.withStack.empty()) {
-        if (Property* p = a.locals->FindOwn(name, a.m.caseSensitive); p && !p->getter) return p->value;
+        if (Property* p = a.locals->FindOwn(name, a.m.caseSensitive); p && !p->getter) {
+            if (holder) *holder = a.locals;
+            return p->value;
+        }
+    }
+    // "this" is a variable like others that scripts may assign; the special value is
+    // what it is when no scope has one.
+    Object* scope = nullptr;
+    bool isThis = SameName(a.m, name, "this");
+    if (isThis && (scope = ScopeHolding(a, name))) {
+        if (holder) *holder = scope;
+        return a.m.Get(scope, name);
     }
     bool special;
     Value v = SpecialName(a, name, &special);
     if (special) return v;
-    Object* holder = ScopeHolding(a, name);
-    return holder ? a.m.Get(holder, name) : Value();
+    scope = ScopeHolding(a, name);
+    if (holder) *holder = scope;
+    return scope ? a.m.Get(scope, name) : Value();
 }
 
 // Follows a path segment by segment; the result may be a primitive (for "s.length").
-Value ResolveTargetValue(Activation& a, const std::string& path) {
+// fromTimeline: the first name is looked up on the current target alone (a slash path
+// naming a clip), not through the scope chain.
+Value ResolveTargetValue(Activation& a, const std::string& path, bool fromTimeline = false) {
     Machine& m = a.m;
-    if (path.empty()) return Value(a.TargetObject());
+    if (path.empty()) return a.targetLost ? Value() : Value(a.TargetObject());
     Value cur;
     bool first = true;
     size_t i = 0;
@@ -94,23 +139,40 @@ Value ResolveTargetValue(Activation& a, const std::string& path) {
     }
     while (i < path.size()) {
         std::string seg;
+        bool cut = false;
         if (path.compare(i, 2, "..") == 0) {
             seg = "..";
             i += 2;
         } else {
             size_t end = path.find_first_of("/.:", i);
             if (end == std::string::npos) end = path.size();
+            // A name in a path holds at most kMaxPathSegment bytes; what is longer
+            // goes on as the next name.
+            cut = end - i > kMaxPathSegment;
+            if (cut) end = i + kMaxPathSegment;
             seg = path.substr(i, end - i);
             i = end;
         }
-        if (i < path.size() && (path[i] == '/' || path[i] == '.' || path[i] == ':')) ++i;
+        if (!cut && i < path.size() && (path[i] == '/' || path[i] == '.' || path[i] == ':')) ++i;
         if (seg.empty()) continue;
         if (seg == "..") {
             DisplayHandle* base = first ? a.Target() : m.ClipOf(cur);
             if (!base) return {};
             cur = Value(m.ClipObject(base->Parent()));
+        } else if (first && fromTimeline) {
+            bool special;
+            cur = SpecialName(a, seg, &special);
+            if (!special) {
+                Object* timeline = a.targetLost ? nullptr : a.TargetObject();
+                Object* child = PathChild(m, timeline, seg);
+                cur = child ? Value(child) : timeline ? m.GetMember(Value(timeline), seg) : Value();
+            }
         } else if (first) {
-            cur = LookupVariable(a, seg);
+            Object* holder = nullptr;
+            cur = LookupVariable(a, seg, &holder);
+            if (Object* child = PathChild(m, holder, seg)) cur = Value(child);
+        } else if (Object* child = cur.IsObject() ? PathChild(m, cur.AsObject(), seg) : nullptr) {
+            cur = Value(child);
         } else {
             cur = m.GetMember(cur, seg);
         }
@@ -142,12 +204,24 @@ DisplayHandle* ClipAtDotPath(Machine& m, const std::string& dotPath) {
 }
 
 Value GetVariable(Activation& a, const std::string& path) {
-    if (!IsPath(path)) return LookupVariable(a, path);
+    if (!IsPath(path)) {
+        // Version 4 knows no this, _root, _levelN or _global by name outside paths:
+        // they are variables like others there.
+        if (a.m.version < 5) {
+            for (auto it = a.scope.rbegin(); it != a.scope.rend(); ++it) {
+                if (a.m.FindVisible(*it, path)) return a.m.Get(*it, path);
+            }
+            bool special;
+            SpecialName(a, path, &special);
+            if (special || SameName(a.m, path, "_parent")) return {};
+        }
+        return LookupVariable(a, path);
+    }
     std::string target, var;
     if (path.find(':') == std::string::npos && path.find('.') == std::string::npos) {
         // A slash path without a variable names a clip.
-        if (Object* o = ResolveTarget(a, path)) return Value(o);
-        return {};
+        Value clip = ResolveTargetValue(a, path, true);
+        return clip.IsObject() ? clip : Value();
     }
     if (!SplitPath(path, target, var)) return ResolveTargetValue(a, path);
     Value o = ResolveTargetValue(a, target);
@@ -159,18 +233,21 @@ Value GetVariable(Activation& a, const std::string& path) {
 void SetVariable(Activation& a, const std::string& path, Value v) {
     Machine& m = a.m;
     std::string target, var;
-    if (IsPath(path) && SplitPath(path, target, var)) {
+    // A slash path without a variable names a clip, so it is no place to write to: the
+    // whole text is the variable's name.
+    bool slashesOnly = path.find_first_of(":.") == std::string::npos;
+    if (IsPath(path) && !slashesOnly && SplitPath(path, target, var)) {
         if (Object* o = ResolveTarget(a, target)) m.Set(o, var, std::move(v));
         return;
     }
     for (auto it = a.withStack.rbegin(); it != a.withStack.rend(); ++it) {
-        if (m.Has(*it, path)) {
+        if (HoldsForWrite(m, *it, path)) {
             m.Set(*it, path, std::move(v));
             return;
         }
     }
     for (size_t i = a.scope.size(); i-- > 1;) {
-        if (m.Has(a.scope[i], path)) {
+        if (HoldsForWrite(m, a.scope[i], path)) {
             m.Set(a.scope[i], path, std::move(v));
             return;
         }
@@ -183,21 +260,34 @@ void SetVariable(Activation& a, const std::string& path, Value v) {
 namespace {
 
 void DefineLocal(Activation& a, const std::string& name, Value v) {
-    Object* o = a.locals ? a.locals : (a.scope.empty() ? a.TargetObject() : a.scope[0]);
-    a.m.Set(o, name, std::move(v));
+    // Outside a function there is no local scope: the name is assigned as by
+    // SetVariable, to a with() object that has it, else to the timeline.
+    if (!a.locals) {
+        SetVariable(a, name, std::move(v));
+        return;
+    }
+    a.m.Set(a.locals, name, std::move(v));
 }
 
 void SetTargetPath(Activation& a, const Value& target) {
-    DisplayHandle* clip = nullptr;
-    if (target.IsString() && target.AsString().empty()) {
-        clip = a.OriginalTarget();
-    } else {
-        clip = ResolveClip(a, target);
+    Machine& m = a.m;
+    // The target is named by a path: a clip's own, or the text of any other value (an
+    // object's toString is called). "" goes back to the block's own clip.
+    DisplayHandle* named = target.IsObject() ? m.ClipOf(target) : nullptr;
+    std::string path = named ? named->DotPath() : m.ToString(target);
+    // Paths are relative to the block's own clip, not to an earlier tellTarget's.
+    if (DisplayHandle* own = a.OriginalTarget()) {
+        a.target = own->Ref();
+        a.targetLost = false;
+        if (!a.scope.empty()) a.scope[0] = m.ObjectForClip(*own);
     }
-    // An unknown target sends the actions to the root of the block's own movie.
-    if (!clip) clip = a.m.RootOf(a.OriginalTarget());
+    DisplayHandle* clip = path.empty() ? a.OriginalTarget() : ResolveClip(a, Value(path));
+    // An unknown target sends the actions, and its variables, to the root; the target
+    // itself reads as undefined.
+    a.targetLost = !clip;
+    if (!clip) clip = m.RootOf(a.OriginalTarget());
     a.target = clip ? clip->Ref() : ClipRef();
-    if (!a.scope.empty() && clip) a.scope[0] = a.m.ObjectForClip(*clip);
+    if (!a.scope.empty() && clip) a.scope[0] = m.ObjectForClip(*clip);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ struct Activation {
     Object* locals = nullptr;        // a function's activation object
     Object* self = nullptr;          // this
     ClipRef target;                  // current target (tellTarget)
+    bool targetLost = false;         // tellTarget named no clip: target is the root meanwhile
     ClipRef originalTarget;          // the clip the block belongs to
     std::shared_ptr<const ConstantList> constants = std::make_shared<ConstantList>();
     bool returned = false;
@@ -139,7 +140,9 @@ void ControlAction(Activation& a, Op op, PayloadReader& in);
 void TimelineAction(Activation& a, Op op, PayloadReader& in);
 
 // Variables and paths (actions_variables.cpp).
-Value LookupVariable(Activation& a, const std::string& name);
+// holder, when given, is set to the scope object the name was found in (null for the
+// special names and for names found nowhere).
+Value LookupVariable(Activation& a, const std::string& name, Object** holder = nullptr);
 Value GetVariable(Activation& a, const std::string& path);
 void SetVariable(Activation& a, const std::string& path, Value v);
 // An object named by a target path, dot path or variable; null when there is none.

@@ -207,7 +207,9 @@ Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>
     for (Object* s : fn->scope) {
         if ((base = m.ClipOf(s))) break;
     }
-    // A function whose defining clip was removed runs on its this clip, or on the root.
+    // Before version 6 a method of a clip acts on that clip; a function whose defining
+    // clip was removed runs on its this clip too, or on the root.
+    if (DisplayHandle* selfClip = m.version < 6 ? m.ClipOf(self) : nullptr) base = selfClip;
     if (!base) base = m.ClipOf(self);
     if (!base) base = m.host.Level(0);
     a.target = a.originalTarget = base ? base->Ref() : ClipRef();
@@ -230,9 +232,12 @@ Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>
     super->superThis = a.self;
     super->superHolder = holder ? holder : (a.self ? a.self->proto : nullptr);
 
+    Value thisValue = a.self ? Value(a.self) : Value();
     if (!code.isFunction2) {
+        a.locals->Define("this", thisValue, 0, m.caseSensitive);
         a.locals->Define("arguments", Value(arguments), 0, m.caseSensitive);
-        a.locals->Define("super", Value(super), 0, m.caseSensitive);
+        // super came with version 6.
+        if (m.version >= 6) a.locals->Define("super", Value(super), 0, m.caseSensitive);
         for (size_t i = 0; i < code.params.size(); ++i) {
             a.locals->Define(code.params[i], i < args.size() ? args[i] : Value(), 0, m.caseSensitive);
         }
@@ -244,7 +249,11 @@ Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>
             ++reg;
         };
         uint16_t f = code.flags;
-        if (f & kPreloadThis) preload(a.self ? Value(a.self) : Value());
+        if (f & kPreloadThis) {
+            preload(thisValue);
+        } else if (!(f & kSuppressThis)) {
+            a.locals->Define("this", thisValue, 0, m.caseSensitive);
+        }
         if (f & kPreloadArguments) {
             preload(Value(arguments));
         } else if (!(f & kSuppressArguments)) {

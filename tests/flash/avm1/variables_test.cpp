@@ -119,3 +119,148 @@ TEST_F(VariablesTest, TargetPathAndClipsAsValues) {
     a.Push({"a.b"}).Action(Op::GetVariable).Push({"_target"}).Action(Op::GetMember).Action(Op::Trace);
     EXPECT_EQ(Run(a), (std::vector<std::string>{"_level0.a.b", "_level0.a.b", "movieclip", "/a/b"}));
 }
+
+// A function called by name gets the scope object that held the name as this: an
+// enclosing function's activation, a with() object (a primitive one is boxed), or the
+// timeline's clip.
+TEST_F(VariablesTest, CalledFunctionsHaveTheScopeThatHeldThemAsThis) {
+    A show;
+    show.Push({"this"}).Action(Op::GetVariable).Push({"x"}).Action(Op::GetMember).Action(Op::Trace);
+    A outer;
+    outer.Push({"x", 3}).Action(Op::DefineLocal);
+    outer.Push({"inner"}).DefineFunction("", {}, show).Action(Op::DefineLocal);
+    outer.Push({0, "inner"}).Action(Op::CallFunction).Action(Op::Pop);
+    A a;
+    a.Push({"x", 1}).Action(Op::SetVariable);
+    a.DefineFunction("outer", {}, outer).Push({0, "outer"}).Action(Op::CallFunction).Action(Op::Pop);
+    a.DefineFunction("atTop", {}, show).Push({0, "atTop"}).Action(Op::CallFunction).Action(Op::Pop);
+    A inWith;
+    inWith.Push({"i", 1, "indexOf"}).Action(Op::CallFunction).Action(Op::Trace);
+    a.Push({"hi"}).With(inWith);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"3", "1", "1"}));
+}
+
+// "this" is a variable: assignable in a function and at the top level, where a timeline
+// variable of that name hides the clip.
+TEST_F(VariablesTest, ThisIsAnAssignableVariable) {
+    A body;
+    body.Push({"this", 1234})
+        .Action(Op::SetVariable)
+        .Push({"this"})
+        .Action(Op::GetVariable)
+        .Action(Op::Trace);
+    A a;
+    a.Push({"this"}).Action(Op::GetVariable).Action(Op::Trace);
+    a.DefineFunction("f", {}, body).Push({0, "f"}).Action(Op::CallFunction).Action(Op::Pop);
+    a.Push({"this"}).Action(Op::GetVariable).Action(Op::Trace);
+    a.Push({"this", "test"}).Action(Op::SetVariable).Push({"this"}).Action(Op::GetVariable).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"_level0", "1234", "_level0", "test"}));
+}
+
+// A DefineFunction2 that preloads this leaves the name to the scope chain, where it
+// is the function's clip from version 6 and undefined before; super exists from 6.
+TEST_F(VariablesTest, NamesAFunctionDoesNotDefineDependOnVersion) {
+    struct Case {
+        int version;
+        std::vector<std::string> expected;
+    };
+    for (const Case& c :
+         std::vector<Case>{{5, {"undefined", "undefined"}}, {6, {"_level0", "[type Function]"}}}) {
+        SetVersion(c.version);
+        A preloaded;
+        preloaded.Push({"this"}).Action(Op::GetVariable).Action(Op::Trace);
+        A plain;
+        plain.Push({"super"}).Action(Op::GetVariable).Action(Op::Trace);
+        A a;
+        a.Push({"o", 0, "Object"}).Action(Op::NewObject).Action(Op::SetVariable);
+        a.DefineFunction2("f", 2, swfbuild::kPreloadThis, {}, preloaded);
+        a.Push({"o"}).Action(Op::GetVariable).Push({"f", "f"}).Action(Op::GetVariable).Action(Op::SetMember);
+        a.Push({0, "o"}).Action(Op::GetVariable).Push({"f"}).Action(Op::CallMethod).Action(Op::Pop);
+        // g called as a value, without a this
+        a.DefineFunction("g", {}, plain);
+        a.Push({0, "g"})
+            .Action(Op::GetVariable)
+            .Push({A::Undefined{}})
+            .Action(Op::CallMethod)
+            .Action(Op::Pop);
+        EXPECT_EQ(Run(a), c.expected) << c.version;
+    }
+}
+
+// Version 5 functions see their timeline and their own locals only; from version 6 they
+// also keep the locals of the function that made them.
+TEST_F(VariablesTest, ClosuresBeginWithVersion6) {
+    for (int version : {5, 6}) {
+        SetVersion(version);
+        A inner;
+        inner.Push({"n"}).Action(Op::GetVariable).Action(Op::Trace);
+        A make;
+        make.Push({"n", "kept"}).Action(Op::DefineLocal).DefineFunction("", {}, inner).Action(Op::Return);
+        A a;
+        a.DefineFunction("make", {}, make);
+        a.Push({0, 0, "make"})
+            .Action(Op::CallFunction)
+            .Push({A::Undefined{}})
+            .Action(Op::CallMethod)
+            .Action(Op::Pop);
+        EXPECT_EQ(RunOne(a), version == 5 ? "undefined" : "kept") << version;
+    }
+}
+
+// Assignments outside functions: DefineLocal assigns like SetVariable, and a with()
+// object takes a name it has itself but not one only its prototype has.
+TEST_F(VariablesTest, AssignmentsInsideWithStopAtObjectsThatHaveTheName) {
+    A a;
+    a.Push({"proto", "inherited", 1, 1}).Action(Op::InitObject).Action(Op::SetVariable);
+    a.Push({"o", "own", 2, 1}).Action(Op::InitObject).Action(Op::SetVariable);
+    a.Push({"o"})
+        .Action(Op::GetVariable)
+        .Push({"__proto__", "proto"})
+        .Action(Op::GetVariable)
+        .Action(Op::SetMember);
+    A body;
+    body.Push({"own", 20}).Action(Op::DefineLocal).Push({"inherited", 10}).Action(Op::SetVariable);
+    body.Push({"fresh", 30}).Action(Op::DefineLocal);
+    a.Push({"o"}).Action(Op::GetVariable).With(body);
+    for (const char* name : {"o.own", "own", "proto.inherited", "inherited", "o.fresh", "fresh"}) {
+        a.Push({name}).Action(Op::GetVariable).Action(Op::Trace);
+    }
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"20", "undefined", "1", "10", "undefined", "30"}));
+}
+
+// SetTarget2 names its target by a clip's path or any other value's text, asking an
+// object's toString; an unknown target acts on the root and reads as undefined.
+TEST_F(VariablesTest, SetTarget2TakesAnyValueAsPath) {
+    SetOn(clipA, "n", "a's");
+    SetOn(&root, "n", "root's");
+    A toString;
+    toString.Push({"/a"}).Action(Op::Return);
+    A a;
+    a.Push({"o", 0, "Object"}).Action(Op::NewObject).Action(Op::SetVariable);
+    a.Push({"o"})
+        .Action(Op::GetVariable)
+        .Push({"toString"})
+        .DefineFunction("", {}, toString)
+        .Action(Op::SetMember);
+    a.Push({"o"}).Action(Op::GetVariable).Action(Op::SetTarget2);
+    a.Push({"n"}).Action(Op::GetVariable).Action(Op::Trace).SetTarget("");
+    a.Push({"_root.a.b"}).Action(Op::GetVariable).Action(Op::SetTarget2);
+    a.Push({"", 13}).Action(Op::GetProperty).Action(Op::Trace).SetTarget("");  // _name
+    a.Push({"nowhere"}).Action(Op::SetTarget2);
+    a.Push({"n"}).Action(Op::GetVariable).Action(Op::Trace);
+    a.Push({"", 13}).Action(Op::GetProperty).Action(Op::Trace).SetTarget("");
+    EXPECT_EQ(Run(a, clipB), (std::vector<std::string>{"a's", "b", "root's", "undefined"}));
+}
+
+// A name in a target path is at most 127 bytes; the rest of a longer one is the next
+// name.
+TEST_F(VariablesTest, LongNamesInPathsAreCut) {
+    std::string name127(127, 'n');
+    FakeClip& inner = root.AddChild(name127).AddChild("t");
+    SetOn(&inner, "v", "found");
+    A a;
+    for (const std::string path : {"/" + name127 + "/t:v", "/" + name127 + "t:v", "/" + name127 + "x/t:v"}) {
+        a.Push({path}).Action(Op::GetVariable).Action(Op::Trace);
+    }
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"found", "found", "undefined"}));
+}
