@@ -76,6 +76,7 @@ bool CPlayerDialog::OnControlNotification(int id, ControlNotification) {
 }
 
 bool CPlayerDialog::OnInitDialog() {
+    ChooseSeeThrough();
     CApplyUpdateDialog::OnInitDialog();
     AddSystemMenu();
     LoadPlugins();

@@ -168,6 +168,7 @@ private:
     void SuspendScreenSaver();
     void RestoreScreenSaver();
     void RunSplash();
+    void ChooseSeeThrough();
     void CreateLayeredView();
     bool MovieInLayeredView() const;
     void SetUpOverlay();
@@ -215,6 +216,7 @@ private:
     QSystemTrayIcon* trayIcon_ = nullptr;
     std::unique_ptr<CLayeredView> layeredView_;
     std::function<bool()> desktopComposites_ = DesktopCompositesWindows;
+    bool seeThrough_ = false;
     std::string musicPath_;
     CShockwaveFlash* flash_ = nullptr;
     player::CPluginHost plugins_;

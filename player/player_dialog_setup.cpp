@@ -96,16 +96,22 @@ void CPlayerDialog::RunSplash() {
     splash.exec();
 }
 
-// The popup lies over the window's place from the geometry step. Where the desktop
-// composites windows, the popup is see-through and this window lets the desktop through
-// as well, so that only the movie's objects show; elsewhere it is the black popup over
-// the hidden movie.
+// In the transparent window mode on a desktop that composites windows, this window lets
+// the desktop through, so that only the movie's objects show. A window's visual is fixed
+// when it is created, and that happens early (plug-ins are given the window's id), so
+// the choice is made before anything else.
+void CPlayerDialog::ChooseSeeThrough() {
+    seeThrough_ = static_cast<WindowMode>(settings_.Options().windowMode) == WindowMode::Transparent &&
+                  desktopComposites_ && desktopComposites_();
+    if (seeThrough_) setAttribute(Qt::WA_TranslucentBackground);
+}
+
+// The popup lies over the window's place from the geometry step: see-through where this
+// window is, else the black popup over the hidden movie.
 void CPlayerDialog::CreateLayeredView() {
-    const bool seeThrough = desktopComposites_ && desktopComposites_();
-    if (seeThrough) setAttribute(Qt::WA_TranslucentBackground);
     layeredView_ = std::make_unique<CLayeredView>();
     layeredView_->CreateLayered(QRect(placement_.x, placement_.y, placement_.width, placement_.height), this,
-                                seeThrough ? LayeredLook::SeeThrough : LayeredLook::Black);
+                                seeThrough_ ? LayeredLook::SeeThrough : LayeredLook::Black);
 }
 
 // A see-through popup carries the movie, drawn on a transparent stage.
