@@ -112,6 +112,7 @@ void MovieEngine::Start(std::unique_ptr<MovieDefinition> movie, const std::strin
     root_->SetStopAtEnd(!loop_);
     for (const auto& [name, value] : ParseQuery(query)) vm_->SetVariable(*root_, name, value);
     root_->EnterFirstFrame();
+    QueueClipEvent(*root_, swf::kClipLoad);  // after the first frame's scripts
     RunQueue();
     vm_->FinishDataLoads();
     RunQueue();  // the data events of clips that loaded variables
@@ -314,9 +315,10 @@ void MovieEngine::QueueClipEvent(MovieClip& clip, uint32_t event) {
 }
 
 bool MovieEngine::QueueUnload(MovieClip& clip) {
+    // An onUnload of any value, a function or not, holds the clip until the event.
     bool handled = std::any_of(clip.clipActions.begin(), clip.clipActions.end(),
                                [](const swf::ClipActionRecord& r) { return r.events & swf::kClipUnload; }) ||
-                   ClipHasHandler(clip, "onUnload", movie_->Version() >= 7);
+                   ClipDefinesName(clip, "onUnload", movie_->Version() >= 7);
     if (!handled) return false;
     queue_.push_back({clip.weak_from_this(), {}, swf::kClipUnload, nullptr, nullptr});
     return true;
