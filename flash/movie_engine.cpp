@@ -112,6 +112,7 @@ void MovieEngine::Start(std::unique_ptr<MovieDefinition> movie, const std::strin
     root_->SetStopAtEnd(!loop_);
     for (const auto& [name, value] : ParseQuery(query)) vm_->SetVariable(*root_, name, value);
     root_->EnterFirstFrame();
+    QueueClipEvent(*root_, swf::kClipLoad);  // after the first frame's scripts
     RunQueue();
     vm_->FinishDataLoads();
     RunQueue();  // the data events of clips that loaded variables
@@ -314,15 +315,29 @@ void MovieEngine::QueueClipEvent(MovieClip& clip, uint32_t event) {
 }
 
 bool MovieEngine::QueueUnload(MovieClip& clip) {
+    // An onUnload of any value, a function or not, holds the clip until the event.
     bool handled = std::any_of(clip.clipActions.begin(), clip.clipActions.end(),
                                [](const swf::ClipActionRecord& r) { return r.events & swf::kClipUnload; }) ||
-                   ClipHasHandler(clip, "onUnload", movie_->Version() >= 7);
+                   ClipDefinesName(clip, "onUnload", movie_->Version() >= 7);
     if (!handled) return false;
-    QueuedScript script{clip.weak_from_this(), {}, swf::kClipUnload, nullptr, nullptr};
+    queue_.push_back({clip.weak_from_this(), {}, swf::kClipUnload, nullptr, nullptr});
+    return true;
+}
+
+void MovieEngine::QueueRemoval(MovieClip& clip) {
+    QueuedScript script{clip.weak_from_this(), {}, 0, nullptr, nullptr};
     script.unloading = std::static_pointer_cast<MovieClip>(clip.shared_from_this());
     if (clip.ParentClip()) script.unloadingParent = clip.ParentClip()->shared_from_this();
     queue_.push_back(std::move(script));
-    return true;
+}
+
+void MovieEngine::FinishRemoval(MovieClip& clip) {
+    if (clip.removed) return;
+    MovieClip* parent = clip.ParentClip();
+    if (parent && parent->ChildAt(clip.depth) == &clip)
+        parent->RemoveChild(clip.depth, false);
+    else
+        clip.OnRemoved();
 }
 
 void MovieEngine::RunActionsNow(MovieClip& clip, std::span<const uint8_t> code) {
@@ -342,9 +357,7 @@ void MovieEngine::RunQueue() {
         QueuedScript script = std::move(from.front());
         from.pop_front();
         if (script.unloading) {
-            MovieClip& clip = *script.unloading;
-            RunClipEvent(clip, script.event);
-            if (!clip.removed) clip.OnRemoved();
+            FinishRemoval(*script.unloading);
             continue;
         }
         auto target = script.target.lock();
@@ -364,7 +377,7 @@ void MovieEngine::DropQueue() {
     dropped.swap(queue_);
     priorityQueue_.clear();
     for (auto& script : dropped)
-        if (script.unloading && !script.unloading->removed) script.unloading->OnRemoved();
+        if (script.unloading) FinishRemoval(*script.unloading);
 }
 
 void MovieEngine::RefreshTextFields(bool onlyNew) {

@@ -90,6 +90,7 @@ public:
     void QueueClipEvent(MovieClip& clip, uint32_t event) override;
     void RunActionsNow(MovieClip& clip, std::span<const uint8_t> code) override;
     bool QueueUnload(MovieClip& clip) override;
+    void QueueRemoval(MovieClip& clip) override;
     bool ReserveObject() override;
     void ReleaseObject() override;
     void ObjectRemoved(DisplayObject& object) override;
@@ -157,8 +158,8 @@ private:
         std::weak_ptr<DisplayObject> target;
         std::span<const uint8_t> code;
         uint32_t event = 0;  // a clip event instead of code
-        // An unloading clip, out of its parent's list, and that parent: both stay alive
-        // until the unload handlers have run and the removal is finished.
+        // An unloaded clip that leaves its parent's list here, after its unload
+        // handlers, and that parent: both stay alive until then.
         std::shared_ptr<MovieClip> unloading;
         std::shared_ptr<DisplayObject> unloadingParent;
     };
@@ -170,8 +171,10 @@ private:
     // A movie or picture file read for a load; null with the loader's error name.
     const MovieDefinition* ReadMovie(const std::string& url, const char** error);
     std::shared_ptr<MovieClip> NewRootClip(const MovieDefinition& movie);
-    // Empties the queues; unloading clips are removed without their handlers.
+    // Empties the queues; unloaded clips leave without their handlers.
     void DropQueue();
+    // An unloaded clip leaves its parent's list.
+    static void FinishRemoval(MovieClip& clip);
     // Text fields bound to variables show the variables' current values.
     // Shows bound variables in their fields (onlyNew: only in fields not yet bound).
     void RefreshTextFields(bool onlyNew = false);

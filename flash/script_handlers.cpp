@@ -16,4 +16,11 @@ bool ClipHasHandler(const avm1::DisplayHandle& clip, const std::string& handlerN
     return false;
 }
 
+bool ClipDefinesName(const avm1::DisplayHandle& clip, const std::string& name, bool caseSensitive) {
+    const avm1::Object* object = clip.ScriptObject();
+    for (int hops = 0; object && hops < avm1::kMaxPrototypeChain; ++hops, object = object->proto)
+        if (object->FindOwn(name, caseSensitive)) return true;
+    return false;
+}
+
 }  // namespace flash

@@ -8,5 +8,7 @@
 namespace flash {
 
 bool ClipHasHandler(const avm1::DisplayHandle& clip, const std::string& handlerName, bool caseSensitive);
+// Whether the clip's script object or its prototypes hold the name, whatever its value.
+bool ClipDefinesName(const avm1::DisplayHandle& clip, const std::string& name, bool caseSensitive);
 
 }  // namespace flash

@@ -123,10 +123,11 @@ void TimelineAction(Activation& a, Op op, PayloadReader& in) {
         break;
     }
     case Op::CloneSprite: {
-        int depth = ToInt32(m.ToNumber(a.Pop()));
+        int64_t depth = int64_t(ToInt32(m.ToNumber(a.Pop()))) - kCloneSpriteDepthBias;
         std::string name = m.ToString(a.Pop());
         DisplayHandle* source = ResolveClip(a, a.Pop());
-        if (source) source->DuplicateMovieClip(name, depth);
+        if (source && depth >= kLowestScriptDepth && depth <= kHighestScriptDepth)
+            source->DuplicateMovieClip(name, int(depth));
         break;
     }
     case Op::RemoveSprite: {

@@ -14,10 +14,6 @@ namespace {
 
 DisplayHandle* Clip(NativeCall& c) { return c.m.ClipOf(c.self); }
 
-// The depths scripts may place clips at and swap them to.
-constexpr int kLowestScriptDepth = -16384;
-constexpr int kHighestScriptDepth = 2130690044;
-
 // A depth argument as a 32-bit integer; false when outside the scripts' range.
 bool ScriptDepth(NativeCall& c, const Value& v, int& depth) {
     depth = ToInt32(c.m.ToNumber(v));
@@ -72,6 +68,7 @@ Value GetDepth(NativeCall& c) {
 }
 
 Value SwapDepths(NativeCall& c) {
+    if (c.args.empty()) return {};
     DisplayHandle* other = c.m.ClipOf(c.Arg(0));
     int depth = 0;
     if (other)
@@ -136,8 +133,9 @@ Value AttachMovie(NativeCall& c) {
 
 Value CreateEmptyMovieClip(NativeCall& c) {
     std::string name = c.m.ToString(c.Arg(0));
-    int depth = 0;
-    if (!ScriptDepth(c, c.Arg(1), depth)) return {};
+    // An empty clip may go below the depths the other methods accept.
+    int depth = ToInt32(c.m.ToNumber(c.Arg(1)));
+    if (depth > kHighestScriptDepth) return {};
     auto* clip = Clip(c);
     if (!clip || !clip->CreateEmptyMovieClip(name, depth)) return {};
     return ChildObject(c, clip, name);

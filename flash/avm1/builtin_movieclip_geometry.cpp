@@ -127,11 +127,12 @@ Value GlobalToLocal(NativeCall& c) {
 }
 
 Value GetInstanceAtDepth(NativeCall& c) {
-    if (c.args.empty()) return {};
-    double depth = c.m.ToNumber(c.args[0]);
+    // Only undefined finds nothing: any other value is a depth (NaN is 0).
+    if (c.args.empty() || c.args[0].IsUndefined()) return {};
+    int depth = ToInt32(c.m.ToNumber(c.args[0]));
     DisplayHandle* clip = Clip(c);
-    if (!clip || std::isnan(depth)) return {};
-    DisplayHandle* found = clip->InstanceAtDepth(ToInt32(depth));
+    if (!clip) return {};
+    DisplayHandle* found = clip->InstanceAtDepth(depth);
     return found ? Value(c.m.ObjectForClip(*found)) : Value();
 }
 

@@ -21,6 +21,13 @@ namespace flash::avm1 {
 class Object;  // a script object, owned by the machine (vm.h)
 class TextFieldHandle;
 
+// The depths attachMovie, duplicateMovieClip and CloneSprite place clips at and
+// swapDepths moves them to.
+inline constexpr int kLowestScriptDepth = -16384;
+inline constexpr int kHighestScriptDepth = 2130690044;
+// CloneSprite's depth counts from the bottom of the timeline's range.
+inline constexpr int kCloneSpriteDepthBias = 16384;
+
 // Property numbers of GetProperty/SetProperty (ActionGetProperty's index).
 enum class PropertyIndex : int {
     X = 0,

@@ -24,9 +24,10 @@ public:
     virtual void QueueInitActions(MovieClip& clip, uint16_t spriteId, std::span<const uint8_t> code) = 0;
     // A clip event (swf::ClipEvent bit): the clip's own event actions, then its script handler.
     virtual void QueueClipEvent(MovieClip& clip, uint32_t event) = 0;
-    // A clip left its parent's list: when it has unload handlers they run from the queue
-    // and the engine finishes its removal afterwards (true); false: remove it at once.
+    // A clip is being unloaded: queues its unload handlers; false when it has none.
     virtual bool QueueUnload(MovieClip& clip) { return false; }
+    // A clip kept in its parent's list while unload handlers run leaves it after them.
+    virtual void QueueRemoval(MovieClip& clip) {}
     // Runs code at once (ActionCall).
     virtual void RunActionsNow(MovieClip& clip, std::span<const uint8_t> code) = 0;
 

@@ -31,6 +31,11 @@ constexpr int StoredDepth(int scriptDepth) {
                : scriptDepth + kScriptDepthOffset;
 }
 
+// removeMovieClip takes away only what sits at script depths 0 to 1048575.
+constexpr bool RemovableDepth(int storedDepth) {
+    return storedDepth >= kScriptDepthOffset && storedDepth - kScriptDepthOffset < (1 << 20);
+}
+
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 public:
     DisplayObject(DisplayType type, DisplayContext& context, const Character* character);

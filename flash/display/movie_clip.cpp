@@ -181,9 +181,9 @@ void MovieClip::Reconcile(const Placements& wanted) {
     }
     for (auto& clip : newClips) {
         if (clip->removed) continue;
-        // construct and initialize run before the scripts already queued, load after them.
-        Context().QueueClipEvent(*clip, swf::kClipConstruct);
+        // initialize and construct run before the scripts already queued, load after them.
         Context().QueueClipEvent(*clip, swf::kClipInitialize);
+        Context().QueueClipEvent(*clip, swf::kClipConstruct);
         clip->EnterFirstFrame();
         Context().QueueClipEvent(*clip, swf::kClipLoad);
     }
@@ -234,7 +234,7 @@ void MovieClip::GotoIndex(int target) {
 }
 
 void MovieClip::RunFrame() {
-    if (removed || createdTick_ == Context().Tick()) return;
+    if (removed || unloading_ || createdTick_ == Context().Tick()) return;
     // Clips that were already on stage run before their parent, the newest first.
     std::vector<std::shared_ptr<MovieClip>> clips;
     for (auto it = children_.rbegin(); it != children_.rend(); ++it)
@@ -277,10 +277,40 @@ void MovieClip::RemoveChild(int d, bool runUnload) {
     if (it == children_.end()) return;
     auto child = it->second;
     children_.erase(it);
-    if (runUnload && child->Type() == DisplayType::MovieClip &&
-        Context().QueueUnload(static_cast<MovieClip&>(*child)))
-        return;
+    if (runUnload && child->Type() == DisplayType::MovieClip) {
+        auto& clip = static_cast<MovieClip&>(*child);
+        if (!clip.unloading_ && clip.Unload()) {
+            // Kept where scripts still find it and the timeline no longer does.
+            int kept = -1 - d;
+            if (!children_.count(kept)) {
+                clip.depth = kept;
+                clip.placedFrame = -1;
+                children_[kept] = child;
+            }
+            Context().QueueRemoval(clip);
+            return;
+        }
+    }
     child->OnRemoved();
+}
+
+bool MovieClip::Unload() {
+    unloading_ = true;
+    bool handlers = false;
+    for (auto it = children_.begin(); it != children_.end();) {
+        auto child = it->second;
+        if (child->Type() == DisplayType::MovieClip) {
+            auto& clip = static_cast<MovieClip&>(*child);
+            if (clip.unloading_ || clip.Unload()) handlers = true;
+        }
+        if (handlers) {
+            ++it;
+            continue;
+        }
+        it = children_.erase(it);
+        child->OnRemoved();
+    }
+    return Context().QueueUnload(*this) || handlers;
 }
 
 void MovieClip::OnRemoved() {
@@ -414,6 +444,13 @@ bool MovieClip::DuplicateMovieClip(const std::string& newName, int scriptDepth) 
     clip->visible = visible;
     clip->clipActions = clipActions;
     if (drawing_) clip->drawing_ = std::make_unique<Drawing>(*drawing_);
+    // The copy's construct actions run at once; initialize runs once the calling script
+    // is done, load after the scripts already queued.
+    for (std::size_t i = 0; i < clip->clipActions.size() && !clip->removed; ++i)
+        if (clip->clipActions[i].events & swf::kClipConstruct)
+            Context().RunActionsNow(*clip, clip->clipActions[i].code);
+    if (clip->removed) return true;
+    Context().QueueClipEvent(*clip, swf::kClipInitialize);
     clip->EnterFirstFrame();
     Context().QueueClipEvent(*clip, swf::kClipLoad);
     return true;
@@ -421,8 +458,8 @@ bool MovieClip::DuplicateMovieClip(const std::string& newName, int scriptDepth) 
 
 bool MovieClip::RemoveMovieClip() {
     MovieClip* parent = ParentClip();
-    if (!parent || depth < kScriptDepthOffset || parent->ChildAt(depth) != this) return false;
-    parent->RemoveChild(depth, false);
+    if (!parent || unloading_ || !RemovableDepth(depth) || parent->ChildAt(depth) != this) return false;
+    parent->RemoveChild(depth);
     return true;
 }
 
@@ -464,9 +501,14 @@ bool MovieClip::CreateTextField(const std::string& newName, int scriptDepth, dou
 
 void MovieClip::SwapDepths(int scriptDepth) {
     MovieClip* parent = ParentClip();
+    int target = StoredDepth(scriptDepth);
+    if (!parent) {
+        // A level's root has no list to move in: only its depth number changes.
+        if (!removed) depth = target;
+        return;
+    }
     // A clip shown by a button state is not in its parent's list and has no depth there.
     if (!parent || parent->ChildAt(depth) != this) return;
-    int target = StoredDepth(scriptDepth);
     if (target == depth) return;
     auto self = parent->children_[depth];
     parent->children_.erase(depth);

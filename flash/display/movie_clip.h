@@ -51,9 +51,16 @@ public:
     DisplayObject* ChildAt(int depth) const;
     // Inserts at a free depth; false when the depth is taken.
     bool AddChild(std::shared_ptr<DisplayObject> child, int depth);
-    // The timeline's removals run the clip's unload handlers (from the queue); a
-    // script's (removeMovieClip, a new clip on the depth) remove it at once.
+    // Removes the object at a depth. With runUnload, a clip with unload handlers in it
+    // moves to a depth below the timeline's (the old depth d becomes -1 - d) and leaves
+    // once the handlers have run; without, it goes at once.
     void RemoveChild(int depth, bool runUnload = true);
+    // Unloads the clip and its children, queueing their unload handlers (children
+    // first). Children up to the first one with handlers go at once; the rest stay
+    // until the clip leaves. False when nothing in it has unload handlers.
+    bool Unload();
+    // Unloaded and waiting for its unload handlers to run before it leaves.
+    bool Unloading() const { return unloading_; }
 
     // --- avm1::DisplayHandle ---
     std::string Name() const override { return name; }
@@ -150,6 +157,7 @@ private:
     swf::Matrix scriptTransformMatrix_;  // the matrix scriptTransform_ describes
     bool hasScriptTransform_ = false;
     bool lockRoot_ = false;
+    bool unloading_ = false;
 
     const Timeline& timeline_;
     Children children_;

@@ -377,7 +377,7 @@ void TextFieldObject::SetProperty(avm1::PropertyIndex index, double value) {
 
 bool TextFieldObject::RemoveMovieClip() {
     MovieClip* parent = ParentClip();
-    if (!parent || depth < kScriptDepthOffset || parent->ChildAt(depth) != this) return false;
+    if (!parent || !RemovableDepth(depth) || parent->ChildAt(depth) != this) return false;
     parent->RemoveChild(depth, false);
     return true;
 }

@@ -164,8 +164,9 @@ TEST(MovieScripts, LoopsRunToTheirEnd) {
     EXPECT_EQ(TracesOf(a), std::vector<std::string>{"4950"});
 }
 
-// Script depths are ECMAScript 32-bit integers: 4294967295 is depth -1. Depths outside
-// -16384 to 2130690044 make no clip and swap nothing.
+// Script depths are ECMAScript 32-bit integers: 4294967295 is depth -1. Depths above
+// 2130690044 make no clip, and depths outside -16384 to 2130690044 swap nothing; empty
+// clips may go below -16384.
 TEST(Scripts, DepthsWrapLikeScriptIntegersAndStayInTheScriptRange) {
     SwfBuilder swf(6, 100, 100, 12);
     ActionAssembler a;
@@ -208,6 +209,6 @@ TEST(Scripts, DepthsWrapLikeScriptIntegersAndStayInTheScriptRange) {
     swf.ShowFrame();
     MovieUnderTest t;
     ASSERT_TRUE(t.Load(swf));
-    EXPECT_EQ(t.Traces(), (std::vector<std::string>{"-1", "undefined", "undefined", "0", "-16384",
-                                                    "2130690044", "undefined", "-1", "0", "-1"}));
+    EXPECT_EQ(t.Traces(), (std::vector<std::string>{"-1", "undefined", "-2147483648", "0", "-16384",
+                                                    "2130690044", "-16385", "-1", "0", "-1"}));
 }

@@ -81,7 +81,7 @@ TEST_F(MovieClipTest, DisplayPropertiesReadAndWrite) {
 
 TEST_F(MovieClipTest, ClipManagementMethods) {
     A a;
-    a.Push({"mc", "copy", 5}).Action(Op::CloneSprite);
+    a.Push({"mc", "copy", 16384 + 5}).Action(Op::CloneSprite);  // counted from the timeline's bottom
     a.Push({7, "holder", 2, "_root"})
         .Action(Op::GetVariable)
         .Push({"createEmptyMovieClip"})

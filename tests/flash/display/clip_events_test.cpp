@@ -1,6 +1,9 @@
 // The order in which a clip's construct, initialize, load and unload events run as the
-// timeline places, replaces and removes clips, and which placements take effect.
+// timeline places, replaces and removes clips, and which placements take effect; the
+// depths at which scripts make, move and remove clips.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "tests/flash/movie_under_test.h"
 
@@ -68,9 +71,9 @@ TEST(ClipEvents, RunInThePlayersOrderAsTheTimelinePlacesAndRemovesClips) {
     const ClipAction init{kClipInitialize, 0, TraceAction("init")};
     const ClipAction load{kClipLoad, 0, TraceAction("load")};
     const std::vector<Case> cases{
-        {"construct and initialize run before the frame script, load after it",
-         {{{}, {Clip(0, {load, init, construct})}}},
-         {"construct", "init", "frame 1", "load"}},
+        {"initialize and construct run before the frame script, load after it",
+         {{{}, {Clip(0, {load, construct, init})}}},
+         {"init", "construct", "frame 1", "load"}},
         {"a placement on a depth that is taken is ignored",
          {{{}, {Clip(0, {load})}}, {{}, {Clip(0, {{kClipLoad, 0, TraceAction("second load")}})}}},
          {"frame 1", "load", "frame 2"}},
@@ -88,6 +91,130 @@ TEST(ClipEvents, RunInThePlayersOrderAsTheTimelinePlacesAndRemovesClips) {
          {"frame 1", "frame 2", "_level0.gone"}},
     };
     for (const Case& c : cases) EXPECT_EQ(TracesOf(c), c.traces) << c.behaviour;
+}
+
+// Pushes the value at a dotted path ("a.b") of the root's variables.
+void PushPath(ActionAssembler& a, const std::string& path) {
+    std::size_t start = 0;
+    for (bool first = true;; first = false) {
+        std::size_t dot = path.find('.', start);
+        a.Push({path.substr(start, dot - start)}).Action(first ? Op::GetVariable : Op::GetMember);
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+}
+
+// path.method(args...), its result dropped.
+void CallOn(ActionAssembler& a, const std::string& path, const std::string& method,
+            const std::vector<ActionAssembler::PushValue>& args) {
+    for (auto it = args.rbegin(); it != args.rend(); ++it) a.Push({*it});
+    a.Push({int32_t(args.size())});
+    PushPath(a, path);
+    a.Push({method}).Action(Op::CallMethod).Action(Op::Pop);
+}
+
+// Traces path + " " + path.getDepth().
+void TraceDepth(ActionAssembler& a, const std::string& path) {
+    PushPath(a, path);
+    a.Push({" "}).Action(Op::Add2);
+    a.Push({0});
+    PushPath(a, path);
+    a.Push({"getDepth"}).Action(Op::CallMethod).Action(Op::Add2).Action(Op::Trace);
+}
+
+// The clip a (depth 0) holds a.a, a.b and a.c (depths 0, 1, 2); a.b alone has an
+// onUnload handler that traces its path. Frame 1 removes a and traces what is left;
+// frame 2 traces a again.
+TEST(ClipEvents, AClipWithUnloadHandlersStaysBelowTheTimelineUntilTheyHaveRun) {
+    SwfBuilder swf(7, 100, 100, 12);
+    ActionAssembler first;
+    CallOn(first, "_root", "createEmptyMovieClip", {"a", 0});
+    const char* children[] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i) CallOn(first, "a", "createEmptyMovieClip", {children[i], i});
+    PushPath(first, "a.b");
+    ActionAssembler handler;
+    handler.Push({"this"}).Action(Op::GetVariable).Action(Op::Trace);
+    first.Push({"onUnload"}).DefineFunction("", {}, handler).Action(Op::SetMember);
+    CallOn(first, "a", "removeMovieClip", {});
+    CallOn(first, "a", "removeMovieClip", {});  // a second removal changes nothing
+    for (const char* path : {"a", "a.a", "a.b", "a.c"}) TraceDepth(first, path);
+    swf.DoAction(first.End().Bytes());
+    swf.ShowFrame();
+    ActionAssembler second;
+    PushPath(second, "a");
+    second.Action(Op::Trace).Action(Op::Stop);
+    swf.DoAction(second.End().Bytes());
+    swf.ShowFrame();
+
+    MovieUnderTest movie;
+    ASSERT_TRUE(movie.Load(swf));
+    movie.Frames(2);
+    const std::vector<std::string> expected{
+        // a moves from depth 0 to -32769; a.a, before the first child with a
+        // handler, goes at once; a.c, after it, stays with a.
+        "_level0.a -32769", "undefined undefined", "_level0.a.b 1", "_level0.a.c 2",
+        "_level0.a.b",  // the handler
+        "undefined",
+    };
+    EXPECT_EQ(movie.Traces(), expected);
+}
+
+// Each case runs its script on frame 1 and traces.
+struct DepthCase {
+    const char* behaviour;
+    std::function<void(ActionAssembler&)> script;
+    std::vector<std::string> traces;
+};
+
+std::vector<std::string> DepthTraces(const DepthCase& c) {
+    SwfBuilder swf(7, 100, 100, 12);
+    ActionAssembler a;
+    c.script(a);
+    swf.DoAction(a.Action(Op::Stop).End().Bytes());
+    swf.ShowFrame();
+    MovieUnderTest movie;
+    EXPECT_TRUE(movie.Load(swf));
+    movie.Frames(1);
+    return movie.Traces();
+}
+
+TEST(ClipDepths, ScriptsMakeMoveAndRemoveClipsWithinTheirRanges) {
+    auto removeAt = [](int depth) {
+        return [depth](ActionAssembler& a) {
+            CallOn(a, "_root", "createEmptyMovieClip", {"m", depth});
+            CallOn(a, "m", "removeMovieClip", {});
+            TraceDepth(a, "m");
+        };
+    };
+    const std::vector<DepthCase> cases{
+        {"removeMovieClip leaves a clip below depth 0", removeAt(-1), {"_level0.m -1"}},
+        {"removeMovieClip takes a clip at depth 0", removeAt(0), {"undefined undefined"}},
+        {"removeMovieClip takes a clip at depth 1048575", removeAt(1048575), {"undefined undefined"}},
+        {"removeMovieClip leaves a clip at depth 1048576", removeAt(1048576), {"_level0.m 1048576"}},
+        {"createEmptyMovieClip goes below the lowest depth of the other methods",
+         [](ActionAssembler& a) {
+             CallOn(a, "_root", "createEmptyMovieClip", {"m", -20000});
+             TraceDepth(a, "m");
+         },
+         {"_level0.m -20000"}},
+        {"CloneSprite counts its depth from the bottom of the timeline's depths",
+         [](ActionAssembler& a) {
+             CallOn(a, "_root", "createEmptyMovieClip", {"m", 1});
+             a.Push({"m", "copy", 40 + 16384}).Action(Op::CloneSprite);
+             a.Push({"m", "low", -1}).Action(Op::CloneSprite);  // below the lowest depth: no copy
+             TraceDepth(a, "copy");
+             TraceDepth(a, "low");
+         },
+         {"_level0.copy 40", "undefined undefined"}},
+        {"a level's root takes the depth it swaps to",
+         [](ActionAssembler& a) {
+             TraceDepth(a, "_root");
+             CallOn(a, "_root", "swapDepths", {2});
+             TraceDepth(a, "_root");
+         },
+         {"_level0 -16384", "_level0 2"}},
+    };
+    for (const DepthCase& c : cases) EXPECT_EQ(DepthTraces(c), c.traces) << c.behaviour;
 }
 
 }  // namespace
