@@ -66,6 +66,7 @@ void InitObject(Activation& a) {
     Machine& m = a.m;
     size_t count = a.PopCount();
     Object* o = m.NewObject();
+    o->Define("constructor", Value(m.objectConstructor), kDontEnum | kDontDelete, m.caseSensitive);
     for (size_t i = 0; i < count; ++i) {
         Value v = a.Pop();
         std::string name = m.ToString(a.Pop());
@@ -87,9 +88,8 @@ void Extends(Activation& a) {
     Object* subclass = a.Pop().AsObject();
     if (!superclass || !subclass) return;
     Object* proto = m.NewObject();
-    proto->proto = m.Get(superclass, "prototype").AsObject();
-    proto->Define("__constructor__", Value(superclass), kDontEnum, m.caseSensitive);
-    proto->Define("constructor", Value(superclass), kDontEnum, m.caseSensitive);
+    proto->SetProto(m.Get(superclass, "prototype").AsObject(), m.caseSensitive);
+    proto->Define("__constructor__", Value(superclass), kDontEnum | kVersion6Up, m.caseSensitive);
     m.Set(subclass, "prototype", Value(proto));
 }
 

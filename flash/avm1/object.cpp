@@ -15,6 +15,15 @@ uint16_t HiddenFlagsForVersion(int version) {
     return hidden;
 }
 
+uint16_t ProtoWalkHiddenFlags(int version, bool lookup) {
+    if (version <= 5) return HiddenFlagsForVersion(version) & ~kNotVersion6;
+    if (version == 6) return kVersion7Up;
+    if (lookup) return 0;
+    if (version == 7) return kVersion8Up;
+    if (version == 8) return kVersion9Up;
+    return kVersion10Up;
+}
+
 std::string PropertyKey(const std::string& name, bool caseSensitive) {
     return caseSensitive ? name : FoldCaseUtf8(name);
 }
@@ -26,6 +35,10 @@ Property* Object::FindOwn(const std::string& name, bool caseSensitive) {
 
 Property& Object::Define(const std::string& name, Value value, uint16_t flags, bool caseSensitive) {
     std::string key = PropertyKey(name, caseSensitive);
+    if (IsProtoKey(key)) {
+        proto = value.AsObject();
+        protoFlags = flags;
+    }
     auto it = index_.find(key);
     if (it != index_.end()) {
         Property& p = properties_[it->second];
@@ -42,9 +55,23 @@ Property& Object::Define(const std::string& name, Value value, uint16_t flags, b
 bool Object::RemoveOwn(const std::string& name, bool caseSensitive) {
     auto it = index_.find(PropertyKey(name, caseSensitive));
     if (it == index_.end()) return false;
+    if (IsProtoKey(it->first)) {
+        proto = nullptr;
+        protoFlags = 0;
+    }
     properties_.erase(properties_.begin() + it->second);
     Reindex(caseSensitive);
     return true;
+}
+
+void Object::SetProto(Object* p, bool caseSensitive) {
+    if (Property* own = FindOwn(kProtoName, caseSensitive)) own->value = Value(p);
+    proto = p;
+}
+
+void Object::SetFlags(Property& p, uint16_t flags) {
+    p.flags = flags;
+    if (FindOwn(kProtoName, false) == &p) protoFlags = flags;
 }
 
 void Object::Reindex(bool caseSensitive) {
