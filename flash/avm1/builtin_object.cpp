@@ -135,7 +135,7 @@ void InstallObject(Machine& m) {
     }
     m.DefineBuiltin(ctor, "registerClass", Value(m.NewNative(RegisterClass)));
     // Object's own properties are constants.
-    for (Property& p : ctor->Properties()) ctor->SetFlags(p, p.flags | kDontEnum | kDontDelete | kReadOnly);
+    ctor->AddFlagsToAll(kDontEnum | kDontDelete | kReadOnly);
     m.DefineBuiltin(m.global, "Object", Value(ctor));
 }
 

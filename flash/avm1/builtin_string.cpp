@@ -26,6 +26,8 @@ Value Construct(NativeCall& c) {
     if (!c.constructing) return Value(std::move(s));
     c.self->kind = ObjectKind::String;
     c.self->primitive = Value(std::move(s));
+    // A String object shows its length as an own property.
+    c.self->Define("length", c.m.Get(c.self, "length"), kDontEnum | kDontDelete, c.m.caseSensitive);
     return Value(c.self);
 }
 

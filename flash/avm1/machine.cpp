@@ -22,10 +22,12 @@ uint64_t Machine::kFrameBudget() { return kMaxActionsPerFrame; }
 Machine::Machine(VmHost& host)
     : host(host), rng(std::random_device{}()), collectThreshold_(kCollectAfterObjects) {
     objectProto = New(ObjectKind::Plain, nullptr);
-    functionProto = New(ObjectKind::Function, objectProto);
-    global = New(ObjectKind::Plain, nullptr);  // _global inherits nothing
+    functionProto = New(ObjectKind::Plain, objectProto);  // an object, not a function
+    global = New(ObjectKind::Plain, nullptr);             // _global inherits nothing
     // Made first so that every function made from here on links to it as its constructor.
-    functionConstructor = New(ObjectKind::Function, functionProto);
+    functionConstructor = NewFunction();
+    functionConstructor->Define("constructor", Value(functionConstructor), kDontEnum | kDontDelete,
+                                caseSensitive);
     InstallObject(*this);
     InstallFunction(*this);
     InstallArray(*this);

@@ -100,6 +100,7 @@ public:
     }
     // Defines a built-in property (not enumerable).
     void DefineBuiltin(Object* o, const std::string& name, Value v);
+    // Defines a built-in method (hidden and permanent).
     Object* DefineMethod(Object* o, const std::string& name, NativeFunction fn);
 
     // --- properties ---------------------------------------------------------

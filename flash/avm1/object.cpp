@@ -29,7 +29,17 @@ std::string PropertyKey(const std::string& name, bool caseSensitive) {
 }
 
 Property* Object::FindOwn(const std::string& name, bool caseSensitive) {
-    auto it = index_.find(PropertyKey(name, caseSensitive));
+    return FindKey(PropertyKey(name, caseSensitive));
+}
+
+Property* Object::FindKey(const std::string& key) {
+    if (index_.empty()) {
+        for (Property& p : properties_) {
+            if (p.key == key) return &p;
+        }
+        return nullptr;
+    }
+    auto it = index_.find(key);
     return it == index_.end() ? nullptr : &properties_[it->second];
 }
 
@@ -39,28 +49,28 @@ Property& Object::Define(const std::string& name, Value value, uint16_t flags, b
         proto = value.AsObject();
         protoFlags = flags;
     }
-    auto it = index_.find(key);
-    if (it != index_.end()) {
-        Property& p = properties_[it->second];
-        p.value = std::move(value);
-        p.flags = flags;
-        p.getter = p.setter = nullptr;
-        return p;
+    if (Property* p = FindKey(key)) {
+        p->value = std::move(value);
+        p->flags = flags;
+        p->getter = p->setter = nullptr;
+        return *p;
     }
-    index_.emplace(std::move(key), static_cast<uint32_t>(properties_.size()));
-    properties_.push_back(Property{name, std::move(value), flags});
+    if (!index_.empty()) index_.emplace(key, static_cast<uint32_t>(properties_.size()));
+    properties_.push_back(Property{name, std::move(value), flags, nullptr, nullptr, std::move(key)});
+    if (index_.empty() && properties_.size() >= kIndexedFrom) BuildIndex();
     return properties_.back();
 }
 
 bool Object::RemoveOwn(const std::string& name, bool caseSensitive) {
-    auto it = index_.find(PropertyKey(name, caseSensitive));
-    if (it == index_.end()) return false;
-    if (IsProtoKey(it->first)) {
+    Property* p = FindOwn(name, caseSensitive);
+    if (!p) return false;
+    if (IsProtoKey(p->key)) {
         proto = nullptr;
         protoFlags = 0;
     }
-    properties_.erase(properties_.begin() + it->second);
-    Reindex(caseSensitive);
+    properties_.erase(properties_.begin() + (p - properties_.data()));
+    index_.clear();
+    if (properties_.size() >= kIndexedFrom) BuildIndex();
     return true;
 }
 
@@ -71,14 +81,22 @@ void Object::SetProto(Object* p, bool caseSensitive) {
 
 void Object::SetFlags(Property& p, uint16_t flags) {
     p.flags = flags;
-    if (FindOwn(kProtoName, false) == &p) protoFlags = flags;
+    if (IsProtoKey(p.key)) protoFlags = flags;
+}
+
+void Object::AddFlagsToAll(uint16_t flags) {
+    for (Property& p : properties_) SetFlags(p, p.flags | flags);
 }
 
 void Object::Reindex(bool caseSensitive) {
+    for (Property& p : properties_) p.key = PropertyKey(p.name, caseSensitive);
     index_.clear();
-    for (uint32_t i = 0; i < properties_.size(); ++i) {
-        index_.emplace(PropertyKey(properties_[i].name, caseSensitive), i);
-    }
+    if (properties_.size() >= kIndexedFrom) BuildIndex();
+}
+
+void Object::BuildIndex() {
+    index_.clear();
+    for (uint32_t i = 0; i < properties_.size(); ++i) index_.emplace(properties_[i].key, i);
 }
 
 }  // namespace flash::avm1

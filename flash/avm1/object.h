@@ -59,6 +59,7 @@ struct Property {
     uint16_t flags = 0;
     Object* getter = nullptr;  // addProperty: a function called on read
     Object* setter = nullptr;  // and on write
+    std::string key;           // the lookup key of the name
 };
 
 // Object.watch: a function called with (name, old value, new value, userData)
@@ -120,6 +121,8 @@ public:
     static constexpr const char* kProtoName = "__proto__";
     // Changes a property's flags (ASSetPropFlags), keeping protoFlags.
     void SetFlags(Property& p, uint16_t flags);
+    // Adds `flags` to every own property (ASSetPropFlags(o, null, flags)).
+    void AddFlagsToAll(uint16_t flags);
     // The prototype a walk of the chain follows: none when the __proto__ property's
     // version bits hide it from the walk.
     Object* ProtoFor(uint16_t hiddenMask) const { return protoFlags & hiddenMask ? nullptr : proto; }
@@ -163,6 +166,11 @@ public:
     void Reindex(bool caseSensitive);
 
 private:
+    // Objects with few properties are searched in order; an index is kept from
+    // kIndexedFrom properties on.
+    static constexpr size_t kIndexedFrom = 12;
+    void BuildIndex();
+    Property* FindKey(const std::string& key);
     std::vector<Property> properties_;
     std::unordered_map<std::string, uint32_t> index_;
 };
