@@ -401,3 +401,39 @@ TEST_F(ObjectModelTest, ConstructorPropertiesPerVersion) {
         EXPECT_EQ(Run(a), (std::vector<std::string>{c.ownNew, c.ownLiteral})) << "version " << c.version;
     }
 }
+
+// new String and concat take a String object's own text without asking its toString.
+TEST_F(ObjectModelTest, StringObjectArgumentsGiveTheirOwnText) {
+    SetVersion(6);
+    A toString;
+    toString.Trace("toString called").Push({"other"}).Action(Op::Return);
+    A a;
+    a.Push({"s", "str", 1, "String"}).Action(Op::NewObject).Action(Op::SetVariable);
+    a.Push({"s"}).Action(Op::GetVariable).Push({"toString"}).DefineFunction("", {}, toString);
+    a.Action(Op::SetMember);
+    a.Push({"s"}).Action(Op::GetVariable).Push({1, "String"}).Action(Op::NewObject).Action(Op::Trace);
+    a.Push({"s"}).Action(Op::GetVariable).Push({1, "s"}).Action(Op::GetVariable).Push({"concat"});
+    a.Action(Op::CallMethod).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"str", "strstr"}));
+}
+
+// The constants of Number and Math, and Object's own properties, can be neither
+// changed nor deleted.
+TEST_F(ObjectModelTest, BuiltinConstantsAreReadOnlyAndPermanent) {
+    SetVersion(7);
+    struct Case {
+        const char* object;
+        const char* name;
+    };
+    const Case cases[] = {{"Math", "PI"}, {"Number", "MAX_VALUE"}, {"Object", "prototype"}};
+    for (const Case& c : cases) {
+        A a;
+        a.Push({c.object}).Action(Op::GetVariable).Push({c.name}).Action(Op::GetMember);
+        a.Push({"before"}).Action(Op::StackSwap).Action(Op::SetVariable);
+        a.Push({c.object}).Action(Op::GetVariable).Push({c.name, 3}).Action(Op::SetMember);
+        a.Push({c.object}).Action(Op::GetVariable).Push({c.name}).Action(Op::Delete).Action(Op::Trace);
+        a.Push({c.object}).Action(Op::GetVariable).Push({c.name}).Action(Op::GetMember);
+        a.Push({"before"}).Action(Op::GetVariable).Action(Op::StrictEquals).Action(Op::Trace);
+        EXPECT_EQ(Run(a), (std::vector<std::string>{"false", "true"})) << c.object << "." << c.name;
+    }
+}
