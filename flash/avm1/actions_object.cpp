@@ -127,7 +127,11 @@ void ObjectAction(Activation& a, Op op) {
     case Op::NewMethod: NewMethod(a); break;
     case Op::InitArray: {
         size_t count = a.PopCount();
-        a.Push(Value(m.NewArray(a.PopArgs(count))));
+        Object* array = m.NewArray(a.PopArgs(count));
+        // An array literal knows Array as its permanent constructor.
+        if (const Property* ctor = m.arrayProto->FindOwn("constructor", m.caseSensitive))
+            array->Define("constructor", ctor->value, kDontEnum | kDontDelete, m.caseSensitive);
+        a.Push(Value(array));
         break;
     }
     case Op::InitObject: InitObject(a); break;

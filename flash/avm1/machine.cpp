@@ -138,6 +138,8 @@ Object* Machine::NewFunction() {
 Object* Machine::NewArray(std::vector<Value> elements) {
     Object* a = New(ObjectKind::Array, arrayProto);
     a->elements = std::move(elements);
+    // length is an own property (its value is read from the elements).
+    a->Define("length", Value(), kDontEnum | kDontDelete, caseSensitive);
     return a;
 }
 

@@ -437,3 +437,22 @@ TEST_F(ObjectModelTest, BuiltinConstantsAreReadOnlyAndPermanent) {
         EXPECT_EQ(Run(a), (std::vector<std::string>{"false", "true"})) << c.object << "." << c.name;
     }
 }
+
+// An array's length is an own, hidden, permanent property; an array literal also has
+// Array as its permanent constructor, an array made by new does not.
+TEST_F(ObjectModelTest, ArrayLengthAndConstructorAreOwnProperties) {
+    SetVersion(7);
+    A a;
+    a.Push({"lit", 1, 2, 2}).Action(Op::InitArray).Action(Op::SetVariable);
+    a.Push({"made", 0, "Array"}).Action(Op::NewObject).Action(Op::SetVariable);
+    for (const char* array : {"lit", "made"}) {
+        CallMethodOn(a, array, "hasOwnProperty", {PV{"length"}});
+        a.Action(Op::Trace);
+        a.Push({array}).Action(Op::GetVariable).Push({"length"}).Action(Op::Delete).Action(Op::Trace);
+        CallMethodOn(a, array, "hasOwnProperty", {PV{"constructor"}});
+        a.Action(Op::Trace);
+        TraceMember(a, array, "length");
+    }
+    EXPECT_EQ(Run(a),
+              (std::vector<std::string>{"true", "false", "true", "2", "true", "false", "false", "0"}));
+}
