@@ -71,6 +71,7 @@ void InitObject(Activation& a) {
     Machine& m = a.m;
     size_t count = a.PopCount();
     Object* o = m.NewObject();
+    o->Define("constructor", Value(m.objectConstructor), kDontEnum | kDontDelete, m.caseSensitive);
     for (size_t i = 0; i < count; ++i) {
         Value v = a.Pop();
         std::string name = m.ToString(a.Pop());
@@ -92,9 +93,8 @@ void Extends(Activation& a) {
     Object* subclass = a.Pop().AsObject();
     if (!superclass || !subclass) return;
     Object* proto = m.NewObject();
-    proto->proto = m.Get(superclass, "prototype").AsObject();
-    proto->Define("__constructor__", Value(superclass), kDontEnum, m.caseSensitive);
-    proto->Define("constructor", Value(superclass), kDontEnum, m.caseSensitive);
+    proto->SetProto(m.Get(superclass, "prototype").AsObject(), m.caseSensitive);
+    proto->Define("__constructor__", Value(superclass), kDontEnum | kVersion6Up, m.caseSensitive);
     m.Set(subclass, "prototype", Value(proto));
 }
 
@@ -135,7 +135,11 @@ void ObjectAction(Activation& a, Op op) {
     case Op::NewMethod: NewMethod(a); break;
     case Op::InitArray: {
         size_t count = a.PopCount();
-        a.Push(Value(m.NewArray(a.PopArgs(count))));
+        Object* array = m.NewArray(a.PopArgs(count));
+        // An array literal knows Array as its permanent constructor.
+        if (const Property* ctor = m.arrayProto->FindOwn("constructor", m.caseSensitive))
+            array->Define("constructor", ctor->value, kDontEnum | kDontDelete, m.caseSensitive);
+        a.Push(Value(array));
         break;
     }
     case Op::InitObject: InitObject(a); break;

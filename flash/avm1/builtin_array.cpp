@@ -39,6 +39,8 @@ size_t Position(Machine& m, const Value& v, size_t length, size_t fallback) {
 Value Construct(NativeCall& c) {
     Object* a = c.constructing ? c.self : c.m.NewArray();
     a->kind = ObjectKind::Array;
+    // length is an own property (its value is read from the elements).
+    a->Define("length", Value(), kDontEnum | kDontDelete, c.m.caseSensitive);
     if (c.args.size() == 1 && c.args[0].IsNumber()) {
         double n = c.args[0].AsNumber();
         if (n >= 0 && n == std::floor(n)) {
@@ -323,11 +325,11 @@ void InstallArray(Machine& m) {
     m.DefineMethod(proto, "concat", Concat);
     m.DefineMethod(proto, "sort", Sort);
     m.DefineMethod(proto, "sortOn", SortOn);
-    m.DefineBuiltin(ctor, "CASEINSENSITIVE", Value(kCaseInsensitive));
-    m.DefineBuiltin(ctor, "DESCENDING", Value(kDescending));
-    m.DefineBuiltin(ctor, "UNIQUESORT", Value(kUniqueSort));
-    m.DefineBuiltin(ctor, "RETURNINDEXEDARRAY", Value(kReturnIndexedArray));
-    m.DefineBuiltin(ctor, "NUMERIC", Value(kNumeric));
+    ctor->Define("CASEINSENSITIVE", Value(kCaseInsensitive), 0, m.caseSensitive);
+    ctor->Define("DESCENDING", Value(kDescending), 0, m.caseSensitive);
+    ctor->Define("UNIQUESORT", Value(kUniqueSort), 0, m.caseSensitive);
+    ctor->Define("RETURNINDEXEDARRAY", Value(kReturnIndexedArray), 0, m.caseSensitive);
+    ctor->Define("NUMERIC", Value(kNumeric), 0, m.caseSensitive);
     m.DefineBuiltin(m.global, "Array", Value(ctor));
 }
 

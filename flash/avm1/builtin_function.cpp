@@ -38,11 +38,12 @@ Value Construct(NativeCall& c) { return c.constructing ? Value(c.self) : Value(c
 
 void InstallFunction(Machine& m) {
     Object* proto = m.functionProto;
-    proto->proto = m.objectProto;
-    Object* ctor = m.NewNative(Construct, proto);
+    Object* ctor = m.functionConstructor;
+    ctor->native = Construct;
+    ctor->Define("prototype", Value(proto), kDontEnum | kDontDelete, m.caseSensitive);
+    proto->Define("constructor", Value(ctor), kDontEnum | kDontDelete, m.caseSensitive);
     m.DefineMethod(proto, "call", Call);
     m.DefineMethod(proto, "apply", Apply);
-    m.functionConstructor = ctor;
     m.DefineBuiltin(m.global, "Function", Value(ctor));
 }
 

@@ -157,7 +157,7 @@ Value ASSetPropFlags(NativeCall& c) {
             start = comma + 1;
         }
     }
-    auto apply = [&](Property& p) { p.flags = static_cast<uint16_t>((p.flags & ~clear) | set); };
+    auto apply = [&](Property& p) { o->SetFlags(p, static_cast<uint16_t>((p.flags & ~clear) | set)); };
     if (all) {
         for (Property& p : o->Properties()) apply(p);
     } else {

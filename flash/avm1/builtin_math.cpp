@@ -92,6 +92,7 @@ void InstallMath(Machine& m) {
     m.DefineBuiltin(math, "PI", Value(M_PI));
     m.DefineBuiltin(math, "SQRT1_2", Value(M_SQRT1_2));
     m.DefineBuiltin(math, "SQRT2", Value(M_SQRT2));
+    math->AddFlagsToAll(kDontEnum | kDontDelete | kReadOnly);
     m.DefineBuiltin(m.global, "Math", Value(math));
 }
 

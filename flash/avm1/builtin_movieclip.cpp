@@ -127,7 +127,14 @@ Value AttachMovie(NativeCall& c) {
     auto* clip = Clip(c);
     if (!clip || !clip->AttachMovie(exportName, name, depth)) return {};
     Value result = ChildObject(c, clip, name);
+    // A class registered for the symbol: the clip becomes one of its objects, the
+    // init object's properties are copied, then the class's constructor runs on it.
+    auto registered = c.m.registeredClasses.find(exportName);
+    Object* ctor = registered == c.m.registeredClasses.end() ? nullptr : registered->second;
+    Object* o = result.AsObject();
+    if (ctor && o) o->SetProto(c.m.Get(ctor, "prototype").AsObject(), c.m.caseSensitive);
     ApplyInit(c, result, c.Arg(3));
+    if (ctor && o) c.m.Call(Value(ctor), o, {});
     return result;
 }
 

@@ -43,6 +43,7 @@ void InstallNumber(Machine& m) {
     m.DefineBuiltin(ctor, "NaN", Value(NAN));
     m.DefineBuiltin(ctor, "NEGATIVE_INFINITY", Value(-INFINITY));
     m.DefineBuiltin(ctor, "POSITIVE_INFINITY", Value(INFINITY));
+    ctor->AddFlagsToAll(kDontEnum | kDontDelete | kReadOnly);
     m.DefineBuiltin(m.global, "Number", Value(ctor));
 }
 

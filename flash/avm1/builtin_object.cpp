@@ -48,7 +48,7 @@ Value IsPropertyEnumerable(NativeCall& c) {
 Value IsPrototypeOf(NativeCall& c) {
     Object* o = c.Arg(0).AsObject();
     for (int i = 0; o && i < kMaxPrototypeChain; ++i) {
-        o = o->proto;
+        o = o->ProtoFor(c.m.walkProtoHidden);
         if (o == c.self) return Value::Bool(true);
     }
     return Value::Bool(false);
@@ -93,11 +93,27 @@ Value Unwatch(NativeCall& c) {
     return Value::Bool(std::erase_if(c.self->watchers, [&](const Watcher& w) { return w.key == key; }) > 0);
 }
 
+// registerClass(name, constructor): the clips of the symbol exported as `name` are
+// made objects of the class; null takes the registration back.
+Value RegisterClass(NativeCall& c) {
+    if (c.args.size() < 2) return Value::Bool(false);
+    std::string name = c.m.ToString(c.args[0]);
+    if (c.args[1].IsNull()) {
+        c.m.registeredClasses.erase(name);
+        return Value::Bool(true);
+    }
+    Object* ctor = c.args[1].AsObject();
+    if (!ctor || !ctor->IsFunction()) return Value::Bool(false);
+    c.m.registeredClasses[name] = ctor;
+    return Value::Bool(true);
+}
+
 }  // namespace
 
 void InstallObject(Machine& m) {
     Object* proto = m.objectProto;
     Object* ctor = m.NewNative(Construct, proto);
+    m.objectConstructor = ctor;
     m.DefineMethod(proto, "toString", ToStringMethod);
     m.DefineMethod(proto, "toLocaleString", ToStringMethod);
     m.DefineMethod(proto, "valueOf", ValueOf);
@@ -117,6 +133,9 @@ void InstallObject(Machine& m) {
           Method{"addProperty", AddProperty}, Method{"watch", Watch}, Method{"unwatch", Unwatch}}) {
         proto->Define(method.name, Value(m.NewNative(method.fn)), kDontEnum | kVersion6Up, m.caseSensitive);
     }
+    m.DefineBuiltin(ctor, "registerClass", Value(m.NewNative(RegisterClass)));
+    // Object's own properties are constants.
+    ctor->AddFlagsToAll(kDontEnum | kDontDelete | kReadOnly);
     m.DefineBuiltin(m.global, "Object", Value(ctor));
 }
 

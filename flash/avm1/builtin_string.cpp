@@ -19,13 +19,21 @@ std::string SelfText(NativeCall& c) {
     return c.m.ToString(Value(c.self));
 }
 
+// The text of an argument: a String object gives its own text, whatever its toString does.
+std::string TextOf(Machine& m, const Value& v) {
+    if (Object* o = v.AsObject(); o && o->kind == ObjectKind::String) return o->primitive.AsString();
+    return m.ToString(v);
+}
+
 size_t Clamp(double n, size_t length) { return ToIntegerClamped<size_t>(n, 0, length); }
 
 Value Construct(NativeCall& c) {
-    std::string s = c.args.empty() ? std::string() : c.m.ToString(c.args[0]);
+    std::string s = c.args.empty() ? std::string() : TextOf(c.m, c.args[0]);
     if (!c.constructing) return Value(std::move(s));
     c.self->kind = ObjectKind::String;
     c.self->primitive = Value(std::move(s));
+    // A String object shows its length as an own property.
+    c.self->Define("length", c.m.Get(c.self, "length"), kDontEnum | kDontDelete, c.m.caseSensitive);
     return Value(c.self);
 }
 
@@ -165,7 +173,7 @@ Value ToLowerCase(NativeCall& c) { return Value(ToLowerText(SelfText(c), c.m.Utf
 
 Value Concat(NativeCall& c) {
     std::string s = SelfText(c);
-    for (const Value& v : c.args) s = c.m.Concat(s, c.m.ToString(v));
+    for (const Value& v : c.args) s = c.m.Concat(s, TextOf(c.m, v));
     return Value(std::move(s));
 }
 

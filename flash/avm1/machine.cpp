@@ -22,8 +22,12 @@ uint64_t Machine::kFrameBudget() { return kMaxActionsPerFrame; }
 Machine::Machine(VmHost& host)
     : host(host), rng(std::random_device{}()), collectThreshold_(kCollectAfterObjects) {
     objectProto = New(ObjectKind::Plain, nullptr);
-    functionProto = New(ObjectKind::Function, objectProto);
-    global = New(ObjectKind::Plain, nullptr);  // _global inherits nothing
+    functionProto = New(ObjectKind::Plain, objectProto);  // an object, not a function
+    global = New(ObjectKind::Plain, nullptr);             // _global inherits nothing
+    // Made first so that every function made from here on links to it as its constructor.
+    functionConstructor = NewFunction();
+    functionConstructor->Define("constructor", Value(functionConstructor), kDontEnum | kDontDelete,
+                                caseSensitive);
     InstallObject(*this);
     InstallFunction(*this);
     InstallArray(*this);
@@ -71,6 +75,8 @@ Machine::~Machine() {
 void Machine::SetVersion(int swfVersion) {
     version = swfVersion;
     hiddenFlags = HiddenFlagsForVersion(swfVersion);
+    lookupProtoHidden = ProtoWalkHiddenFlags(swfVersion, true);
+    walkProtoHidden = ProtoWalkHiddenFlags(swfVersion, false);
     // AsBroadcaster, the Function constructor and the flash packages are there from
     // version 6 on.
     if (swfVersion >= 6) {
@@ -114,32 +120,46 @@ void Machine::SetVersion(int swfVersion) {
 Object* Machine::New(ObjectKind kind, Object* proto) {
     if (heap_.size() >= kMaxObjects) throw ScriptAbort{};
     heap_.push_back(std::make_unique<Object>(kind, proto));
-    return heap_.back().get();
+    Object* o = heap_.back().get();
+    if (proto) o->Define(Object::kProtoName, Value(proto), kDontEnum | kDontDelete, caseSensitive);
+    return o;
+}
+
+Object* Machine::NewFunction() {
+    Object* f = New(ObjectKind::Function, functionProto);
+    // A function's own __proto__ is not seen before version 6 (its methods are still
+    // inherited).
+    f->SetFlags(f->Properties().front(), kDontEnum | kDontDelete | kVersion6Up);
+    if (functionConstructor)
+        f->Define("constructor", Value(functionConstructor), kDontEnum | kDontDelete, caseSensitive);
+    return f;
 }
 
 Object* Machine::NewArray(std::vector<Value> elements) {
     Object* a = New(ObjectKind::Array, arrayProto);
     a->elements = std::move(elements);
+    // length is an own property (its value is read from the elements).
+    a->Define("length", Value(), kDontEnum | kDontDelete, caseSensitive);
     return a;
 }
 
 Object* Machine::NewNative(NativeFunction fn, Object* proto) {
-    Object* f = New(ObjectKind::Function, functionProto);
+    Object* f = NewFunction();
     f->native = fn;
     if (proto) {
         f->Define("prototype", Value(proto), kDontEnum | kDontDelete, caseSensitive);
-        proto->Define("constructor", Value(f), kDontEnum, caseSensitive);
+        proto->Define("constructor", Value(f), kDontEnum | kDontDelete, caseSensitive);
     }
     return f;
 }
 
 Object* Machine::NewScriptFunction(std::shared_ptr<const FunctionCode> code, std::vector<Object*> scope) {
-    Object* f = New(ObjectKind::Function, functionProto);
+    Object* f = NewFunction();
     f->code = std::move(code);
     f->scope = std::move(scope);
     Object* proto = NewObject();
-    proto->Define("constructor", Value(f), kDontEnum, caseSensitive);
-    f->Define("prototype", Value(proto), kDontEnum, caseSensitive);
+    proto->Define("constructor", Value(f), kDontEnum | kDontDelete, caseSensitive);
+    f->Define("prototype", Value(proto), kDontEnum | kDontDelete, caseSensitive);
     return f;
 }
 
@@ -180,6 +200,7 @@ void Machine::Collect() {
     }
     for (const PendingLoad& load : pendingLoads) Mark(load.target, work);
     for (const auto& [request, loader] : loadRequests) Mark(loader, work);
+    for (const auto& [name, ctor] : registeredClasses) Mark(ctor, work);
     while (!work.empty()) {
         Object* o = work.back();
         work.pop_back();
@@ -225,7 +246,7 @@ void Machine::DefineBuiltin(Object* o, const std::string& name, Value v) {
 
 Object* Machine::DefineMethod(Object* o, const std::string& name, NativeFunction fn) {
     Object* f = NewNative(fn);
-    DefineBuiltin(o, name, Value(f));
+    o->Define(name, Value(f), kDontEnum | kDontDelete, caseSensitive);
     return f;
 }
 
@@ -435,10 +456,14 @@ Value Machine::Get(Object* o, const std::string& name, Object** holder) {
     if (holder) *holder = nullptr;
     o = Follow(o);
     if (!o) return {};
-    if (name == "__proto__") return Value(o->proto);
+    // __proto__ is the object's own property only: it is never inherited.
+    if (name == Object::kProtoName) {
+        Property* p = FindVisible(o, name);
+        return p ? p->value : Value();
+    }
     Object* self = o;
     // The object itself and up to kMaxPrototypeChain prototypes are searched.
-    for (int depth = 0; o && depth <= kMaxPrototypeChain; ++depth, o = o->proto) {
+    for (int depth = 0; o && depth <= kMaxPrototypeChain; ++depth, o = o->ProtoFor(lookupProtoHidden)) {
         switch (o->kind) {
         case ObjectKind::Array: {
             if (PropertyKey(name, caseSensitive) == "length") {
@@ -480,8 +505,8 @@ Value Machine::Get(Object* o, const std::string& name, Object** holder) {
 bool Machine::Has(Object* o, const std::string& name) {
     o = Follow(o);
     if (!o) return false;
-    if (name == "__proto__") return true;
-    for (int depth = 0; o && depth < kMaxPrototypeChain; ++depth, o = o->proto) {
+    if (name == Object::kProtoName) return FindVisible(o, name) != nullptr;
+    for (int depth = 0; o && depth < kMaxPrototypeChain; ++depth, o = o->ProtoFor(lookupProtoHidden)) {
         if (o->kind == ObjectKind::Array) {
             if (PropertyKey(name, caseSensitive) == "length") return true;
             long i = ArrayIndex(name);
@@ -547,11 +572,6 @@ void Machine::SetWatched(Object* o, Watcher& w, const std::string& name, Value v
 }
 
 void Machine::SetUnwatched(Object* o, const std::string& name, Value v) {
-    if (name == "__proto__") {
-        // undefined and null leave the object with no prototype at all.
-        if (v.IsObject() || v.IsNullish()) o->proto = v.AsObject();
-        return;
-    }
     if (o->kind == ObjectKind::Array) {
         if (PropertyKey(name, caseSensitive) == "length") {
             double n = ToNumber(v);
@@ -584,6 +604,8 @@ void Machine::SetUnwatched(Object* o, const std::string& name, Value v) {
         }
         if (p->getter) return;  // a property with a getter and no setter is read-only
         p->value = std::move(v);
+        if (name.size() == 9 && Object::IsProtoKey(PropertyKey(name, caseSensitive)))
+            o->proto = p->value.AsObject();
         return;
     }
     // A setter inherited from the prototype chain handles the write.
@@ -641,7 +663,7 @@ std::vector<std::string> Machine::EnumerableKeys(Object* o) {
     auto add = [&](const std::string& name) {
         if (seen.insert(PropertyKey(name, caseSensitive)).second) keys.push_back(name);
     };
-    for (int depth = 0; o && depth < kMaxPrototypeChain; ++depth, o = o->proto) {
+    for (int depth = 0; o && depth < kMaxPrototypeChain; ++depth, o = o->ProtoFor(walkProtoHidden)) {
         const auto& props = o->Properties();
         for (auto it = props.rbegin(); it != props.rend(); ++it) {
             if (it->flags & kDontEnum) {
@@ -845,8 +867,9 @@ Value Machine::Call(const Value& fnValue, Object* self, std::vector<Value> args,
 Value Machine::Construct(Object* ctor, std::vector<Value> args) {
     if (!ctor || ctor->kind != ObjectKind::Function) return {};
     Value protoValue = Get(ctor, "prototype");
-    Object* self = New(ObjectKind::Plain, protoValue.AsObject() ? protoValue.AsObject() : objectProto);
-    self->Define("__constructor__", Value(ctor), kDontEnum, caseSensitive);
+    // A function without a prototype object (a method) makes an object with no prototype.
+    Object* self = New(ObjectKind::Plain, protoValue.AsObject());
+    self->Define("__constructor__", Value(ctor), kDontEnum | kVersion6Up, caseSensitive);
     if (version < 7) self->Define("constructor", Value(ctor), kDontEnum, caseSensitive);
     if (callDepth >= kMaxCallDepth) throw ScriptAbort{};
     ++callDepth;
@@ -868,8 +891,8 @@ bool Machine::InstanceOf(Object* o, Object* ctor) {
     if (!o || !ctor) return false;
     Object* proto = Get(ctor, "prototype").AsObject();
     if (!proto) return false;
-    Object* p = o->proto;
-    for (int depth = 0; p && depth < kMaxPrototypeChain; ++depth, p = p->proto) {
+    Object* p = o->ProtoFor(walkProtoHidden);
+    for (int depth = 0; p && depth < kMaxPrototypeChain; ++depth, p = p->ProtoFor(walkProtoHidden)) {
         if (p == proto) return true;
         // Interfaces declared with implements count too.
         Object* c = Get(p, "constructor").AsObject();

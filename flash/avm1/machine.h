@@ -34,6 +34,10 @@ public:
     int version = 6;
     bool caseSensitive = false;                       // identifiers from version 7 on
     uint16_t hiddenFlags = HiddenFlagsForVersion(6);  // version bits that hide a property
+    // Version bits of a __proto__ property that end a walk of the prototype chain:
+    // lookups, and instanceof, isPrototypeOf and for..in.
+    uint16_t lookupProtoHidden = ProtoWalkHiddenFlags(6, true);
+    uint16_t walkProtoHidden = ProtoWalkHiddenFlags(6, false);
     void SetVersion(int swfVersion);
     bool Utf8() const { return version >= 6; }
 
@@ -41,6 +45,9 @@ public:
     Object* New(ObjectKind kind, Object* proto);
     Object* NewObject() { return New(ObjectKind::Plain, objectProto); }
     Object* NewArray(std::vector<Value> elements = {});
+    // A function object: its __proto__ and its constructor (Function) as the player
+    // gives every function.
+    Object* NewFunction();
     Object* NewNative(NativeFunction fn, Object* proto = nullptr);
     Object* NewScriptFunction(std::shared_ptr<const FunctionCode> code, std::vector<Object*> scope);
     // The clip's object (created on first use and remembered by the clip). It is a root
@@ -66,6 +73,9 @@ public:
     Object* textFormatProto = nullptr;
     Object* asBroadcaster = nullptr;
     Object* functionConstructor = nullptr;
+    Object* objectConstructor = nullptr;  // the constructor of object literals
+    // Object.registerClass: the constructor of each exported symbol's clips.
+    std::map<std::string, Object*> registeredClasses;
     Object* flashPackages = nullptr;     // _global.flash (version 6 on)
     Object* pointConstructor = nullptr;  // flash.geom's, for the Points its methods make
     Object* rectangleConstructor = nullptr;
@@ -90,6 +100,7 @@ public:
     }
     // Defines a built-in property (not enumerable).
     void DefineBuiltin(Object* o, const std::string& name, Value v);
+    // Defines a built-in method (hidden and permanent).
     Object* DefineMethod(Object* o, const std::string& name, NativeFunction fn);
 
     // --- properties ---------------------------------------------------------

@@ -49,6 +49,9 @@ enum PropertyFlag : uint16_t {
 };
 // The version bits that hide a property from a movie of the given version.
 uint16_t HiddenFlagsForVersion(int version);
+// The version bits of a __proto__ property that end a walk of the prototype chain
+// (`lookup`: the walk of a property lookup; else instanceof, isPrototypeOf, for..in).
+uint16_t ProtoWalkHiddenFlags(int version, bool lookup);
 
 struct Property {
     std::string name;  // as first spelled
@@ -56,6 +59,7 @@ struct Property {
     uint16_t flags = 0;
     Object* getter = nullptr;  // addProperty: a function called on read
     Object* setter = nullptr;  // and on write
+    std::string key;           // the lookup key of the name
 };
 
 // Object.watch: a function called with (name, old value, new value, userData)
@@ -109,8 +113,23 @@ public:
 
     bool IsFunction() const { return kind == ObjectKind::Function; }
 
+    // The prototype link. An object made with a prototype also has it as its own
+    // `__proto__` property (hidden, permanent); defining, writing or removing that
+    // property moves the link, and SetProto writes both.
+    void SetProto(Object* p, bool caseSensitive);
+    static bool IsProtoKey(const std::string& key) { return key == kProtoName; }
+    static constexpr const char* kProtoName = "__proto__";
+    // Changes a property's flags (ASSetPropFlags), keeping protoFlags.
+    void SetFlags(Property& p, uint16_t flags);
+    // Adds `flags` to every own property (ASSetPropFlags(o, null, flags)).
+    void AddFlagsToAll(uint16_t flags);
+    // The prototype a walk of the chain follows: none when the __proto__ property's
+    // version bits hide it from the walk.
+    Object* ProtoFor(uint16_t hiddenMask) const { return protoFlags & hiddenMask ? nullptr : proto; }
+
     ObjectKind kind;
     Object* proto;
+    uint16_t protoFlags = 0;  // the flags of the own __proto__ property
     bool marked = false;
 
     // Function
@@ -147,6 +166,11 @@ public:
     void Reindex(bool caseSensitive);
 
 private:
+    // Objects with few properties are searched in order; an index is kept from
+    // kIndexedFrom properties on.
+    static constexpr size_t kIndexedFrom = 12;
+    void BuildIndex();
+    Property* FindKey(const std::string& key);
     std::vector<Property> properties_;
     std::unordered_map<std::string, uint32_t> index_;
 };

@@ -1,6 +1,7 @@
 // The object model as scripts see it: property version bits, watch, arguments.caller,
-// Error, ASnative.
+// Error, ASnative, __proto__ and constructor properties, registerClass.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -240,4 +241,218 @@ TEST_F(ObjectModelTest, OverlongPrototypeChainAbandonsARead) {
         TraceMember(a, "o", "x");
         EXPECT_EQ(Run(a), c.traced) << c.links << " links";
     }
+}
+
+// Every object made with a prototype has __proto__ as an own property: hidden and
+// permanent until its flags are changed; removing it leaves the object without its
+// prototype's methods.
+TEST_F(ObjectModelTest, ProtoIsAnOwnHiddenPermanentProperty) {
+    struct Case {
+        const char* made;
+        std::function<void(A&)> make;  // leaves the object on the stack
+    };
+    const Case cases[] = {
+        {"new Object",
+         [](A& a) {
+             a.Push({0, "Object"}).Action(Op::NewObject);
+         }},
+        {"object literal", [](A& a) { a.Push({0}).Action(Op::InitObject); }},
+        {"array literal", [](A& a) { a.Push({0}).Action(Op::InitArray); }},
+    };
+    for (const Case& c : cases) {
+        SetVersion(6);
+        A a;
+        a.Push({"o"});
+        c.make(a);
+        a.Action(Op::SetVariable);
+        CallMethodOn(a, "o", "hasOwnProperty", {PV{"__proto__"}});
+        a.Action(Op::Trace);
+        CallMethodOn(a, "o", "isPropertyEnumerable", {PV{"__proto__"}});
+        a.Action(Op::Trace);
+        a.Push({"o"}).Action(Op::GetVariable).Push({"__proto__"}).Action(Op::Delete).Action(Op::Trace);
+        // ASSetPropFlags(o, "__proto__", 0, 2): now it can be deleted
+        a.Push({2, 0, "__proto__", "o"}).Action(Op::GetVariable).Push({4, "ASSetPropFlags"});
+        a.Action(Op::CallFunction).Action(Op::Pop);
+        a.Push({"o"}).Action(Op::GetVariable).Push({"__proto__"}).Action(Op::Delete).Action(Op::Trace);
+        TraceMember(a, "o", "hasOwnProperty");
+        EXPECT_EQ(Run(a), (std::vector<std::string>{"true", "false", "false", "true", "undefined"}))
+            << c.made;
+    }
+}
+
+// Writing __proto__ moves the prototype link; reading it gives what was written, and
+// an object without the property reads undefined (__proto__ is never inherited).
+TEST_F(ObjectModelTest, WritingProtoMovesThePrototypeLink) {
+    SetVersion(7);
+    A a;
+    a.Push({"p", "x", 42, 1}).Action(Op::InitObject).Action(Op::SetVariable);
+    NewObjectWith(a, "o", "__proto__", PV{ActionAssembler::Null{}});
+    a.Push({"o"}).Action(Op::GetVariable).Push({"__proto__", "p"}).Action(Op::GetVariable);
+    a.Action(Op::SetMember);
+    TraceMember(a, "o", "x");
+    a.Push({"o"}).Action(Op::GetVariable).Push({"__proto__"}).Action(Op::GetMember);
+    a.Push({"p"}).Action(Op::GetVariable).Action(Op::StrictEquals).Action(Op::Trace);
+    // b = Object(): no prototype, no __proto__
+    a.Push({"b", 0, "Object"}).Action(Op::CallFunction).Action(Op::SetVariable);
+    a.Push({"b"}).Action(Op::GetVariable).Push({"__proto__"}).Action(Op::GetMember).Action(Op::TypeOf);
+    a.Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"42", "true", "undefined"}));
+}
+
+// Version bits on an object's __proto__ end the walk of its prototype chain, for a
+// method call and for instanceof, in the versions the player ends it in.
+TEST_F(ObjectModelTest, VersionBitsOnProtoEndTheChain) {
+    struct Case {
+        int version;
+        int flag;
+        bool inheritsMethod;
+        bool isInstance;
+    };
+    const Case cases[] = {
+        {5, 0x80, false, false},  {5, 0x400, false, false}, {5, 0x100, true, true},
+        {6, 0x80, true, true},    {6, 0x400, false, false}, {6, 0x1000, true, true},
+        {7, 0x1000, true, false}, {8, 0x1000, true, true},  {8, 0x2000, true, false},
+    };
+    for (const Case& c : cases) {
+        SetVersion(c.version);
+        A method;
+        method.Push({"called"}).Action(Op::Return);
+        A a;
+        // F = function () {}; F.prototype.m = function () { return "called"; }; o = new F()
+        a.Push({"F"}).DefineFunction("", {}, A()).Action(Op::SetVariable);
+        a.Push({"F"}).Action(Op::GetVariable).Push({"prototype"}).Action(Op::GetMember);
+        a.Push({"m"}).DefineFunction("", {}, method).Action(Op::SetMember);
+        a.Push({"o", 0, "F"}).Action(Op::NewObject).Action(Op::SetVariable);
+        a.Push({c.flag, "__proto__", "o"}).Action(Op::GetVariable).Push({3, "ASSetPropFlags"});
+        a.Action(Op::CallFunction).Action(Op::Pop);
+        CallMethodOn(a, "o", "m", {});
+        a.Action(Op::Trace);
+        a.Push({"o"}).Action(Op::GetVariable).Push({"F"}).Action(Op::GetVariable).Action(Op::InstanceOf);
+        a.Action(Op::Trace);
+        std::vector<std::string> expected{c.inheritsMethod ? "called" : "undefined",
+                                          c.isInstance ? "true" : "false"};
+        EXPECT_EQ(Run(a), expected) << "flag " << c.flag << " in version " << c.version;
+    }
+}
+
+// Object.registerClass takes a function or null; anything else, or too few
+// arguments, is refused.
+TEST_F(ObjectModelTest, RegisterClassAcceptsFunctionsAndNull) {
+    SetVersion(7);
+    struct Case {
+        const char* what;
+        std::function<void(A&)> pushArgs;  // the arguments and their count
+        const char* result;
+    };
+    const Case cases[] = {
+        {"no arguments", [](A& a) { a.Push({0}); }, "false"},
+        {"a function",
+         [](A& a) {
+             a.DefineFunction("", {}, A()).Push({"sym", 2});
+         },
+         "true"},
+        {"null",
+         [](A& a) {
+             a.Push({PV{ActionAssembler::Null{}}, "sym", 2});
+         },
+         "true"},
+        {"a number",
+         [](A& a) {
+             a.Push({12, "sym", 2});
+         },
+         "false"},
+        {"an object",
+         [](A& a) {
+             a.Push({0}).Action(Op::InitObject).Push({"sym", 2});
+         },
+         "false"},
+    };
+    for (const Case& c : cases) {
+        A a;
+        c.pushArgs(a);
+        a.Push({"Object"}).Action(Op::GetVariable).Push({"registerClass"}).Action(Op::CallMethod);
+        a.Action(Op::Trace);
+        EXPECT_EQ(Run(a), (std::vector<std::string>{c.result})) << c.what;
+    }
+}
+
+// Objects made by new know their constructor as __constructor__ (from version 6) and,
+// before version 7, as constructor; an object literal has a permanent constructor.
+TEST_F(ObjectModelTest, ConstructorPropertiesPerVersion) {
+    struct Case {
+        int version;
+        const char* ownNew;      // __constructor__ and constructor of new Object()
+        const char* ownLiteral;  // constructor of {}
+    };
+    const Case cases[] = {{5, "false,true", "true"}, {6, "true,true", "true"}, {8, "true,false", "true"}};
+    for (const Case& c : cases) {
+        SetVersion(c.version);
+        A a;
+        a.Push({"o", 0, "Object"}).Action(Op::NewObject).Action(Op::SetVariable);
+        a.Push({"o"}).Action(Op::GetVariable).Push({"__constructor__"}).Action(Op::GetMember);
+        a.Push({"Object"}).Action(Op::GetVariable).Action(Op::StrictEquals);
+        a.Push({","}).Action(Op::Add2);
+        CallMethodOn(a, "o", "hasOwnProperty", {PV{"constructor"}});
+        a.Action(Op::Add2).Action(Op::Trace);
+        a.Push({"l", 0}).Action(Op::InitObject).Action(Op::SetVariable);
+        a.Push({"l"}).Action(Op::GetVariable).Push({"constructor"}).Action(Op::Delete).Action(Op::Pop);
+        CallMethodOn(a, "l", "hasOwnProperty", {PV{"constructor"}});
+        a.Action(Op::Trace);
+        EXPECT_EQ(Run(a), (std::vector<std::string>{c.ownNew, c.ownLiteral})) << "version " << c.version;
+    }
+}
+
+// new String and concat take a String object's own text without asking its toString.
+TEST_F(ObjectModelTest, StringObjectArgumentsGiveTheirOwnText) {
+    SetVersion(6);
+    A toString;
+    toString.Trace("toString called").Push({"other"}).Action(Op::Return);
+    A a;
+    a.Push({"s", "str", 1, "String"}).Action(Op::NewObject).Action(Op::SetVariable);
+    a.Push({"s"}).Action(Op::GetVariable).Push({"toString"}).DefineFunction("", {}, toString);
+    a.Action(Op::SetMember);
+    a.Push({"s"}).Action(Op::GetVariable).Push({1, "String"}).Action(Op::NewObject).Action(Op::Trace);
+    a.Push({"s"}).Action(Op::GetVariable).Push({1, "s"}).Action(Op::GetVariable).Push({"concat"});
+    a.Action(Op::CallMethod).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"str", "strstr"}));
+}
+
+// The constants of Number and Math, and Object's own properties, can be neither
+// changed nor deleted.
+TEST_F(ObjectModelTest, BuiltinConstantsAreReadOnlyAndPermanent) {
+    SetVersion(7);
+    struct Case {
+        const char* object;
+        const char* name;
+    };
+    const Case cases[] = {{"Math", "PI"}, {"Number", "MAX_VALUE"}, {"Object", "prototype"}};
+    for (const Case& c : cases) {
+        A a;
+        a.Push({c.object}).Action(Op::GetVariable).Push({c.name}).Action(Op::GetMember);
+        a.Push({"before"}).Action(Op::StackSwap).Action(Op::SetVariable);
+        a.Push({c.object}).Action(Op::GetVariable).Push({c.name, 3}).Action(Op::SetMember);
+        a.Push({c.object}).Action(Op::GetVariable).Push({c.name}).Action(Op::Delete).Action(Op::Trace);
+        a.Push({c.object}).Action(Op::GetVariable).Push({c.name}).Action(Op::GetMember);
+        a.Push({"before"}).Action(Op::GetVariable).Action(Op::StrictEquals).Action(Op::Trace);
+        EXPECT_EQ(Run(a), (std::vector<std::string>{"false", "true"})) << c.object << "." << c.name;
+    }
+}
+
+// An array's length is an own, hidden, permanent property; an array literal also has
+// Array as its permanent constructor, an array made by new does not.
+TEST_F(ObjectModelTest, ArrayLengthAndConstructorAreOwnProperties) {
+    SetVersion(7);
+    A a;
+    a.Push({"lit", 1, 2, 2}).Action(Op::InitArray).Action(Op::SetVariable);
+    a.Push({"made", 0, "Array"}).Action(Op::NewObject).Action(Op::SetVariable);
+    for (const char* array : {"lit", "made"}) {
+        CallMethodOn(a, array, "hasOwnProperty", {PV{"length"}});
+        a.Action(Op::Trace);
+        a.Push({array}).Action(Op::GetVariable).Push({"length"}).Action(Op::Delete).Action(Op::Trace);
+        CallMethodOn(a, array, "hasOwnProperty", {PV{"constructor"}});
+        a.Action(Op::Trace);
+        TraceMember(a, array, "length");
+    }
+    EXPECT_EQ(Run(a),
+              (std::vector<std::string>{"true", "false", "true", "2", "true", "false", "false", "0"}));
 }
