@@ -119,6 +119,14 @@ TEST(TextFieldObject, CreateTextFieldMakesAnObjectWithItsProperties) {
                                                          "dynamic", "false", "null", "5", "undefined"}));
 }
 
+TEST(TextFieldObject, CreateTextFieldWithANegativeSizeLaysTheBoxBeforeItsOrigin) {
+    A a;
+    CallMethod(a, "_root", "createTextField", {"t", 1, 50, 40, -30, -20});
+    a.Action(Op::Pop);
+    for (const char* p : {"t._x", "t._y", "t._width", "t._height"}) TracePath(a, p);
+    EXPECT_EQ(RunScript(a, 8), (std::vector<std::string>{"50", "40", "30", "20"}));
+}
+
 TEST(TextFieldObject, HtmlTextIsWrittenBackInThePlayersForm) {
     A a;
     CallMethod(a, "_root", "createTextField", {"t", 1, 0, 0, 100, 30});
