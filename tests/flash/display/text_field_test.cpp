@@ -193,3 +193,45 @@ TEST(TextFieldObject, TheBoundVariableAndTheTextFollowEachOther) {
     TracePath(a, "v");
     EXPECT_EQ(RunScript(a, 8), (std::vector<std::string>{"v", "from variable", "from field"}));
 }
+
+// Settings given to a TextFormat one by one: margins never go negative, indents and
+// leading only from version 8 on; the constructor keeps what it is given. Tab stops
+// without any entries empty an existing list and leave a missing one missing, and an
+// alignment that is not set stays.
+struct FormatSetCase {
+    int version;
+    std::vector<std::string> traces;
+};
+
+class TextFormatSetters : public ::testing::TestWithParam<FormatSetCase> {};
+
+TEST_P(TextFormatSetters, ConvertWhatTheyAreGiven) {
+    A a;
+    a.Push({"f", 0, "TextFormat"}).Action(Op::NewObject).Action(Op::SetVariable);
+    for (const char* member : {"leftMargin", "indent", "leading", "size"}) {
+        SetMember(a, "f", member, -5);
+        TracePath(a, std::string("f.") + member);
+    }
+    // g = new TextFormat("a", 12, 0, false, false, false, "", "", "left", -5)
+    a.Push({"g", -5, "left", "", "", false, false, false, 0, 12, "a", 10, "TextFormat"})
+        .Action(Op::NewObject)
+        .Action(Op::SetVariable);
+    TracePath(a, "g.leftMargin");
+    for (const A::PushValue& stops : std::vector<A::PushValue>{3, "ab", 3, A::Null{}, 3}) {
+        SetMember(a, "f", "tabStops", stops);
+        TracePath(a, "f.tabStops");
+    }
+    SetMember(a, "f", "align", "right");
+    SetMember(a, "f", "align", A::Undefined{});
+    TracePath(a, "f.align");
+    EXPECT_EQ(RunScript(a, GetParam().version), GetParam().traces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextFormat, TextFormatSetters,
+    ::testing::Values(
+        FormatSetCase{7, {"0", "0", "0", "-5", "-5", "null", "0,0", "", "null", "null", "right"}},
+        FormatSetCase{8, {"0", "-5", "-5", "-5", "-5", "null", "0,0", "", "null", "null", "right"}}),
+    [](const ::testing::TestParamInfo<FormatSetCase>& info) {
+        return "Version" + std::to_string(info.param.version);
+    });
