@@ -533,6 +533,7 @@ void InstallTextField(Machine& m) {
     m.DefineMethod(ctor, "getFontList", GetFontList);
     m.textFieldConstructor = ctor;  // defined by SetVersion (version 6 on)
     m.DefineMethod(m.movieClipProto, "createTextField", CreateTextField);
+    m.RegisterNative(104, 200, CreateTextField);
 }
 
 }  // namespace flash::avm1

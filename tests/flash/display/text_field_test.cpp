@@ -127,6 +127,16 @@ TEST(TextFieldObject, CreateTextFieldWithANegativeSizeLaysTheBoxBeforeItsOrigin)
     EXPECT_EQ(RunScript(a, 8), (std::vector<std::string>{"50", "40", "30", "20"}));
 }
 
+TEST(TextFieldObject, CreateTextFieldIsTheNumberedBuiltIn104_200) {
+    A a;
+    // make = ASnative(104, 200); make("m", 1, 0, 0, 50, 25) on the timeline
+    a.Push({"make", 200, 104, 2, "ASnative"}).Action(Op::CallFunction).Action(Op::SetVariable);
+    a.Push({25, 50, 0, 0, 1, "m", 6, "make"}).Action(Op::CallFunction).Action(Op::Trace);
+    TracePath(a, "m");
+    TracePath(a, "m._width");
+    EXPECT_EQ(RunScript(a, 8), (std::vector<std::string>{"_level0.m", "_level0.m", "50"}));
+}
+
 TEST(TextFieldObject, HtmlTextIsWrittenBackInThePlayersForm) {
     A a;
     CallMethod(a, "_root", "createTextField", {"t", 1, 0, 0, 100, 30});
