@@ -245,3 +245,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FormatSetCase>& info) {
         return "Version" + std::to_string(info.param.version);
     });
+
+// TextField.prototype gains its properties with the first TextField object or field made,
+// or from the start in a movie that defines text fields.
+TEST(TextFieldObject, PrototypeGainsItsPropertiesWithTheFirstField) {
+    A a;
+    auto hasText = [](A& s) {
+        s.Push({"text", 1, "TextField"}).Action(Op::GetVariable);
+        s.Push({"prototype"}).Action(Op::GetMember).Push({"hasOwnProperty"}).Action(Op::CallMethod);
+        s.Action(Op::Trace);
+    };
+    hasText(a);
+    a.Push({"x", 0, "TextField"}).Action(Op::NewObject).Action(Op::SetVariable);
+    hasText(a);
+    EXPECT_EQ(RunScript(a, 8), (std::vector<std::string>{"false", "true"}));
+    A b;
+    hasText(b);
+    EXPECT_EQ(RunScript(b, 8, "v"), (std::vector<std::string>{"true"}));
+}
