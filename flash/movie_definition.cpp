@@ -295,6 +295,12 @@ std::unique_ptr<MovieDefinition> MovieDefinition::FromBitmap(std::unique_ptr<Bit
     return movie;
 }
 
+bool MovieDefinition::Defines(CharacterKind kind) const {
+    for (const auto& [id, character] : dictionary_)
+        if (character && character->Kind() == kind) return true;
+    return false;
+}
+
 const Character* MovieDefinition::Find(uint16_t id) const { return Resolve(id).character; }
 
 MovieDefinition::Resolved MovieDefinition::Resolve(uint16_t id) const {

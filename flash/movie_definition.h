@@ -43,6 +43,8 @@ public:
 
     // The character under an id, an imported one included.
     const Character* Find(uint16_t id) const;
+    // Whether the movie itself defines a character of this kind.
+    bool Defines(CharacterKind kind) const;
     // The same with the movie that defines it, whose ids its parts refer to: a library
     // for an imported character, else this movie.
     struct Resolved {

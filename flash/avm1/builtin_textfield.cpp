@@ -445,7 +445,56 @@ Value GetFontList(NativeCall& c) {
     return Value(c.m.NewArray(std::move(names)));
 }
 
-Value Construct(NativeCall& c) { return {}; }
+struct Accessor {
+    const char* name;
+    NativeFunction get;
+    NativeFunction set;
+};
+
+// Defined in this order; for..in visits them the other way round.
+const Accessor kAccessors[] = {
+    {"scroll", GetScroll, SetScroll},
+    {"maxscroll", GetMaxScroll, nullptr},
+    {"borderColor", GetColour<&TextFieldSettings::borderColor>, SetColour<&TextFieldSettings::borderColor>},
+    {"backgroundColor", GetColour<&TextFieldSettings::backgroundColor>,
+     SetColour<&TextFieldSettings::backgroundColor>},
+    {"textColor", GetTextColor, SetTextColor},
+    {"autoSize", GetAutoSize, SetAutoSize},
+    {"text", GetText, SetText},
+    {"type", GetType, SetType},
+    {"htmlText", GetHtmlText, SetHtmlText},
+    {"variable", GetVariableName, SetVariableName},
+    {"hscroll", GetHScroll, SetHScroll},
+    {"maxhscroll", GetMaxHScroll, nullptr},
+    {"maxChars", GetMaxChars, SetMaxChars},
+    {"embedFonts", GetFlag<&TextFieldSettings::embedFonts>, SetFlag<&TextFieldSettings::embedFonts>},
+    {"html", GetFlag<&TextFieldSettings::html>, SetHtml},
+    {"border", GetFlag<&TextFieldSettings::border>, SetFlag<&TextFieldSettings::border>},
+    {"background", GetFlag<&TextFieldSettings::background>, SetFlag<&TextFieldSettings::background>},
+    {"wordWrap", GetFlag<&TextFieldSettings::wordWrap>, SetFlag<&TextFieldSettings::wordWrap>},
+    {"password", GetFlag<&TextFieldSettings::password>, SetFlag<&TextFieldSettings::password>},
+    {"multiline", GetFlag<&TextFieldSettings::multiline>, SetFlag<&TextFieldSettings::multiline>},
+    {"selectable", GetFlag<&TextFieldSettings::selectable>, SetFlag<&TextFieldSettings::selectable>},
+    {"length", GetLength, nullptr},
+    {"bottomScroll", GetBottomScroll, nullptr},
+    {"textWidth", GetTextWidth, nullptr},
+    {"textHeight", GetTextHeight, nullptr},
+    {"restrict", GetRestrict, SetRestrict},
+    {"condenseWhite", GetFlag<&TextFieldSettings::condenseWhite>, SetFlag<&TextFieldSettings::condenseWhite>},
+    {"mouseWheelEnabled", GetFlag<&TextFieldSettings::mouseWheelEnabled>,
+     SetFlag<&TextFieldSettings::mouseWheelEnabled>},
+};
+
+// The current TextField.prototype.
+Object* CurrentPrototype(Machine& m) {
+    return m.textFieldConstructor ? m.Get(m.textFieldConstructor, "prototype").AsObject() : nullptr;
+}
+
+// new TextField(): no field, but the prototype gains its properties.
+Value Construct(NativeCall& c) {
+    InstallTextFieldProperties(c.m, CurrentPrototype(c.m));
+    return {};
+}
 
 // MovieClip.createTextField(name, depth, x, y, width, height): the new field (from
 // version 8; undefined before).
@@ -460,16 +509,11 @@ Value CreateTextField(NativeCall& c) {
     }
     DisplayHandle* clip = c.m.ClipOf(c.self);
     if (!clip || !clip->CreateTextField(name, depth, box[0], box[1], box[2], box[3])) return {};
+    InstallTextFieldProperties(c.m, CurrentPrototype(c.m));
     if (c.m.version < 8) return {};
     DisplayHandle* child = clip->ChildByName(name, c.m.caseSensitive);
     return child ? Value(c.m.ObjectForClip(*child)) : Value();
 }
-
-struct Accessor {
-    const char* name;
-    NativeFunction get;
-    NativeFunction set;
-};
 
 }  // namespace
 
@@ -477,47 +521,6 @@ void InstallTextField(Machine& m) {
     Object* proto = m.NewObject();
     m.textFieldProto = proto;
     Object* ctor = m.NewNative(Construct, proto);
-    // Defined in this order; for..in visits them the other way round.
-    static const Accessor accessors[] = {
-        {"scroll", GetScroll, SetScroll},
-        {"maxscroll", GetMaxScroll, nullptr},
-        {"borderColor", GetColour<&TextFieldSettings::borderColor>,
-         SetColour<&TextFieldSettings::borderColor>},
-        {"backgroundColor", GetColour<&TextFieldSettings::backgroundColor>,
-         SetColour<&TextFieldSettings::backgroundColor>},
-        {"textColor", GetTextColor, SetTextColor},
-        {"autoSize", GetAutoSize, SetAutoSize},
-        {"text", GetText, SetText},
-        {"type", GetType, SetType},
-        {"htmlText", GetHtmlText, SetHtmlText},
-        {"variable", GetVariableName, SetVariableName},
-        {"hscroll", GetHScroll, SetHScroll},
-        {"maxhscroll", GetMaxHScroll, nullptr},
-        {"maxChars", GetMaxChars, SetMaxChars},
-        {"embedFonts", GetFlag<&TextFieldSettings::embedFonts>, SetFlag<&TextFieldSettings::embedFonts>},
-        {"html", GetFlag<&TextFieldSettings::html>, SetHtml},
-        {"border", GetFlag<&TextFieldSettings::border>, SetFlag<&TextFieldSettings::border>},
-        {"background", GetFlag<&TextFieldSettings::background>, SetFlag<&TextFieldSettings::background>},
-        {"wordWrap", GetFlag<&TextFieldSettings::wordWrap>, SetFlag<&TextFieldSettings::wordWrap>},
-        {"password", GetFlag<&TextFieldSettings::password>, SetFlag<&TextFieldSettings::password>},
-        {"multiline", GetFlag<&TextFieldSettings::multiline>, SetFlag<&TextFieldSettings::multiline>},
-        {"selectable", GetFlag<&TextFieldSettings::selectable>, SetFlag<&TextFieldSettings::selectable>},
-        {"length", GetLength, nullptr},
-        {"bottomScroll", GetBottomScroll, nullptr},
-        {"textWidth", GetTextWidth, nullptr},
-        {"textHeight", GetTextHeight, nullptr},
-        {"restrict", GetRestrict, SetRestrict},
-        {"condenseWhite", GetFlag<&TextFieldSettings::condenseWhite>,
-         SetFlag<&TextFieldSettings::condenseWhite>},
-        {"mouseWheelEnabled", GetFlag<&TextFieldSettings::mouseWheelEnabled>,
-         SetFlag<&TextFieldSettings::mouseWheelEnabled>},
-    };
-    for (const Accessor& a : accessors) {
-        Property& p = proto->Define(a.name, Value(), 0, m.caseSensitive);
-        p.getter = m.NewNative(a.get);
-        // A read-only property still takes writes, which it ignores.
-        p.setter = m.NewNative(a.set ? a.set : [](NativeCall&) { return Value(); });
-    }
     m.DefineMethod(proto, "getTextFormat", GetTextFormat);
     m.DefineMethod(proto, "setTextFormat", SetTextFormat);
     m.DefineMethod(proto, "getNewTextFormat", GetNewTextFormat);
@@ -533,6 +536,18 @@ void InstallTextField(Machine& m) {
     m.DefineMethod(ctor, "getFontList", GetFontList);
     m.textFieldConstructor = ctor;  // defined by SetVersion (version 6 on)
     m.DefineMethod(m.movieClipProto, "createTextField", CreateTextField);
+    m.RegisterNative(104, 200, CreateTextField);
+}
+
+void InstallTextFieldProperties(Machine& m, Object* proto) {
+    if (!proto) return;
+    for (const Accessor& a : kAccessors) {
+        if (proto->FindOwn(a.name, m.caseSensitive)) continue;
+        Property& p = proto->Define(a.name, Value(), 0, m.caseSensitive);
+        p.getter = m.NewNative(a.get);
+        // A read-only property still takes writes, which it ignores.
+        p.setter = m.NewNative(a.set ? a.set : [](NativeCall&) { return Value(); });
+    }
 }
 
 }  // namespace flash::avm1

@@ -39,12 +39,12 @@ constexpr const char* kFieldNames[kFieldCount] = {
     "size",   "tabStops",    "target",  "underline", "url"};
 
 // How a field converts what scripts give it.
-enum class Kind { Text, Flag, Colour, Signed, Unsigned, Alignment, DisplayMode, Stops, Number };
+enum class Kind { Text, Flag, Colour, Integer, Alignment, DisplayMode, Stops, Number };
 
-constexpr Kind kKinds[kFieldCount] = {Kind::Alignment, Kind::Unsigned,    Kind::Flag,   Kind::Flag,
-                                      Kind::Colour,    Kind::DisplayMode, Kind::Text,   Kind::Signed,
-                                      Kind::Flag,      Kind::Flag,        Kind::Signed, Kind::Unsigned,
-                                      Kind::Number,    Kind::Unsigned,    Kind::Signed, Kind::Stops,
+constexpr Kind kKinds[kFieldCount] = {Kind::Alignment, Kind::Integer,     Kind::Flag,    Kind::Flag,
+                                      Kind::Colour,    Kind::DisplayMode, Kind::Text,    Kind::Integer,
+                                      Kind::Flag,      Kind::Flag,        Kind::Integer, Kind::Integer,
+                                      Kind::Number,    Kind::Integer,     Kind::Integer, Kind::Stops,
                                       Kind::Text,      Kind::Flag,        Kind::Text};
 
 bool IsTextFormat(const Object* o) {
@@ -56,14 +56,28 @@ bool HasAccessor(Machine& m, int field) {
     return m.version >= 8 || (field != LetterSpacing && field != Kerning);
 }
 
-Value Converted(Machine& m, int field, const Value& v, const Value& old) {
+// Margins set on a format are never negative, nor (before version 8) indents and
+// leading; the constructor keeps any whole number.
+bool NonNegative(Machine& m, int field, bool set) {
+    if (!set) return false;
+    if (field == LeftMargin || field == RightMargin) return true;
+    return m.version < 8 && (field == Indent || field == Leading || field == BlockIndent);
+}
+
+double Whole(Machine& m, int field, double n, bool set) {
+    int whole = ToInt32(n);
+    return NonNegative(m, field, set) ? std::max(0, whole) : whole;
+}
+
+Value Converted(Machine& m, int field, const Value& v, const Value& old, bool set) {
+    // An alignment stays as it was unless given one of the names.
+    if (v.IsNullish() && kKinds[field] == Kind::Alignment) return old;
     if (v.IsNullish() && kKinds[field] != Kind::DisplayMode) return Value::Null();
     switch (kKinds[field]) {
     case Kind::Text: return Value(m.ToString(v));
     case Kind::Flag: return Value::Bool(m.ToBoolean(v));
     case Kind::Colour: return Value(double(ToUint32(m.ToNumber(v))));
-    case Kind::Signed: return Value(double(ToInt32(m.ToNumber(v))));
-    case Kind::Unsigned: return Value(double(std::max(0, ToInt32(m.ToNumber(v)))));
+    case Kind::Integer: return Value(Whole(m, field, m.ToNumber(v), set));
     case Kind::Number: return Value(m.ToNumber(v));
     case Kind::Alignment: {
         auto align = AlignFromName(m.ToString(v));
@@ -75,9 +89,10 @@ Value Converted(Machine& m, int field, const Value& v, const Value& old) {
         return mode == "none" || mode == "inline" ? Value(mode) : Value("block");
     }
     case Kind::Stops: {
-        if (!v.IsObject() && !(v.IsString() && !v.AsString().empty())) return Value::Null();
-        Value length = m.GetMember(v, "length");
-        double n = std::min<double>(m.ToInteger(length), kMaxArrayLength);
+        // No stops at all empties the list there is and leaves none where there was none.
+        bool listed = v.IsObject() || v.IsString();
+        double n = listed ? std::min<double>(m.ToInteger(m.GetMember(v, "length")), kMaxArrayLength) : 0;
+        if (!(n >= 1)) return old.IsObject() ? Value(m.NewArray({})) : Value::Null();
         std::vector<Value> stops;
         for (int i = 0; i < n; ++i)
             stops.push_back(Value(double(ToInt32(m.ToNumber(m.GetMember(v, std::to_string(i)))))));
@@ -93,10 +108,33 @@ Value GetField(NativeCall& c) {
     return c.self->elements[field];
 }
 
+// A setting given through its accessor: the value is read as a number twice and then as
+// a string (an object's valueOf, valueOf, toString run in that order whatever the
+// setting's kind); sizes and margins keep the second number from version 8 on, the
+// colour the first, and the rest convert as the constructor does, the strings from that
+// one string.
+Value SetValue(Machine& m, int field, const Value& v, const Value& old) {
+    if (v.IsNullish() || !v.IsObject()) return Converted(m, field, v, old, true);
+    double first = m.ToNumber(v);
+    double second = m.ToNumber(v);
+    std::string text = m.ToString(v);
+    switch (kKinds[field]) {
+    case Kind::Text: return Value(text);
+    case Kind::Colour: return Value(double(ToUint32(first)));
+    case Kind::Integer: return Value(Whole(m, field, m.version >= 8 ? second : first, true));
+    case Kind::Number: return Value(m.version >= 8 ? second : first);
+    case Kind::Alignment: {
+        auto align = AlignFromName(text);
+        return align ? Value(AlignName(*align)) : old;
+    }
+    default: return Converted(m, field, v, old, true);
+    }
+}
+
 template <int field>
 Value SetField(NativeCall& c) {
     if (!IsTextFormat(c.self)) return {};
-    Value v = Converted(c.m, field, c.Arg(0), c.self->elements[field]);
+    Value v = SetValue(c.m, field, c.Arg(0), c.self->elements[field]);
     if (IsTextFormat(c.self)) c.self->elements[field] = v;
     return {};
 }
@@ -139,7 +177,7 @@ Value Construct(NativeCall& c) {
                                 Target, Align, LeftMargin, RightMargin, Indent, Leading};
     for (size_t i = 0; i < std::size(order) && i < c.args.size(); ++i) {
         int f = order[i];
-        Value v = Converted(c.m, f, c.args[i], c.self->elements[f]);
+        Value v = Converted(c.m, f, c.args[i], c.self->elements[f], false);
         if (IsTextFormat(c.self)) c.self->elements[f] = v;
     }
     c.self->Define("getTextExtent", Value(c.m.NewNative(GetTextExtent)), 0, c.m.caseSensitive);

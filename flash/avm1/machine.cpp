@@ -167,6 +167,7 @@ Object* Machine::ObjectForClip(DisplayHandle& clip) {
     if (Object* o = clip.ScriptObject()) return o;
     // Before version 6 a text field has its display properties and nothing of TextField.
     Object* proto = !clip.AsTextField() ? movieClipProto : version >= 6 ? textFieldProto : objectProto;
+    if (clip.AsTextField() && version >= 6) InstallTextFieldProperties(*this, proto);
     Object* o = New(ObjectKind::Clip, proto);
     o->clip = clip.Ref();
     clip.SetScriptObject(o);

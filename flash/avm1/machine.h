@@ -274,6 +274,9 @@ void InstallSystem(Machine& m);
 std::string PlayerVersionText();
 void InstallTextFormat(Machine& m);
 void InstallTextField(Machine& m);
+// TextField's properties (text, border, ...): a prototype gains them when the first text
+// field or TextField object is made.
+void InstallTextFieldProperties(Machine& m, Object* proto);
 void InstallXml(Machine& m);
 void InstallFilters(Machine& m);     // flash.filters and the clip properties that use them
 void InstallBitmapData(Machine& m);  // flash.display.BitmapData and attachBitmap

@@ -12,6 +12,10 @@ Vm::~Vm() = default;
 
 void Vm::SetSwfVersion(int version) { machine_->SetVersion(version); }
 
+void Vm::PrepareTextFields() {
+    if (machine_->version >= 6) InstallTextFieldProperties(*machine_, machine_->textFieldProto);
+}
+
 namespace {
 
 // Scripts run by the engine outside of a block of actions count as one call each, and

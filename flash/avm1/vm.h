@@ -24,6 +24,9 @@ public:
 
     // SWF version of the movie (string conversion and case rules depend on it).
     void SetSwfVersion(int version);
+    // TextField.prototype gains its properties now (a movie that defines text fields has
+    // them from the start; others when the first field is made).
+    void PrepareTextFields();
 
     // Runs one block of actions (DoAction, DoInitAction, a button's or a clip event's
     // actions) with `clip` as this and as the current target. The work of one call and

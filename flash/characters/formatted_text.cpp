@@ -172,7 +172,6 @@ avm1::TextFormat FormattedText::FormatOf(size_t begin, size_t end) const {
 std::u16string UnitsOfText(const std::string& text, bool utf8) {
     std::u16string out;
     out.reserve(text.size());
-    bool lastWasCr = false;
     for (size_t i = 0; i < text.size();) {
         char32_t c = 0;
         if (utf8) {
@@ -185,9 +184,6 @@ std::u16string UnitsOfText(const std::string& text, bool utf8) {
         } else {
             c = AnsiCharacter(static_cast<unsigned char>(text[i++]));
         }
-        bool skip = c == U'\n' && lastWasCr;  // the "\n" of "\r\n"
-        lastWasCr = c == U'\r';
-        if (skip) continue;
         if (c == U'\n') c = kParagraphEnd;
         if (c >= 0x10000) {
             c -= 0x10000;

@@ -45,7 +45,7 @@ private:
 };
 
 // Field text from and to the movie's encoding: UTF-8 from version 6 on, one code-page
-// byte per unit before. "\r\n" and "\n" become "\r".
+// byte per unit before. Every "\n" becomes "\r" (so "\r\n" ends two paragraphs).
 std::u16string UnitsOfText(const std::string& text, bool utf8);
 std::string TextOfUnits(const std::u16string& units, bool utf8);
 

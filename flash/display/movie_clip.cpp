@@ -486,7 +486,9 @@ bool MovieClip::CreateEmptyMovieClip(const std::string& newName, int scriptDepth
 bool MovieClip::CreateTextField(const std::string& newName, int scriptDepth, double x, double y, double width,
                                 double height) {
     if (!Context().ReserveObject()) return false;
-    swf::Rect bounds{0, std::max(0.0, width) * swf::kTwipsPerPixel, 0,
+    // A negative size puts the field's box on the other side of its origin.
+    swf::Rect bounds{std::min(0.0, width) * swf::kTwipsPerPixel, std::max(0.0, width) * swf::kTwipsPerPixel,
+                     std::min(0.0, height) * swf::kTwipsPerPixel,
                      std::max(0.0, height) * swf::kTwipsPerPixel};
     auto field = std::make_shared<TextFieldObject>(Context(), bounds);
     field->SetMovie(&Movie());

@@ -788,8 +788,11 @@ void Renderer::DrawFieldFrame(const TextFieldObject& field, const swf::Matrix& t
     // lies on the bounds' outline, the bottom-right corner pixel left clear.
     double ax = toDevice.a * bounds.xMin + toDevice.tx, bx = toDevice.a * bounds.xMax + toDevice.tx;
     double ay = toDevice.d * bounds.yMin + toDevice.ty, by = toDevice.d * bounds.yMax + toDevice.ty;
-    double x0 = std::round(std::min(ax, bx)), x1 = std::round(std::max(ax, bx));
-    double y0 = std::round(std::min(ay, by)), y1 = std::round(std::max(ay, by));
+    // The corner snaps to the nearest pixel (halves go up-left) and the size is rounded on
+    // its own, so a field keeps its size in pixels wherever it lies.
+    auto snap = [](double v) { return std::ceil(v - 0.5); };
+    double x0 = snap(std::min(ax, bx)), x1 = x0 + snap(std::abs(bx - ax));
+    double y0 = snap(std::min(ay, by)), y1 = y0 + snap(std::abs(by - ay));
     cairo_identity_matrix(cr_);
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);

@@ -95,7 +95,8 @@ TEST(FormattedText, ParagraphSettingsApplyToEveryParagraphTheRangeTouches) {
 }
 
 TEST(FormattedText, NewlinesOfEveryKindEndParagraphs) {
-    EXPECT_EQ(flash::UnitsOfText("a\r\nb\nc\rd", true), u"a\rb\rc\rd");
+    // "\r\n" is two breaks: each character ends a paragraph.
+    EXPECT_EQ(flash::UnitsOfText("a\r\nb\nc\rd", true), u"a\r\rb\rc\rd");
     // Version 5 text is in the code page: one byte, one unit.
     EXPECT_EQ(flash::UnitsOfText("\x80", false), u"\u20AC");
     EXPECT_EQ(TextOfUnits(u"\u20AC", false), "\x80");

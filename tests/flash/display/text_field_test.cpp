@@ -119,6 +119,24 @@ TEST(TextFieldObject, CreateTextFieldMakesAnObjectWithItsProperties) {
                                                          "dynamic", "false", "null", "5", "undefined"}));
 }
 
+TEST(TextFieldObject, CreateTextFieldWithANegativeSizeLaysTheBoxBeforeItsOrigin) {
+    A a;
+    CallMethod(a, "_root", "createTextField", {"t", 1, 50, 40, -30, -20});
+    a.Action(Op::Pop);
+    for (const char* p : {"t._x", "t._y", "t._width", "t._height"}) TracePath(a, p);
+    EXPECT_EQ(RunScript(a, 8), (std::vector<std::string>{"50", "40", "30", "20"}));
+}
+
+TEST(TextFieldObject, CreateTextFieldIsTheNumberedBuiltIn104_200) {
+    A a;
+    // make = ASnative(104, 200); make("m", 1, 0, 0, 50, 25) on the timeline
+    a.Push({"make", 200, 104, 2, "ASnative"}).Action(Op::CallFunction).Action(Op::SetVariable);
+    a.Push({25, 50, 0, 0, 1, "m", 6, "make"}).Action(Op::CallFunction).Action(Op::Trace);
+    TracePath(a, "m");
+    TracePath(a, "m._width");
+    EXPECT_EQ(RunScript(a, 8), (std::vector<std::string>{"_level0.m", "_level0.m", "50"}));
+}
+
 TEST(TextFieldObject, HtmlTextIsWrittenBackInThePlayersForm) {
     A a;
     CallMethod(a, "_root", "createTextField", {"t", 1, 0, 0, 100, 30});
@@ -184,4 +202,64 @@ TEST(TextFieldObject, TheBoundVariableAndTheTextFollowEachOther) {
     SetMember(a, "t", "text", "from field");
     TracePath(a, "v");
     EXPECT_EQ(RunScript(a, 8), (std::vector<std::string>{"v", "from variable", "from field"}));
+}
+
+// Settings given to a TextFormat one by one: margins never go negative, indents and
+// leading only from version 8 on; the constructor keeps what it is given. Tab stops
+// without any entries empty an existing list and leave a missing one missing, and an
+// alignment that is not set stays.
+struct FormatSetCase {
+    int version;
+    std::vector<std::string> traces;
+};
+
+class TextFormatSetters : public ::testing::TestWithParam<FormatSetCase> {};
+
+TEST_P(TextFormatSetters, ConvertWhatTheyAreGiven) {
+    A a;
+    a.Push({"f", 0, "TextFormat"}).Action(Op::NewObject).Action(Op::SetVariable);
+    for (const char* member : {"leftMargin", "indent", "leading", "size"}) {
+        SetMember(a, "f", member, -5);
+        TracePath(a, std::string("f.") + member);
+    }
+    // g = new TextFormat("a", 12, 0, false, false, false, "", "", "left", -5)
+    a.Push({"g", -5, "left", "", "", false, false, false, 0, 12, "a", 10, "TextFormat"})
+        .Action(Op::NewObject)
+        .Action(Op::SetVariable);
+    TracePath(a, "g.leftMargin");
+    for (const A::PushValue& stops : std::vector<A::PushValue>{3, "ab", 3, A::Null{}, 3}) {
+        SetMember(a, "f", "tabStops", stops);
+        TracePath(a, "f.tabStops");
+    }
+    SetMember(a, "f", "align", "right");
+    SetMember(a, "f", "align", A::Undefined{});
+    TracePath(a, "f.align");
+    EXPECT_EQ(RunScript(a, GetParam().version), GetParam().traces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextFormat, TextFormatSetters,
+    ::testing::Values(
+        FormatSetCase{7, {"0", "0", "0", "-5", "-5", "null", "0,0", "", "null", "null", "right"}},
+        FormatSetCase{8, {"0", "-5", "-5", "-5", "-5", "null", "0,0", "", "null", "null", "right"}}),
+    [](const ::testing::TestParamInfo<FormatSetCase>& info) {
+        return "Version" + std::to_string(info.param.version);
+    });
+
+// TextField.prototype gains its properties with the first TextField object or field made,
+// or from the start in a movie that defines text fields.
+TEST(TextFieldObject, PrototypeGainsItsPropertiesWithTheFirstField) {
+    A a;
+    auto hasText = [](A& s) {
+        s.Push({"text", 1, "TextField"}).Action(Op::GetVariable);
+        s.Push({"prototype"}).Action(Op::GetMember).Push({"hasOwnProperty"}).Action(Op::CallMethod);
+        s.Action(Op::Trace);
+    };
+    hasText(a);
+    a.Push({"x", 0, "TextField"}).Action(Op::NewObject).Action(Op::SetVariable);
+    hasText(a);
+    EXPECT_EQ(RunScript(a, 8), (std::vector<std::string>{"false", "true"}));
+    A b;
+    hasText(b);
+    EXPECT_EQ(RunScript(b, 8, "v"), (std::vector<std::string>{"true"}));
 }
