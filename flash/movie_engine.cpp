@@ -691,6 +691,10 @@ void MovieEngine::KeyDown(int keyCode, int charCode) {
         BroadcastClipEvent(*root_, swf::kClipKeyPress, uint8_t(key), 0);
     }
     RunQueue();
+    if (keyCode == int(KeyCode::Tab)) {
+        MoveFocusByTab(keysDown_.count(int(KeyCode::Shift)) > 0);
+        RunQueue();
+    }
 }
 
 void MovieEngine::KeyUp(int keyCode, int charCode) {
@@ -960,8 +964,10 @@ void MovieEngine::SetStageScaleMode(const std::string& mode) {
 
 avm1::DisplayHandle* MovieEngine::Focus() {
     auto focus = focus_.lock();
-    if (!focus || focus->removed || focus->Type() != DisplayType::MovieClip) return nullptr;
-    return static_cast<MovieClip*>(focus.get());
+    if (!focus || focus->removed) return nullptr;
+    if (focus->Type() == DisplayType::MovieClip) return static_cast<MovieClip*>(focus.get());
+    if (focus->Type() == DisplayType::TextField) return static_cast<TextFieldObject*>(focus.get());
+    return nullptr;
 }
 
 bool MovieEngine::SetFocus(avm1::DisplayHandle* target) {
@@ -969,9 +975,10 @@ bool MovieEngine::SetFocus(avm1::DisplayHandle* target) {
         focus_.reset();
         return true;
     }
-    auto* clip = dynamic_cast<MovieClip*>(target);
-    if (!clip || clip->removed) return false;
-    focus_ = clip->weak_from_this();
+    DisplayObject* object = dynamic_cast<MovieClip*>(target);
+    if (!object) object = dynamic_cast<TextFieldObject*>(target);
+    if (!object || object->removed) return false;
+    focus_ = object->weak_from_this();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "flash/avm1/display_handle.h"
 #include "flash/avm1/vm.h"
@@ -182,6 +183,16 @@ private:
     std::shared_ptr<DisplayObject> FindInteractive(MovieClip& clip, double x, double y, int nesting);
     bool IsInteractiveClip(MovieClip& clip) const;
     void SetPointer(double viewX, double viewY);
+    // Tab order (movie_engine_focus.cpp).
+    struct TabStop {
+        std::shared_ptr<DisplayObject> object;
+        std::optional<int32_t> index;
+        double x = 0, y = 0;  // the stage position that orders it when no index is given
+    };
+    void CollectTabStops(MovieClip& clip, std::vector<TabStop>& stops, int nesting);
+    std::vector<std::shared_ptr<DisplayObject>> TabOrder();
+    // Tab and Shift+Tab: the focus goes to the next (previous) object of the Tab order.
+    void MoveFocusByTab(bool backwards);
     void UpdateHover();
     void UpdateDrag();
 
