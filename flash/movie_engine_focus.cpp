@@ -40,7 +40,7 @@ void MovieEngine::CollectTabStops(MovieClip& clip, std::vector<TabStop>& stops, 
 
 std::vector<std::shared_ptr<DisplayObject>> MovieEngine::TabOrder() {
     std::vector<TabStop> stops;
-    CollectTabStops(*root_, stops, 0);
+    if (vm_->ReadTabSettings(*root_).children) CollectTabStops(*root_, stops, 0);
     bool custom =
         std::any_of(stops.begin(), stops.end(), [](const TabStop& s) { return s.index.has_value(); });
     if (custom) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/flash/movie_under_test.h"
@@ -133,6 +134,45 @@ SwfBuilder ListenerMovie() {
     return swf;
 }
 
+// Clips a at (50, 10), b at (10, 50) and c at (10, 10), each a 10 x 10 square with
+// tabEnabled set, and a Selection listener that traces the name of each new focus.
+// `settings` are (path, property, value) assignments made before the first Tab.
+using Assignment = std::tuple<std::string, std::string, ActionAssembler::PushValue>;
+SwfBuilder TabOrderMovie(const std::vector<Assignment>& settings) {
+    SwfBuilder swf(6, 100, 100, 12);
+    uint16_t square = SpriteShowing(swf, DefineRect(swf, 0, 0, 10, 10, kRed));
+    const std::pair<const char*, Matrix> kClips[] = {
+        {"a", Matrix::Translate(50, 10)}, {"b", Matrix::Translate(10, 50)}, {"c", Matrix::Translate(10, 10)}};
+    uint16_t depth = 1;
+    for (const auto& [name, at] : kClips) {
+        PlaceObject place;
+        place.depth = depth++;
+        place.character = square;
+        place.matrix = at;
+        place.name = name;
+        swf.Place(place);
+    }
+    ActionAssembler a;
+    for (const auto& [name, at] : kClips)
+        a.Push({name}).Action(Op::GetVariable).Push({"tabEnabled", true}).Action(Op::SetMember);
+    for (const auto& [path, property, value] : settings)
+        a.Push({path}).Action(Op::GetVariable).Push({property, value}).Action(Op::SetMember);
+    ActionAssembler f;
+    f.Push({"newFocus"}).Action(Op::GetVariable).Push({"_name"}).Action(Op::GetMember).Action(Op::Trace);
+    a.Push({"listener", 0, "Object"}).Action(Op::NewObject).Action(Op::SetVariable);
+    a.Push({"listener"})
+        .Action(Op::GetVariable)
+        .Push({"onSetFocus"})
+        .DefineFunction("", {"oldFocus", "newFocus"}, f)
+        .Action(Op::SetMember);
+    a.Push({"listener"}).Action(Op::GetVariable).Push({1, "Selection"}).Action(Op::GetVariable);
+    a.Push({"addListener"}).Action(Op::CallMethod).Action(Op::Pop);
+    swf.DoAction(a.Bytes());
+    swf.DoAction(StopAction());
+    swf.ShowFrame();
+    return swf;
+}
+
 // One thing the host passes on, and what the movie shows afterwards.
 struct Step {
     enum class Kind { Look, Move, Down, Up, KeyDown, KeyUp } kind = Kind::Look;
@@ -185,6 +225,10 @@ void Send(flash::MoviePlayer& player, const Step& step) {
 std::vector<InputCase> InputCases() {
     auto button = [] { return ButtonMovie(false); };
     auto firstFormButton = [] { return ButtonMovie(true); };
+    auto tabOrder = [](std::vector<Assignment> settings) {
+        return [settings] { return TabOrderMovie(settings); };
+    };
+    constexpr int kTab = 9, kShift = 16;
     return {
         {"ButtonStatesFollowThePointer",
          button,
@@ -222,6 +266,26 @@ std::vector<InputCase> InputCases() {
          ClipEventMovie,
          {Down(5, 5), Up(5, 5), Move(60, 60),
           Down(60, 60).Traced({"load", "mouse down", "mouse down", "clip press"})}},
+        // Top to bottom, then left to right; the order wraps round at both ends.
+        {"TabFollowsTheStagePosition",
+         tabOrder({}),
+         {KeyDown(kTab, 9), KeyDown(kTab, 9), KeyDown(kTab, 9),
+          KeyDown(kTab, 9).Traced({"c", "a", "b", "c"})}},
+        {"ShiftTabGoesBack",
+         tabOrder({}),
+         {KeyDown(kTab, 9), KeyDown(kShift, 0), KeyDown(kTab, 9), KeyDown(kTab, 9), KeyUp(kShift, 0),
+          KeyDown(kTab, 9).Traced({"c", "b", "a", "b"})}},
+        {"ClipsWithoutTabEnabledAreSkipped",
+         tabOrder({{"a", "tabEnabled", false}}),
+         {KeyDown(kTab, 9), KeyDown(kTab, 9), KeyDown(kTab, 9).Traced({"c", "b", "c"})}},
+        // Once any clip has a tabIndex only those with one take part, lowest first;
+        // -1 counts as no index.
+        {"TabIndexDecidesTheOrder",
+         tabOrder({{"a", "tabIndex", 5}, {"b", "tabIndex", -3}, {"c", "tabIndex", -1}}),
+         {KeyDown(kTab, 9), KeyDown(kTab, 9), KeyDown(kTab, 9).Traced({"b", "a", "b"})}},
+        {"NoTabChildrenNoFocus",
+         tabOrder({{"_root", "tabChildren", false}}),
+         {KeyDown(kTab, 9), KeyDown(kTab, 9).Traced({})}},
     };
 }
 
