@@ -632,6 +632,9 @@ void MovieEngine::MouseDown(double x, double y) {
     if (auto hovered = hovered_.lock()) {
         pressed_ = hovered;
         Transition(hovered, kOverUpToOverDown, swf::kClipPress);
+    } else if (auto field = FindInputField(*root_, pointerX_, pointerY_, 0)) {
+        // A click into an input field gives it the focus.
+        if (field != focus_.lock()) vm_->SetFocus(static_cast<TextFieldObject*>(field.get()));
     }
     UpdateButtonStates();
     RunQueue();
@@ -693,6 +696,9 @@ void MovieEngine::KeyDown(int keyCode, int charCode) {
     RunQueue();
     if (keyCode == int(KeyCode::Tab)) {
         MoveFocusByTab(keysDown_.count(int(KeyCode::Shift)) > 0);
+        RunQueue();
+    } else if (keyCode == int(KeyCode::Backspace)) {
+        EraseInFocusedField();
         RunQueue();
     }
 }

@@ -77,6 +77,8 @@ public:
     void KeyDown(int keyCode, int charCode);
     void KeyUp(int keyCode, int charCode);
     void WindowFocusChanged(bool focused);
+    // Typed text for the focused input field (movie_engine_focus.cpp).
+    void TextInput(const std::string& text);
     bool PointerOverButton() const;
     // Scripts hid the pointer (Mouse.hide) while it is over the movie.
     bool PointerHidden() const { return !pointerVisible_; }
@@ -193,6 +195,12 @@ private:
     std::vector<std::shared_ptr<DisplayObject>> TabOrder();
     // Tab and Shift+Tab: the focus goes to the next (previous) object of the Tab order.
     void MoveFocusByTab(bool backwards);
+    // The input field that has the focus, or null.
+    TextFieldObject* FocusedInputField();
+    // The topmost input field under a stage point, or null.
+    std::shared_ptr<DisplayObject> FindInputField(MovieClip& clip, double x, double y, int nesting);
+    // Backspace in the focused input field removes the character before the end.
+    void EraseInFocusedField();
     void UpdateHover();
     void UpdateDrag();
 

@@ -81,4 +81,60 @@ void MovieEngine::MoveFocusByTab(bool backwards) {
     if (avm1::DisplayHandle* handle = HandleOf(*next)) vm_->SetFocus(handle, true);
 }
 
+TextFieldObject* MovieEngine::FocusedInputField() {
+    auto focus = focus_.lock();
+    if (!focus || focus->removed || focus->Type() != DisplayType::TextField) return nullptr;
+    auto* field = static_cast<TextFieldObject*>(focus.get());
+    return field->Settings().input ? field : nullptr;
+}
+
+std::shared_ptr<DisplayObject> MovieEngine::FindInputField(MovieClip& clip, double x, double y, int nesting) {
+    if (nesting > limits::kMaxDisplayDepth) return nullptr;
+    const auto& list = clip.DisplayList();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        const auto& object = it->second;
+        if (!object->visible || object->clipDepth > 0 || object->removed) continue;
+        swf::Matrix inverse;
+        if (!object->matrix.Invert(inverse)) continue;
+        double lx, ly;
+        inverse.Apply(x, y, lx, ly);
+        if (object->Type() == DisplayType::TextField) {
+            if (static_cast<TextFieldObject&>(*object).Settings().input && object->HitTestLocal(lx, ly))
+                return object;
+        } else if (object->Type() == DisplayType::MovieClip) {
+            if (auto found = FindInputField(static_cast<MovieClip&>(*object), lx, ly, nesting + 1))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+void MovieEngine::TextInput(const std::string& text) {
+    if (!root_) return;
+    TextFieldObject* field = FocusedInputField();
+    if (!field) return;
+    // Control characters are keys, not text; both new-line forms become a paragraph end.
+    std::string typed;
+    for (char c : text) {
+        if (c == '\n' || c == '\r')
+            typed += '\r';
+        else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+            typed += c;
+    }
+    if (typed.empty()) return;
+    TypeIntoField(*field, typed);
+    RunQueue();
+}
+
+void MovieEngine::EraseInFocusedField() {
+    TextFieldObject* field = FocusedInputField();
+    if (!field || field->Length() == 0) return;
+    auto keep = field->shared_from_this();
+    field->ReplaceText(field->Length() - 1, field->Length(), "");
+    const std::string& variable = field->Settings().variable;
+    if (!variable.empty() && field->ParentClip())
+        vm_->SetVariable(*field->ParentClip(), variable, field->HtmlText());
+    if (!field->removed) vm_->BroadcastFieldEvent(*field, "onChanged");
+}
+
 }  // namespace flash

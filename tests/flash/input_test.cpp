@@ -173,10 +173,36 @@ SwfBuilder TabOrderMovie(const std::vector<Assignment>& settings) {
     return swf;
 }
 
+// A field bound to `typed` at (20, 20), 60 x 20, made an input field by the script
+// (single line unless `multiline`), whose onChanged traces the variable.
+SwfBuilder InputFieldMovie(bool multiline) {
+    SwfBuilder swf(6, 100, 100, 12);
+    PlaceObject place;
+    place.character = swf.DefineEditText("typed", "", 60, 20);
+    place.matrix = Matrix::Translate(20, 20);
+    place.name = "field";
+    swf.Place(place);
+    ActionAssembler a;
+    a.Push({"field"}).Action(Op::GetVariable).Push({"type", "input"}).Action(Op::SetMember);
+    a.Push({"field"}).Action(Op::GetVariable).Push({"multiline", multiline}).Action(Op::SetMember);
+    ActionAssembler f;
+    f.Push({"typed"}).Action(Op::GetVariable).Action(Op::Trace);
+    a.Push({"field"})
+        .Action(Op::GetVariable)
+        .Push({"onChanged"})
+        .DefineFunction("", {}, f)
+        .Action(Op::SetMember);
+    swf.DoAction(a.Bytes());
+    swf.DoAction(StopAction());
+    swf.ShowFrame();
+    return swf;
+}
+
 // One thing the host passes on, and what the movie shows afterwards.
 struct Step {
-    enum class Kind { Look, Move, Down, Up, KeyDown, KeyUp } kind = Kind::Look;
+    enum class Kind { Look, Move, Down, Up, KeyDown, KeyUp, Text } kind = Kind::Look;
     int a = 0, b = 0;                                     // view x and y, or key code and character
+    std::string text = {};                                // typed text
     std::optional<bool> over = {};                        // the pointer counts as over a button
     std::optional<Rgba> centre = {};                      // colour at (50, 50)
     std::optional<std::vector<std::string>> traced = {};  // every line traced so far
@@ -201,6 +227,7 @@ Step Down(int x, int y) { return {.kind = Step::Kind::Down, .a = x, .b = y}; }
 Step Up(int x, int y) { return {.kind = Step::Kind::Up, .a = x, .b = y}; }
 Step KeyDown(int code, int character) { return {.kind = Step::Kind::KeyDown, .a = code, .b = character}; }
 Step KeyUp(int code, int character) { return {.kind = Step::Kind::KeyUp, .a = code, .b = character}; }
+Step Type(std::string text) { return {.kind = Step::Kind::Text, .text = std::move(text)}; }
 
 struct InputCase {
     std::string name;
@@ -219,6 +246,7 @@ void Send(flash::MoviePlayer& player, const Step& step) {
     case Step::Kind::Up: player.MouseUp(step.a, step.b); break;
     case Step::Kind::KeyDown: player.KeyDown(step.a, step.b); break;
     case Step::Kind::KeyUp: player.KeyUp(step.a, step.b); break;
+    case Step::Kind::Text: player.TextInput(step.text); break;
     }
 }
 
@@ -283,6 +311,18 @@ std::vector<InputCase> InputCases() {
         {"TabIndexDecidesTheOrder",
          tabOrder({{"a", "tabIndex", 5}, {"b", "tabIndex", -3}, {"c", "tabIndex", -1}}),
          {KeyDown(kTab, 9), KeyDown(kTab, 9), KeyDown(kTab, 9).Traced({"b", "a", "b"})}},
+        // Text goes nowhere until a click gives the field the focus; Backspace takes
+        // back the last character; control characters are not text.
+        {"TypingGoesIntoTheClickedInputField",
+         [] { return InputFieldMovie(false); },
+         {Type("x"), Down(30, 30), Up(30, 30), Type("ab"), Type("\t"), KeyDown(8, 8),
+          Type("c").Traced({"ab", "a", "ac"})}},
+        {"OnlyAMultilineFieldTakesANewLine",
+         [] { return InputFieldMovie(true); },
+         {Down(30, 30), Type("a"), Type("\n"), Type("b").Traced({"a", "a\r", "a\rb"})}},
+        {"SingleLineFieldIgnoresNewLines",
+         [] { return InputFieldMovie(false); },
+         {Down(30, 30), Type("a"), Type("\r"), Type("b").Traced({"a", "ab"})}},
         {"NoTabChildrenNoFocus",
          tabOrder({{"_root", "tabChildren", false}}),
          {KeyDown(kTab, 9), KeyDown(kTab, 9).Traced({})}},
