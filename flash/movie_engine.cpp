@@ -497,6 +497,7 @@ void MovieEngine::Render(const RenderTarget& target) {
     renderer_->Draw(cr, *root_, StageToViewport(), quality_ != Quality::Low);
     for (const auto& [number, level] : levels_)
         renderer_->Draw(cr, *level, StageToViewport(), quality_ != Quality::Low);
+    DrawFocusRect(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);

@@ -20,6 +20,8 @@
 #include "flash/movie_player.h"
 #include "flash/swf/records.h"
 
+struct _cairo;  // cairo_t
+
 namespace flash {
 
 namespace avm1 {
@@ -195,6 +197,8 @@ private:
     std::vector<std::shared_ptr<DisplayObject>> TabOrder();
     // Tab and Shift+Tab: the focus goes to the next (previous) object of the Tab order.
     void MoveFocusByTab(bool backwards);
+    // The yellow frame over the bounds of a focused clip (not a text field).
+    void DrawFocusRect(::_cairo* cr);
     // The input field that has the focus, or null.
     TextFieldObject* FocusedInputField();
     // The topmost input field under a stage point, or null.

@@ -1,6 +1,9 @@
 // Keyboard focus moved with the Tab key: the objects that take it, in the order
 // scripts gave them (tabIndex) or, without one, in the order they appear on the stage.
+#include <cairo.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "flash/avm1/vm.h"
 #include "flash/display/movie_clip.h"
@@ -79,6 +82,26 @@ void MovieEngine::MoveFocusByTab(bool backwards) {
         next = at + 1 == order.end() ? order.front() : *(at + 1);
     }
     if (avm1::DisplayHandle* handle = HandleOf(*next)) vm_->SetFocus(handle, true);
+}
+
+void MovieEngine::DrawFocusRect(cairo_t* cr) {
+    auto focus = focus_.lock();
+    if (!focus || focus->removed || focus->Type() != DisplayType::MovieClip) return;
+    swf::Rect local = focus->LocalBounds();
+    if (local.Empty()) return;
+    swf::Rect view = (StageToViewport() * focus->StageMatrix()).Apply(local);
+    // Three pixels wide, inside the bounds.
+    constexpr double kWidth = 3;
+    double x0 = view.xMin, y0 = view.yMin, x1 = view.xMax, y1 = view.yMax;
+    if (x1 <= x0 || y1 <= y0) return;
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 1, 1, 0);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    if (x1 - x0 > 2 * kWidth && y1 - y0 > 2 * kWidth)
+        cairo_rectangle(cr, x1 - kWidth, y0 + kWidth, 2 * kWidth - (x1 - x0), (y1 - y0) - 2 * kWidth);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 TextFieldObject* MovieEngine::FocusedInputField() {
