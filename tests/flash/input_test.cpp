@@ -356,4 +356,31 @@ TEST_P(Input, TheMovieAnswersEachStep) {
 INSTANTIATE_TEST_SUITE_P(Host, Input, ::testing::ValuesIn(InputCases()),
                          [](const ::testing::TestParamInfo<InputCase>& info) { return info.param.name; });
 
+// A clip that has the focus shows a yellow frame three pixels wide inside its bounds;
+// taking the focus away removes it.
+TEST(FocusRect, FramesTheFocusedClip) {
+    SwfBuilder swf(6, 100, 100, 12);
+    PlaceObject place;
+    place.character = SpriteShowing(swf, DefineRect(swf, 0, 0, 40, 40, kBlue));
+    place.matrix = Matrix::Translate(20, 20);
+    place.name = "clip";
+    swf.Place(place);
+    ActionAssembler a;
+    a.Push({"clip"}).Action(Op::GetVariable).Push({"focusEnabled", true}).Action(Op::SetMember);
+    a.Push({"clip"}).Action(Op::GetVariable).Push({1, "Selection"}).Action(Op::GetVariable);
+    a.Push({"setFocus"}).Action(Op::CallMethod).Action(Op::Pop);
+    swf.DoAction(a.Bytes());
+    swf.DoAction(StopAction());
+    swf.ShowFrame();
+    MovieUnderTest movie;
+    ASSERT_TRUE(movie.Load(swf));
+    RenderedFrame focused = movie.Render(100, 100);
+    for (auto [x, y] : {std::pair{20, 40}, {22, 40}, {59, 40}, {40, 20}, {40, 59}})
+        EXPECT_TRUE(Near(focused.At(x, y), 255, 255, 0)) << x << "," << y << " " << focused.At(x, y);
+    for (auto [x, y] : {std::pair{23, 40}, {56, 40}, {40, 40}})
+        EXPECT_TRUE(Near(focused.At(x, y), 0, 0, 255)) << x << "," << y << " " << focused.At(x, y);
+    movie.Player().WindowFocusChanged(false);
+    EXPECT_TRUE(Near(movie.Render(100, 100).At(20, 40), 0, 0, 255));
+}
+
 }  // namespace
