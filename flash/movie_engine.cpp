@@ -510,9 +510,18 @@ void MovieEngine::Render(const RenderTarget& target) {
     bool antialias = quality_ != Quality::Low;
     std::vector<const MovieClip*> roots{root_.get()};
     for (const auto& [number, level] : levels_) roots.push_back(level.get());
+    // The focus frame lies over everything: when it moves, comes or goes, the whole frame
+    // is drawn again; where it stays, it is drawn again over whatever changed beneath.
+    const std::optional<swf::Rect> focusFrame = FocusFrameBox();
+    const bool focusFrameStayed =
+        focusFrame.has_value() == lastFocusFrame_.has_value() &&
+        (!focusFrame ||
+         (focusFrame->xMin == lastFocusFrame_->xMin && focusFrame->xMax == lastFocusFrame_->xMax &&
+          focusFrame->yMin == lastFocusFrame_->yMin && focusFrame->yMax == lastFocusFrame_->yMax));
+    lastFocusFrame_ = focusFrame;
     cairo_region_t* changed = renderer_->Changes(
         roots, StageToViewport(), {target.pixels, target.width, target.height, target.stride, bg, antialias},
-        target.keepsLastFrame);
+        target.keepsLastFrame && focusFrameStayed);
     if (cairo_region_is_empty(changed)) {
         cairo_region_destroy(changed);
         cairo_surface_destroy(surface);
@@ -531,6 +540,7 @@ void MovieEngine::Render(const RenderTarget& target) {
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     for (const MovieClip* clip : roots) renderer_->Draw(cr, *clip, StageToViewport(), antialias);
+    if (focusFrame) DrawFocusRect(cr, *focusFrame);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
@@ -666,6 +676,9 @@ void MovieEngine::MouseDown(double x, double y) {
     if (auto hovered = hovered_.lock()) {
         pressed_ = hovered;
         Transition(hovered, kOverUpToOverDown, swf::kClipPress);
+    } else if (auto field = FindInputField(*root_, pointerX_, pointerY_, 0)) {
+        // A click into an input field gives it the focus.
+        if (field != focus_.lock()) vm_->SetFocus(static_cast<TextFieldObject*>(field.get()));
     }
     UpdateButtonStates();
     RunQueue();
@@ -725,6 +738,13 @@ void MovieEngine::KeyDown(int keyCode, int charCode) {
         BroadcastClipEvent(*root_, swf::kClipKeyPress, uint8_t(key), 0);
     }
     RunQueue();
+    if (keyCode == int(KeyCode::Tab)) {
+        MoveFocusByTab(keysDown_.count(int(KeyCode::Shift)) > 0);
+        RunQueue();
+    } else if (keyCode == int(KeyCode::Backspace)) {
+        EraseInFocusedField();
+        RunQueue();
+    }
 }
 
 void MovieEngine::KeyUp(int keyCode, int charCode) {
@@ -995,8 +1015,10 @@ void MovieEngine::SetStageScaleMode(const std::string& mode) {
 
 avm1::DisplayHandle* MovieEngine::Focus() {
     auto focus = focus_.lock();
-    if (!focus || focus->removed || focus->Type() != DisplayType::MovieClip) return nullptr;
-    return static_cast<MovieClip*>(focus.get());
+    if (!focus || focus->removed) return nullptr;
+    if (focus->Type() == DisplayType::MovieClip) return static_cast<MovieClip*>(focus.get());
+    if (focus->Type() == DisplayType::TextField) return static_cast<TextFieldObject*>(focus.get());
+    return nullptr;
 }
 
 bool MovieEngine::SetFocus(avm1::DisplayHandle* target) {
@@ -1004,9 +1026,10 @@ bool MovieEngine::SetFocus(avm1::DisplayHandle* target) {
         focus_.reset();
         return true;
     }
-    auto* clip = dynamic_cast<MovieClip*>(target);
-    if (!clip || clip->removed) return false;
-    focus_ = clip->weak_from_this();
+    DisplayObject* object = dynamic_cast<MovieClip*>(target);
+    if (!object) object = dynamic_cast<TextFieldObject*>(target);
+    if (!object || object->removed) return false;
+    focus_ = object->weak_from_this();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "flash/avm1/display_handle.h"
 #include "flash/avm1/vm.h"
@@ -18,6 +19,8 @@
 #include "flash/movie_definition.h"
 #include "flash/movie_player.h"
 #include "flash/swf/records.h"
+
+struct _cairo;  // cairo_t
 
 namespace flash {
 
@@ -78,6 +81,8 @@ public:
     void KeyDown(int keyCode, int charCode);
     void KeyUp(int keyCode, int charCode);
     void WindowFocusChanged(bool focused);
+    // Typed text for the focused input field (movie_engine_focus.cpp).
+    void TextInput(const std::string& text);
     bool PointerOverButton() const;
     // Scripts hid the pointer (Mouse.hide) while it is over the movie.
     bool PointerHidden() const { return !pointerVisible_; }
@@ -187,6 +192,27 @@ private:
     std::shared_ptr<DisplayObject> FindInteractive(MovieClip& clip, double x, double y, int nesting);
     bool IsInteractiveClip(MovieClip& clip) const;
     void SetPointer(double viewX, double viewY);
+    // Tab order (movie_engine_focus.cpp).
+    struct TabStop {
+        std::shared_ptr<DisplayObject> object;
+        std::optional<int32_t> index;
+        double x = 0, y = 0;  // the stage position that orders it when no index is given
+    };
+    void CollectTabStops(MovieClip& clip, std::vector<TabStop>& stops, int nesting);
+    std::vector<std::shared_ptr<DisplayObject>> TabOrder();
+    // Tab and Shift+Tab: the focus goes to the next (previous) object of the Tab order.
+    void MoveFocusByTab(bool backwards);
+    // The yellow frame over the bounds of a focused clip (not a text field).
+    // The focus frame around the focused clip in viewport pixels; none without one.
+    std::optional<swf::Rect> FocusFrameBox();
+    void DrawFocusRect(::_cairo* cr, const swf::Rect& box);
+    std::optional<swf::Rect> lastFocusFrame_;  // as drawn in the last frame
+    // The input field that has the focus, or null.
+    TextFieldObject* FocusedInputField();
+    // The topmost input field under a stage point, or null.
+    std::shared_ptr<DisplayObject> FindInputField(MovieClip& clip, double x, double y, int nesting);
+    // Backspace in the focused input field removes the character before the end.
+    void EraseInFocusedField();
     void UpdateHover();
     void UpdateDrag();
 

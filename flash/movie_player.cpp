@@ -235,6 +235,10 @@ void MoviePlayer::KeyUp(int keyCode, int charCode) {
 void MoviePlayer::WindowFocusChanged(bool focused) {
     if (engine_) engine_->WindowFocusChanged(focused);
 }
+void MoviePlayer::TextInput(const std::string& text) {
+    if (engine_) engine_->TextInput(text);
+}
 bool MoviePlayer::PointerOverButton() const { return engine_ && engine_->PointerOverButton(); }
+bool MoviePlayer::PointerHidden() const { return engine_ && engine_->PointerHidden(); }
 
 }  // namespace flash

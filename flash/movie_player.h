@@ -132,8 +132,13 @@ public:
     // The host's window lost or regained the keyboard: on losing it every key counts as
     // released and the movie's focus is taken away.
     void WindowFocusChanged(bool focused);
+    // Text the user typed (UTF-8; "\r" or "\n" for a new line): it goes into the input
+    // field that has the focus, if any.
+    void TextInput(const std::string& text);
     // True when the pointer is over a button (the host shows a hand cursor).
     bool PointerOverButton() const;
+    // Scripts hid the pointer (Mouse.hide): the host shows none over the movie.
+    bool PointerHidden() const;
 
 private:
     // Starts a new engine on a definition, carrying over quality, loop, background

@@ -216,7 +216,10 @@ void CShockwaveFlash::AdvanceMovie() {
     }
     for (int i = 0; i < frames; ++i) AdvanceOneFrame();
     FeedAudio();
-    if (frames > 0) FrameChanged();
+    if (frames > 0) {
+        UpdateCursor();  // scripts may have hidden or shown the pointer
+        FrameChanged();
+    }
 }
 
 void CShockwaveFlash::FrameChanged() {
@@ -255,7 +258,10 @@ void CShockwaveFlash::paintEvent(QPaintEvent*) {
 }
 
 void CShockwaveFlash::UpdateCursor() {
-    setCursor(engine_.PointerOverButton() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (engine_.PointerHidden())
+        setCursor(Qt::BlankCursor);
+    else
+        setCursor(engine_.PointerOverButton() ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void CShockwaveFlash::mouseMoveEvent(QMouseEvent* event) {
@@ -278,6 +284,8 @@ void CShockwaveFlash::mouseReleaseEvent(QMouseEvent* event) {
 
 void CShockwaveFlash::keyPressEvent(QKeyEvent* event) {
     engine_.KeyDown(player::FlashKeyCode(event->key()), CharacterCode(event));
+    if (!event->text().isEmpty()) engine_.TextInput(event->text().toStdString());
+    UpdateCursor();
     FrameChanged();
 }
 

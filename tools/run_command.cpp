@@ -33,7 +33,8 @@ constexpr const char* kDescription =
     "made during those frames (the last one included) as a 16-bit 44.1 kHz stereo WAV\n"
     "file; codecs that are not played are reported once on standard error. --input FILE\n"
     "replays mouse and key events from a JSON list of {\"type\": ...} entries (MouseMove,\n"
-    "MouseDown, MouseUp with \"pos\": [x, y] in stage pixels, KeyDown, KeyUp with \"key\");\n"
+    "MouseDown, MouseUp with \"pos\": [x, y] in stage pixels, KeyDown, KeyUp with \"key\",\n"
+    "TextInput with the typed \"codepoint\", TextControl with \"code\" Enter);\n"
     "each {\"type\": \"Wait\"} ends the events given before one frame (those of the first\n"
     "frame come right after loading shows it). Other entries are skipped.\n";
 
@@ -101,10 +102,11 @@ std::string QueryText(const std::vector<std::pair<std::string, std::string>>& va
 
 // One replayed input event.
 struct InputEvent {
-    enum class Kind { Move, Down, Up, KeyDown, KeyUp, FocusLost, FocusGained } kind = Kind::Move;
+    enum class Kind { Move, Down, Up, KeyDown, KeyUp, Text, FocusLost, FocusGained } kind = Kind::Move;
     double x = 0, y = 0;
     flash::MouseButton button = flash::MouseButton::Left;
     int keyCode = 0, charCode = 0;
+    std::string text;  // typed text (UTF-8)
 };
 
 // The key code and character of a key as the input list names it: {"Char": "a"} or a
@@ -181,11 +183,19 @@ bool ReadInput(const std::string& path, std::vector<std::vector<InputEvent>>& fr
             event.kind = type == "KeyDown" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
             event.keyCode = code;
             event.charCode = character;
+        } else if (type == "TextInput") {
+            const auto& codepoint = entry.value("codepoint", nlohmann::json());
+            if (!codepoint.is_string()) continue;
+            event.kind = InputEvent::Kind::Text;
+            event.text = codepoint.get<std::string>();
+        } else if (type == "TextControl" && entry.value("code", std::string()) == "Enter") {
+            // The editing command for a new line types one.
+            event.kind = InputEvent::Kind::Text;
+            event.text = "\r";
         } else if (type == "FocusLost" || type == "FocusGained") {
             event.kind = type == "FocusLost" ? InputEvent::Kind::FocusLost : InputEvent::Kind::FocusGained;
         } else {
-            // Typed text, editing commands, the clipboard and the input method: the
-            // character of a key already comes with its KeyDown.
+            // Editing commands, the clipboard and the input method.
             continue;
         }
         frames.back().push_back(event);
@@ -201,6 +211,7 @@ void Replay(flash::MoviePlayer& player, const std::vector<InputEvent>& events) {
         case InputEvent::Kind::Up: player.MouseUp(e.x, e.y, e.button); break;
         case InputEvent::Kind::KeyDown: player.KeyDown(e.keyCode, e.charCode); break;
         case InputEvent::Kind::KeyUp: player.KeyUp(e.keyCode, e.charCode); break;
+        case InputEvent::Kind::Text: player.TextInput(e.text); break;
         case InputEvent::Kind::FocusLost: player.WindowFocusChanged(false); break;
         case InputEvent::Kind::FocusGained: player.WindowFocusChanged(true); break;
         }

@@ -52,13 +52,14 @@ Value SetSelection(NativeCall&) { return {}; }
 
 }  // namespace
 
-bool ChangeFocus(Machine& m, DisplayHandle* target) {
+bool ChangeFocus(Machine& m, DisplayHandle* target, bool anyObject) {
     DisplayHandle* old = m.host.Focus();
     if (old == target) return true;
-    // A clip takes the focus when it acts as a button or asks for it (focusEnabled); a
-    // level never does.
-    if (target && (!target->Parent() || (!m.host.ActsAsButton(*target) &&
-                                         !m.ToBoolean(m.Get(m.ClipObject(target), "focusEnabled")))))
+    // A text field always takes the focus; a clip when it acts as a button or asks for
+    // it (focusEnabled); a level never does.
+    if (target && !anyObject && !target->AsTextField() &&
+        (!target->Parent() ||
+         (!m.host.ActsAsButton(*target) && !m.ToBoolean(m.Get(m.ClipObject(target), "focusEnabled")))))
         return false;
     ClipRef oldRef = old ? old->Ref() : ClipRef();
     ClipRef targetRef = target ? target->Ref() : ClipRef();

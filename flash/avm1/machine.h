@@ -264,7 +264,7 @@ void InstallSelection(Machine& m);
 Object* NewBroadcaster(Machine& m, uint8_t flags);
 // Moves the keyboard focus to `target` (null: nowhere), telling the objects and the
 // Selection listeners; false when the target cannot take it.
-bool ChangeFocus(Machine& m, DisplayHandle* target);
+bool ChangeFocus(Machine& m, DisplayHandle* target, bool anyObject = false);
 // Sends `message` with `args` to the listeners of `source` as broadcastMessage does;
 // a script that fails is abandoned. True when there was a listener.
 bool Broadcast(Machine& m, Object* source, const std::string& message, std::vector<Value> args = {});

@@ -3,6 +3,7 @@
 #include "flash/avm1/activation.h"
 #include "flash/avm1/interpreter.h"
 #include "flash/avm1/machine.h"
+#include "flash/avm1/number_conversion.h"
 
 namespace flash::avm1 {
 
@@ -63,8 +64,27 @@ void Vm::Broadcast(Listeners to, const std::string& message, std::vector<double>
     RunOutsideActions(m, [&] { avm1::Broadcast(m, source, message, std::move(values)); });
 }
 
-void Vm::SetFocus(DisplayHandle* target) {
-    RunOutsideActions(*machine_, [&] { ChangeFocus(*machine_, target); });
+void Vm::SetFocus(DisplayHandle* target, bool anyObject) {
+    RunOutsideActions(*machine_, [&] { ChangeFocus(*machine_, target, anyObject); });
+}
+
+Vm::TabSettings Vm::ReadTabSettings(DisplayHandle& object) {
+    Machine& m = *machine_;
+    TabSettings settings;
+    RunOutsideActions(m, [&] {
+        Object* self = m.ObjectForClip(object);
+        if (!self) return;
+        Value enabled = m.Get(self, "tabEnabled");
+        if (!enabled.IsUndefined()) settings.enabled = m.ToBoolean(enabled);
+        Value index = m.Get(self, "tabIndex");
+        if (!index.IsNullish()) {
+            int32_t number = ToInt32(m.ToNumber(index));
+            if (number != -1) settings.index = number;
+        }
+        Value children = m.Get(self, "tabChildren");
+        settings.children = children.IsUndefined() || m.ToBoolean(children);
+    });
+    return settings;
 }
 
 void Vm::BroadcastFieldEvent(DisplayHandle& field, const std::string& message) {

@@ -5,6 +5,7 @@
 // through DisplayHandle and VmHost (display_handle.h).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,8 +44,17 @@ public:
     void Broadcast(Listeners to, const std::string& message, std::vector<double> args = {});
 
     // Moves the keyboard focus (null: nowhere), telling the objects and the Selection
-    // listeners as Selection.setFocus does.
-    void SetFocus(DisplayHandle* target);
+    // listeners as Selection.setFocus does. anyObject: the target takes the focus even
+    // when Selection.setFocus would refuse it (the Tab order chose it).
+    void SetFocus(DisplayHandle* target, bool anyObject = false);
+    // What an object's script properties say of its place in the Tab order; unset when
+    // the script never gave the property a value.
+    struct TabSettings {
+        std::optional<bool> enabled;   // tabEnabled
+        std::optional<int32_t> index;  // tabIndex; -1 counts as unset
+        bool children = true;          // tabChildren (false only when set false)
+    };
+    TabSettings ReadTabSettings(DisplayHandle& object);
     // Sends a message ("onChanged", "onScroller", ...) to the listeners of a text
     // field's object, the field itself among them, with the field as argument.
     void BroadcastFieldEvent(DisplayHandle& field, const std::string& message);

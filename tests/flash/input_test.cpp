@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/flash/movie_under_test.h"
@@ -133,10 +134,75 @@ SwfBuilder ListenerMovie() {
     return swf;
 }
 
+// Clips a at (50, 10), b at (10, 50) and c at (10, 10), each a 10 x 10 square with
+// tabEnabled set, and a Selection listener that traces the name of each new focus.
+// `settings` are (path, property, value) assignments made before the first Tab.
+using Assignment = std::tuple<std::string, std::string, ActionAssembler::PushValue>;
+SwfBuilder TabOrderMovie(const std::vector<Assignment>& settings) {
+    SwfBuilder swf(6, 100, 100, 12);
+    uint16_t square = SpriteShowing(swf, DefineRect(swf, 0, 0, 10, 10, kRed));
+    const std::pair<const char*, Matrix> kClips[] = {
+        {"a", Matrix::Translate(50, 10)}, {"b", Matrix::Translate(10, 50)}, {"c", Matrix::Translate(10, 10)}};
+    uint16_t depth = 1;
+    for (const auto& [name, at] : kClips) {
+        PlaceObject place;
+        place.depth = depth++;
+        place.character = square;
+        place.matrix = at;
+        place.name = name;
+        swf.Place(place);
+    }
+    ActionAssembler a;
+    for (const auto& [name, at] : kClips)
+        a.Push({name}).Action(Op::GetVariable).Push({"tabEnabled", true}).Action(Op::SetMember);
+    for (const auto& [path, property, value] : settings)
+        a.Push({path}).Action(Op::GetVariable).Push({property, value}).Action(Op::SetMember);
+    ActionAssembler f;
+    f.Push({"newFocus"}).Action(Op::GetVariable).Push({"_name"}).Action(Op::GetMember).Action(Op::Trace);
+    a.Push({"listener", 0, "Object"}).Action(Op::NewObject).Action(Op::SetVariable);
+    a.Push({"listener"})
+        .Action(Op::GetVariable)
+        .Push({"onSetFocus"})
+        .DefineFunction("", {"oldFocus", "newFocus"}, f)
+        .Action(Op::SetMember);
+    a.Push({"listener"}).Action(Op::GetVariable).Push({1, "Selection"}).Action(Op::GetVariable);
+    a.Push({"addListener"}).Action(Op::CallMethod).Action(Op::Pop);
+    swf.DoAction(a.Bytes());
+    swf.DoAction(StopAction());
+    swf.ShowFrame();
+    return swf;
+}
+
+// A field bound to `typed` at (20, 20), 60 x 20, made an input field by the script
+// (single line unless `multiline`), whose onChanged traces the variable.
+SwfBuilder InputFieldMovie(bool multiline) {
+    SwfBuilder swf(6, 100, 100, 12);
+    PlaceObject place;
+    place.character = swf.DefineEditText("typed", "", 60, 20);
+    place.matrix = Matrix::Translate(20, 20);
+    place.name = "field";
+    swf.Place(place);
+    ActionAssembler a;
+    a.Push({"field"}).Action(Op::GetVariable).Push({"type", "input"}).Action(Op::SetMember);
+    a.Push({"field"}).Action(Op::GetVariable).Push({"multiline", multiline}).Action(Op::SetMember);
+    ActionAssembler f;
+    f.Push({"typed"}).Action(Op::GetVariable).Action(Op::Trace);
+    a.Push({"field"})
+        .Action(Op::GetVariable)
+        .Push({"onChanged"})
+        .DefineFunction("", {}, f)
+        .Action(Op::SetMember);
+    swf.DoAction(a.Bytes());
+    swf.DoAction(StopAction());
+    swf.ShowFrame();
+    return swf;
+}
+
 // One thing the host passes on, and what the movie shows afterwards.
 struct Step {
-    enum class Kind { Look, Move, Down, Up, KeyDown, KeyUp } kind = Kind::Look;
+    enum class Kind { Look, Move, Down, Up, KeyDown, KeyUp, Text } kind = Kind::Look;
     int a = 0, b = 0;                                     // view x and y, or key code and character
+    std::string text = {};                                // typed text
     std::optional<bool> over = {};                        // the pointer counts as over a button
     std::optional<Rgba> centre = {};                      // colour at (50, 50)
     std::optional<std::vector<std::string>> traced = {};  // every line traced so far
@@ -161,6 +227,7 @@ Step Down(int x, int y) { return {.kind = Step::Kind::Down, .a = x, .b = y}; }
 Step Up(int x, int y) { return {.kind = Step::Kind::Up, .a = x, .b = y}; }
 Step KeyDown(int code, int character) { return {.kind = Step::Kind::KeyDown, .a = code, .b = character}; }
 Step KeyUp(int code, int character) { return {.kind = Step::Kind::KeyUp, .a = code, .b = character}; }
+Step Type(std::string text) { return {.kind = Step::Kind::Text, .text = std::move(text)}; }
 
 struct InputCase {
     std::string name;
@@ -179,12 +246,17 @@ void Send(flash::MoviePlayer& player, const Step& step) {
     case Step::Kind::Up: player.MouseUp(step.a, step.b); break;
     case Step::Kind::KeyDown: player.KeyDown(step.a, step.b); break;
     case Step::Kind::KeyUp: player.KeyUp(step.a, step.b); break;
+    case Step::Kind::Text: player.TextInput(step.text); break;
     }
 }
 
 std::vector<InputCase> InputCases() {
     auto button = [] { return ButtonMovie(false); };
     auto firstFormButton = [] { return ButtonMovie(true); };
+    auto tabOrder = [](std::vector<Assignment> settings) {
+        return [settings] { return TabOrderMovie(settings); };
+    };
+    constexpr int kTab = 9, kShift = 16;
     return {
         {"ButtonStatesFollowThePointer",
          button,
@@ -222,6 +294,38 @@ std::vector<InputCase> InputCases() {
          ClipEventMovie,
          {Down(5, 5), Up(5, 5), Move(60, 60),
           Down(60, 60).Traced({"load", "mouse down", "mouse down", "clip press"})}},
+        // Top to bottom, then left to right; the order wraps round at both ends.
+        {"TabFollowsTheStagePosition",
+         tabOrder({}),
+         {KeyDown(kTab, 9), KeyDown(kTab, 9), KeyDown(kTab, 9),
+          KeyDown(kTab, 9).Traced({"c", "a", "b", "c"})}},
+        {"ShiftTabGoesBack",
+         tabOrder({}),
+         {KeyDown(kTab, 9), KeyDown(kShift, 0), KeyDown(kTab, 9), KeyDown(kTab, 9), KeyUp(kShift, 0),
+          KeyDown(kTab, 9).Traced({"c", "b", "a", "b"})}},
+        {"ClipsWithoutTabEnabledAreSkipped",
+         tabOrder({{"a", "tabEnabled", false}}),
+         {KeyDown(kTab, 9), KeyDown(kTab, 9), KeyDown(kTab, 9).Traced({"c", "b", "c"})}},
+        // Once any clip has a tabIndex only those with one take part, lowest first;
+        // -1 counts as no index.
+        {"TabIndexDecidesTheOrder",
+         tabOrder({{"a", "tabIndex", 5}, {"b", "tabIndex", -3}, {"c", "tabIndex", -1}}),
+         {KeyDown(kTab, 9), KeyDown(kTab, 9), KeyDown(kTab, 9).Traced({"b", "a", "b"})}},
+        // Text goes nowhere until a click gives the field the focus; Backspace takes
+        // back the last character; control characters are not text.
+        {"TypingGoesIntoTheClickedInputField",
+         [] { return InputFieldMovie(false); },
+         {Type("x"), Down(30, 30), Up(30, 30), Type("ab"), Type("\t"), KeyDown(8, 8),
+          Type("c").Traced({"ab", "a", "ac"})}},
+        {"OnlyAMultilineFieldTakesANewLine",
+         [] { return InputFieldMovie(true); },
+         {Down(30, 30), Type("a"), Type("\n"), Type("b").Traced({"a", "a\r", "a\rb"})}},
+        {"SingleLineFieldIgnoresNewLines",
+         [] { return InputFieldMovie(false); },
+         {Down(30, 30), Type("a"), Type("\r"), Type("b").Traced({"a", "ab"})}},
+        {"NoTabChildrenNoFocus",
+         tabOrder({{"_root", "tabChildren", false}}),
+         {KeyDown(kTab, 9), KeyDown(kTab, 9).Traced({})}},
     };
 }
 
@@ -251,5 +355,32 @@ TEST_P(Input, TheMovieAnswersEachStep) {
 
 INSTANTIATE_TEST_SUITE_P(Host, Input, ::testing::ValuesIn(InputCases()),
                          [](const ::testing::TestParamInfo<InputCase>& info) { return info.param.name; });
+
+// A clip that has the focus shows a yellow frame three pixels wide inside its bounds;
+// taking the focus away removes it.
+TEST(FocusRect, FramesTheFocusedClip) {
+    SwfBuilder swf(6, 100, 100, 12);
+    PlaceObject place;
+    place.character = SpriteShowing(swf, DefineRect(swf, 0, 0, 40, 40, kBlue));
+    place.matrix = Matrix::Translate(20, 20);
+    place.name = "clip";
+    swf.Place(place);
+    ActionAssembler a;
+    a.Push({"clip"}).Action(Op::GetVariable).Push({"focusEnabled", true}).Action(Op::SetMember);
+    a.Push({"clip"}).Action(Op::GetVariable).Push({1, "Selection"}).Action(Op::GetVariable);
+    a.Push({"setFocus"}).Action(Op::CallMethod).Action(Op::Pop);
+    swf.DoAction(a.Bytes());
+    swf.DoAction(StopAction());
+    swf.ShowFrame();
+    MovieUnderTest movie;
+    ASSERT_TRUE(movie.Load(swf));
+    RenderedFrame focused = movie.Render(100, 100);
+    for (auto [x, y] : {std::pair{20, 40}, {22, 40}, {59, 40}, {40, 20}, {40, 59}})
+        EXPECT_TRUE(Near(focused.At(x, y), 255, 255, 0)) << x << "," << y << " " << focused.At(x, y);
+    for (auto [x, y] : {std::pair{23, 40}, {56, 40}, {40, 40}})
+        EXPECT_TRUE(Near(focused.At(x, y), 0, 0, 255)) << x << "," << y << " " << focused.At(x, y);
+    movie.Player().WindowFocusChanged(false);
+    EXPECT_TRUE(Near(movie.Render(100, 100).At(20, 40), 0, 0, 255));
+}
 
 }  // namespace
