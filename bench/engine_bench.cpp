@@ -107,6 +107,15 @@ std::string BusyMovie(bool oneMover = false) {
     return swf.Bytes(Compression::Zlib);
 }
 
+// The rates a rendering benchmark reports: frames per second of the clock, and the
+// times real time at the movie's frame rate.
+void CountFrames(benchmark::State& state, const flash::MoviePlayer& player) {
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(frames / player.FrameRate(), benchmark::Counter::kIsRate);
+}
+
 void RenderBusyMovie(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
@@ -124,10 +133,7 @@ void RenderBusyMovie(benchmark::State& state) {
         player.Render(target);
         benchmark::DoNotOptimize(pixels.data());
     }
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    state.counters["x_realtime"] =
-        benchmark::Counter(frames / player.FrameRate(), benchmark::Counter::kIsRate);
+    CountFrames(state, player);
 }
 BENCHMARK(RenderBusyMovie)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
@@ -151,10 +157,7 @@ void RenderOneSmallMover(benchmark::State& state) {
         player.Render(target);
         benchmark::DoNotOptimize(pixels.data());
     }
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    state.counters["x_realtime"] =
-        benchmark::Counter(frames / player.FrameRate(), benchmark::Counter::kIsRate);
+    CountFrames(state, player);
 }
 BENCHMARK(RenderOneSmallMover)->Args({1920, 1080, 0})->Args({1920, 1080, 1})->Unit(benchmark::kMillisecond);
 

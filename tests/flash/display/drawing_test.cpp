@@ -161,6 +161,22 @@ TEST_F(DrawnClip, DuplicateCopiesTheDrawingAndClearRemovesIt) {
     EXPECT_TRUE(Near(frame.At(80, 40), 255, 0, 0)) << frame.At(80, 40);
 }
 
+// Script that outlines the 100 x 20 rectangle with the root's drawing methods and ends
+// the fill begun before it.
+void DrawFilledStrip(ActionAssembler& a) {
+    auto call = [&a](const char* method, std::vector<ActionAssembler::PushValue> args) {
+        std::vector<ActionAssembler::PushValue> pushed(args.rbegin(), args.rend());
+        pushed.push_back(int32_t(args.size()));
+        pushed.push_back("_root");
+        a.Push(pushed).Action(Op::GetVariable).Push({method}).Action(Op::CallMethod).Action(Op::Pop);
+    };
+    call("moveTo", {0, 0});
+    call("lineTo", {100, 0});
+    call("lineTo", {100, 20});
+    call("lineTo", {0, 20});
+    call("endFill", {});
+}
+
 // beginGradientFill through a script, with a box matrix: red on the left, blue on the
 // right of a 100 x 20 rectangle.
 TEST(DrawingScript, GradientBoxFromScript) {
@@ -175,17 +191,7 @@ TEST(DrawingScript, GradientBoxFromScript) {
     a.Push({0x0000FF, 0xFF0000, 2}).Action(Op::InitArray);
     a.Push({"linear", 5, "_root"}).Action(Op::GetVariable).Push({"beginGradientFill"});
     a.Action(Op::CallMethod).Action(Op::Pop);
-    auto call = [&a](const char* method, std::vector<ActionAssembler::PushValue> args) {
-        std::vector<ActionAssembler::PushValue> pushed(args.rbegin(), args.rend());
-        pushed.push_back(int32_t(args.size()));
-        pushed.push_back("_root");
-        a.Push(pushed).Action(Op::GetVariable).Push({method}).Action(Op::CallMethod).Action(Op::Pop);
-    };
-    call("moveTo", {0, 0});
-    call("lineTo", {100, 0});
-    call("lineTo", {100, 20});
-    call("lineTo", {0, 20});
-    call("endFill", {});
+    DrawFilledStrip(a);
     a.End();
     swf.DoAction(a.Bytes());
     swf.ShowFrame();
@@ -201,8 +207,8 @@ TEST(DrawingScript, GradientBoxFromScript) {
 }
 
 // beginGradientFill refuses ratios outside 0..255 (after cutting the fraction), lists of
-// different lengths, a matrix that is no object and more than eight arguments: the rectangle is then not filled. A
-// null type leaves the fill before it (red) as it is.
+// different lengths, a matrix that is no object and more than eight arguments: the
+// rectangle is then not filled. A null type leaves the fill before it (red) as it is.
 TEST(DrawingScript, GradientArgumentsThatMakeNoFill) {
     struct Case {
         const char* what;
@@ -244,17 +250,7 @@ TEST(DrawingScript, GradientArgumentsThatMakeNoFill) {
             a.Push({"linear"});
         a.Push({5 + c.extraArguments, "_root"}).Action(Op::GetVariable).Push({"beginGradientFill"});
         a.Action(Op::CallMethod).Action(Op::Pop);
-        auto call = [&a](const char* method, std::vector<ActionAssembler::PushValue> args) {
-            std::vector<ActionAssembler::PushValue> pushed(args.rbegin(), args.rend());
-            pushed.push_back(int32_t(args.size()));
-            pushed.push_back("_root");
-            a.Push(pushed).Action(Op::GetVariable).Push({method}).Action(Op::CallMethod).Action(Op::Pop);
-        };
-        call("moveTo", {0, 0});
-        call("lineTo", {100, 0});
-        call("lineTo", {100, 20});
-        call("lineTo", {0, 20});
-        call("endFill", {});
+        DrawFilledStrip(a);
         a.End();
         swf.DoAction(a.Bytes());
         swf.ShowFrame();
