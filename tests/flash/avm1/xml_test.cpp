@@ -377,6 +377,9 @@ TEST(LoadedText, EncodingsAsThePlayerReadsThem) {
         {std::string("\xFE\xFF\0h\0\xE4", 6), false, "h\xC3\xA4"},
         {"\xC4\xD6", true, "\xC3\x84\xC3\x96"},
         {"\x80", true, "\xE2\x82\xAC"},
+        // Well-formed UTF-8 stays UTF-8 even when the code page is asked for.
+        {"\xC3\x84 \xE7\x89\x87", true, "\xC3\x84 \xE7\x89\x87"},
+        {"\xC3\x84\xC4", true, "\xC3\x83\xE2\x80\x9E\xC3\x84"},
         // Bytes that are not UTF-8 still count as continuation bytes.
         {"\xC4\xD6", false, "\xC5\x96"},
         {"ab\xE4", false, "ab"},
