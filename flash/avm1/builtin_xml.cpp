@@ -239,11 +239,16 @@ bool Constructing(NativeCall& c) {
     return c.self && !c.self->xml && (c.constructing || c.m.InstanceOf(c.self, c.callee));
 }
 
+void DefineNodeAccessors(Machine& m, Object* proto);
+
+// new XMLNode(type, text): both are needed; without either no node is made.
 Value NodeConstruct(NativeCall& c) {
-    if (!Constructing(c) || c.args.empty()) return {};
+    if (!Constructing(c) || c.args.size() < 2 || c.args[0].IsUndefined() || c.args[1].IsUndefined())
+        return {};
     double type = c.m.ToNumber(c.Arg(0));
     std::string text = c.m.ToString(c.Arg(1));
     MakeNode(c.m, c.self, std::isfinite(type) ? static_cast<int>(std::clamp(type, -1e9, 1e9)) : 0, &text);
+    if (c.self->proto) DefineNodeAccessors(c.m, c.self->proto);
     return Value(c.self);
 }
 
@@ -463,12 +468,19 @@ Value ParseXmlMethod(NativeCall& c) {
     return {};
 }
 
+// A node made by a script's request: its prototype gets the node properties it lacks.
+Value NewNodeForScript(Machine& m, XmlNodeType type, const std::string& text) {
+    Object* o = NewNode(m, static_cast<int>(type), text);
+    if (o->proto) DefineNodeAccessors(m, o->proto);
+    return Value(o);
+}
+
 Value CreateElement(NativeCall& c) {
-    return Value(NewNode(c.m, static_cast<int>(XmlNodeType::Element), c.m.ToString(c.Arg(0))));
+    return NewNodeForScript(c.m, XmlNodeType::Element, c.m.ToString(c.Arg(0)));
 }
 
 Value CreateTextNode(NativeCall& c) {
-    return Value(NewNode(c.m, static_cast<int>(XmlNodeType::Text), c.m.ToString(c.Arg(0))));
+    return NewNodeForScript(c.m, XmlNodeType::Text, c.m.ToString(c.Arg(0)));
 }
 
 // onData(text): parses the text and reports success, or failure when nothing came.
@@ -524,10 +536,34 @@ Value SocketOnData(NativeCall& c) {
     return {};
 }
 
-void Accessor(Machine& m, Object* o, const char* name, NativeFunction get, NativeFunction set) {
-    Property& p = o->Define(name, Value(), kDontEnum, m.caseSensitive);
-    p.getter = m.NewNative(get);
-    p.setter = set ? m.NewNative(set) : nullptr;
+// The node properties, on a prototype that lacks them: XMLNode.prototype from the
+// start, and whatever prototype a node is made with later.
+void DefineNodeAccessors(Machine& m, Object* proto) {
+    const struct {
+        const char* name;
+        NativeFunction get;
+        NativeFunction set;
+    } accessors[] = {
+        {"attributes", GetAttributes, SetAttributes},
+        {"childNodes", GetChildNodes, nullptr},
+        {"firstChild", GetFirstChild, nullptr},
+        {"lastChild", GetLastChild, nullptr},
+        {"localName", GetLocalName, nullptr},
+        {"namespaceURI", GetNamespaceUri, nullptr},
+        {"nextSibling", GetNextSibling, nullptr},
+        {"nodeName", GetNodeName, SetNodeName},
+        {"nodeType", GetNodeType, nullptr},
+        {"nodeValue", GetNodeValue, SetNodeValue},
+        {"parentNode", GetParentNode, nullptr},
+        {"prefix", GetPrefix, nullptr},
+        {"previousSibling", GetPreviousSibling, nullptr},
+    };
+    for (const auto& a : accessors) {
+        if (proto->FindOwn(a.name, m.caseSensitive)) continue;
+        Property& p = proto->Define(a.name, Value(), kDontEnum, m.caseSensitive);
+        p.getter = m.NewNative(a.get);
+        p.setter = a.set ? m.NewNative(a.set) : nullptr;
+    }
 }
 
 }  // namespace
@@ -546,19 +582,7 @@ void InstallXml(Machine& m) {
         {"toString", NodeToString},
     };
     for (auto [name, fn] : nodeMethods) m.DefineMethod(nodeProto, name, fn);
-    Accessor(m, nodeProto, "attributes", GetAttributes, SetAttributes);
-    Accessor(m, nodeProto, "childNodes", GetChildNodes, nullptr);
-    Accessor(m, nodeProto, "firstChild", GetFirstChild, nullptr);
-    Accessor(m, nodeProto, "lastChild", GetLastChild, nullptr);
-    Accessor(m, nodeProto, "localName", GetLocalName, nullptr);
-    Accessor(m, nodeProto, "namespaceURI", GetNamespaceUri, nullptr);
-    Accessor(m, nodeProto, "nextSibling", GetNextSibling, nullptr);
-    Accessor(m, nodeProto, "nodeName", GetNodeName, SetNodeName);
-    Accessor(m, nodeProto, "nodeType", GetNodeType, nullptr);
-    Accessor(m, nodeProto, "nodeValue", GetNodeValue, SetNodeValue);
-    Accessor(m, nodeProto, "parentNode", GetParentNode, nullptr);
-    Accessor(m, nodeProto, "prefix", GetPrefix, nullptr);
-    Accessor(m, nodeProto, "previousSibling", GetPreviousSibling, nullptr);
+    DefineNodeAccessors(m, nodeProto);
     m.DefineBuiltin(m.global, "XMLNode", Value(nodeCtor));
 
     Object* xmlProto = m.New(ObjectKind::Plain, nodeProto);
