@@ -263,6 +263,40 @@ TEST_F(XmlTest, CreatedNodesAndScriptAttributesWriteOut) {
     EXPECT_EQ(Var("t.nodeType"), "3");
 }
 
+// new XMLNode needs both type and text; a node a script makes gives a prototype put in
+// place of XMLNode.prototype the node properties.
+TEST_F(XmlTest, NodeConstructionAndPrototypeProperties) {
+    struct Case {
+        std::vector<A::PushValue> args;
+        const char* nodeType;
+    };
+    const Case cases[] = {
+        {{1, "a"}, "1"},
+        {{3, "a"}, "3"},
+        {{1}, "undefined"},
+        {{1, A::Undefined{}}, "undefined"},
+        {{A::Undefined{}, "a"}, "undefined"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Eval([&](A& a) {
+                      for (auto it = c.args.rbegin(); it != c.args.rend(); ++it) a.Push({*it});
+                      a.Push({static_cast<int32_t>(c.args.size()), "XMLNode"}).Action(Op::NewObject);
+                      a.Push({"nodeType"}).Action(Op::GetMember);
+                  }),
+                  c.nodeType)
+            << c.args.size();
+    }
+    Do([](A& a) {
+        a.Push({"XMLNode"}).Action(Op::GetVariable).Push({"prototype", 0, "Object"}).Action(Op::NewObject);
+        a.Action(Op::SetMember);
+        a.Push({"x", 0, "XML"}).Action(Op::NewObject).Action(Op::SetVariable);
+        a.Push({"e"});
+        Call(a, {"x"}, "createElement", {"b"});
+        a.Action(Op::SetVariable);
+    });
+    EXPECT_EQ(Var("e.nodeName"), "b");
+}
+
 TEST_F(XmlTest, NodesReachableOnlyThroughTheTreeSurviveCollection) {
     Do([](A& a) {
         NewXml(a, "x", "<a><b><c>leaf</c></b></a>");
