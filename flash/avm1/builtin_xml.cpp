@@ -536,6 +536,12 @@ Value SocketOnData(NativeCall& c) {
     return {};
 }
 
+// ASnative(100, 5)(text): the text as XML writes it; undefined without an argument.
+Value EscapeXmlNative(NativeCall& c) {
+    if (c.args.empty()) return {};
+    return Value(EscapeXml(c.m.ToString(c.args[0])));
+}
+
 // The node properties, on a prototype that lacks them: XMLNode.prototype from the
 // start, and whatever prototype a node is made with later.
 void DefineNodeAccessors(Machine& m, Object* proto) {
@@ -584,6 +590,7 @@ void InstallXml(Machine& m) {
     for (auto [name, fn] : nodeMethods) m.DefineMethod(nodeProto, name, fn);
     DefineNodeAccessors(m, nodeProto);
     m.DefineBuiltin(m.global, "XMLNode", Value(nodeCtor));
+    m.RegisterNative(100, 5, EscapeXmlNative);
 
     Object* xmlProto = m.New(ObjectKind::Plain, nodeProto);
     m.DefineBuiltin(xmlProto, "__constructor__", Value(nodeCtor));

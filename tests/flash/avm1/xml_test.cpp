@@ -263,6 +263,29 @@ TEST_F(XmlTest, CreatedNodesAndScriptAttributesWriteOut) {
     EXPECT_EQ(Var("t.nodeType"), "3");
 }
 
+// ASnative(100, 5) writes text as XML does; without an argument it gives undefined.
+TEST_F(XmlTest, NumberedXmlEscape) {
+    struct Case {
+        std::vector<A::PushValue> args;
+        const char* result;
+    };
+    const Case cases[] = {
+        {{"t\"'e&s<>"}, "t&quot;&apos;e&amp;s&lt;&gt;"},
+        {{"a&amp;b", "c&d"}, "a&amp;amp;b"},
+        {{}, "undefined"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            Eval([&](A& a) {
+                for (auto it = c.args.rbegin(); it != c.args.rend(); ++it) a.Push({*it});
+                a.Push({static_cast<int32_t>(c.args.size()), 5, 100, 2, "ASnative"}).Action(Op::CallFunction);
+                a.Push({A::Undefined{}}).Action(Op::CallMethod);
+            }),
+            c.result)
+            << c.args.size();
+    }
+}
+
 // new XMLNode needs both type and text; a node a script makes gives a prototype put in
 // place of XMLNode.prototype the node properties.
 TEST_F(XmlTest, NodeConstructionAndPrototypeProperties) {
