@@ -303,7 +303,8 @@ Value GetNodeName(NativeCall& c) {
 
 Value SetNodeName(NativeCall& c) {
     XmlNodeData* node = Node(c.self);
-    if (!node || node->type != static_cast<int>(XmlNodeType::Element)) return {};
+    // Setting undefined leaves the name as it was (null is the name "null").
+    if (!node || node->type != static_cast<int>(XmlNodeType::Element) || c.Arg(0).IsUndefined()) return {};
     node->hasName = true;
     node->name = c.m.ToString(c.Arg(0));
     return {};
@@ -398,7 +399,7 @@ Value HasChildNodes(NativeCall& c) {
 }
 
 Value NodeToString(NativeCall& c) {
-    if (!Node(c.self)) return Value(std::string());
+    if (!Node(c.self)) return {};  // not a node: nothing to write
     std::string prefix;
     // A document writes its declarations first.
     for (const char* name : {"xmlDecl", "docTypeDecl"}) {

@@ -309,6 +309,8 @@ TEST_F(XmlTest, NodeConstructionAndPrototypeProperties) {
                   c.nodeType)
             << c.args.size();
     }
+    // An object that did not become a node writes as an object, not as text.
+    EXPECT_EQ(Eval([](A& a) { a.Push({1, 1, "XMLNode"}).Action(Op::NewObject); }), "[type Object]");
     Do([](A& a) {
         a.Push({"XMLNode"}).Action(Op::GetVariable).Push({"prototype", 0, "Object"}).Action(Op::NewObject);
         a.Action(Op::SetMember);
@@ -318,6 +320,15 @@ TEST_F(XmlTest, NodeConstructionAndPrototypeProperties) {
         a.Action(Op::SetVariable);
     });
     EXPECT_EQ(Var("e.nodeName"), "b");
+    // Setting nodeName to undefined keeps the name; null is a name.
+    Do([](A& a) {
+        a.Push({"e"}).Action(Op::GetVariable).Push({"nodeName", A::Undefined{}}).Action(Op::SetMember);
+    });
+    EXPECT_EQ(Var("e.nodeName"), "b");
+    Do([](A& a) {
+        a.Push({"e"}).Action(Op::GetVariable).Push({"nodeName", A::Null{}}).Action(Op::SetMember);
+    });
+    EXPECT_EQ(Var("e.nodeName"), "null");
 }
 
 TEST_F(XmlTest, NodesReachableOnlyThroughTheTreeSurviveCollection) {
