@@ -450,8 +450,16 @@ void ParseInto(Machine& m, Object* doc, const std::string& text) {
         Node(parent)->childNodes->elements.push_back(Value(o));
         made.push_back(o);
     }
-    if (parsed.hasXmlDecl) SetLoadState(m, doc, "xmlDecl", Value(parsed.xmlDecl));
-    if (parsed.hasDocTypeDecl) SetLoadState(m, doc, "docTypeDecl", Value(parsed.docTypeDecl));
+    // Declarations a new text lacks are gone from the document.
+    auto declaration = [&](const char* name, bool has, const std::string& text) {
+        if (has) {
+            SetLoadState(m, doc, name, Value(text));
+        } else if (doc->FindOwn(name, m.caseSensitive)) {
+            m.Set(doc, name, Value());
+        }
+    };
+    declaration("xmlDecl", parsed.hasXmlDecl, parsed.xmlDecl);
+    declaration("docTypeDecl", parsed.hasDocTypeDecl, parsed.docTypeDecl);
     SetLoadState(m, doc, "status", Value(parsed.status));
 }
 
@@ -463,8 +471,9 @@ Value XmlConstruct(NativeCall& c) {
     return Value(c.self);
 }
 
+// parseXML(text): undefined leaves the document as it is.
 Value ParseXmlMethod(NativeCall& c) {
-    if (!Node(c.self)) return {};
+    if (!Node(c.self) || c.Arg(0).IsUndefined()) return {};
     ParseInto(c.m, c.self, c.m.ToString(c.Arg(0)));
     return {};
 }
@@ -476,11 +485,14 @@ Value NewNodeForScript(Machine& m, XmlNodeType type, const std::string& text) {
     return Value(o);
 }
 
+// createElement(name), createTextNode(text): no node without a name or text.
 Value CreateElement(NativeCall& c) {
+    if (c.Arg(0).IsUndefined()) return {};
     return NewNodeForScript(c.m, XmlNodeType::Element, c.m.ToString(c.Arg(0)));
 }
 
 Value CreateTextNode(NativeCall& c) {
+    if (c.Arg(0).IsUndefined()) return {};
     return NewNodeForScript(c.m, XmlNodeType::Text, c.m.ToString(c.Arg(0)));
 }
 

@@ -263,6 +263,30 @@ TEST_F(XmlTest, CreatedNodesAndScriptAttributesWriteOut) {
     EXPECT_EQ(Var("t.nodeType"), "3");
 }
 
+// parseXML(undefined) keeps the document; a new text drops the declarations it lacks;
+// createElement and createTextNode make nothing from undefined.
+TEST_F(XmlTest, ReparsingAndCreatingFromUndefined) {
+    Do([](A& a) { NewXml(a, "x", "<?xml v?><!DOCTYPE d><a/>"); });
+    Do([](A& a) {
+        Call(a, {"x"}, "parseXML", {A::Undefined{}});
+        a.Action(Op::Pop);
+    });
+    EXPECT_EQ(ToString({"x"}), "<?xml v?><!DOCTYPE d><a />");
+    Do([](A& a) {
+        Call(a, {"x"}, "parseXML", {"<b/>"});
+        a.Action(Op::Pop);
+    });
+    EXPECT_EQ(ToString({"x"}), "<b />");
+    for (const char* method : {"createElement", "createTextNode"}) {
+        EXPECT_EQ(Eval([&](A& a) {
+                      Call(a, {"x"}, method, {A::Undefined{}});
+                      a.Action(Op::TypeOf);
+                  }),
+                  "undefined")
+            << method;
+    }
+}
+
 // ASnative(100, 5) writes text as XML does; without an argument it gives undefined.
 TEST_F(XmlTest, NumberedXmlEscape) {
     struct Case {
