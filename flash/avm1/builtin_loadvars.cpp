@@ -11,9 +11,11 @@ namespace {
 Value Construct(NativeCall& c) { return c.constructing ? Value(c.self) : Value(); }
 
 // decode(text): each "name=value" pair, %XX-decoded, becomes a property of the object; a
-// pair without "=" sets its name to "", one with an empty name is left out.
+// pair without "=" sets its name to "", one with an empty name is left out. A call
+// without an argument reads nothing and answers false.
 Value Decode(NativeCall& c) {
-    if (!c.self || c.args.empty()) return {};
+    if (c.args.empty()) return Value::Bool(false);
+    if (!c.self) return {};
     std::string text = c.m.ToString(c.args[0]);
     size_t start = 0;
     while (start <= text.size()) {
@@ -101,6 +103,9 @@ void InstallLoadVars(Machine& m) {
     // Movies before version 6 have the constructor but none of what its objects do.
     for (Property& property : proto->Properties()) property.flags |= kVersion6Up;
     m.DefineBuiltin(m.global, "LoadVars", Value(ctor));
+    // The numbered forms work on any object, as on a LoadVars.
+    int index = 0;
+    for (NativeFunction fn : {Load, Send, SendAndLoad, Decode}) m.RegisterNative(301, index++, fn);
 }
 
 }  // namespace flash::avm1

@@ -239,11 +239,16 @@ bool Constructing(NativeCall& c) {
     return c.self && !c.self->xml && (c.constructing || c.m.InstanceOf(c.self, c.callee));
 }
 
+void DefineNodeAccessors(Machine& m, Object* proto);
+
+// new XMLNode(type, text): both are needed; without either no node is made.
 Value NodeConstruct(NativeCall& c) {
-    if (!Constructing(c) || c.args.empty()) return {};
+    if (!Constructing(c) || c.args.size() < 2 || c.args[0].IsUndefined() || c.args[1].IsUndefined())
+        return {};
     double type = c.m.ToNumber(c.Arg(0));
     std::string text = c.m.ToString(c.Arg(1));
     MakeNode(c.m, c.self, std::isfinite(type) ? static_cast<int>(std::clamp(type, -1e9, 1e9)) : 0, &text);
+    if (c.self->proto) DefineNodeAccessors(c.m, c.self->proto);
     return Value(c.self);
 }
 
@@ -298,7 +303,8 @@ Value GetNodeName(NativeCall& c) {
 
 Value SetNodeName(NativeCall& c) {
     XmlNodeData* node = Node(c.self);
-    if (!node || node->type != static_cast<int>(XmlNodeType::Element)) return {};
+    // Setting undefined leaves the name as it was (null is the name "null").
+    if (!node || node->type != static_cast<int>(XmlNodeType::Element) || c.Arg(0).IsUndefined()) return {};
     node->hasName = true;
     node->name = c.m.ToString(c.Arg(0));
     return {};
@@ -393,7 +399,7 @@ Value HasChildNodes(NativeCall& c) {
 }
 
 Value NodeToString(NativeCall& c) {
-    if (!Node(c.self)) return Value(std::string());
+    if (!Node(c.self)) return {};  // not a node: nothing to write
     std::string prefix;
     // A document writes its declarations first.
     for (const char* name : {"xmlDecl", "docTypeDecl"}) {
@@ -444,8 +450,16 @@ void ParseInto(Machine& m, Object* doc, const std::string& text) {
         Node(parent)->childNodes->elements.push_back(Value(o));
         made.push_back(o);
     }
-    if (parsed.hasXmlDecl) SetLoadState(m, doc, "xmlDecl", Value(parsed.xmlDecl));
-    if (parsed.hasDocTypeDecl) SetLoadState(m, doc, "docTypeDecl", Value(parsed.docTypeDecl));
+    // Declarations a new text lacks are gone from the document.
+    auto declaration = [&](const char* name, bool has, const std::string& text) {
+        if (has) {
+            SetLoadState(m, doc, name, Value(text));
+        } else if (doc->FindOwn(name, m.caseSensitive)) {
+            m.Set(doc, name, Value());
+        }
+    };
+    declaration("xmlDecl", parsed.hasXmlDecl, parsed.xmlDecl);
+    declaration("docTypeDecl", parsed.hasDocTypeDecl, parsed.docTypeDecl);
     SetLoadState(m, doc, "status", Value(parsed.status));
 }
 
@@ -457,18 +471,29 @@ Value XmlConstruct(NativeCall& c) {
     return Value(c.self);
 }
 
+// parseXML(text): undefined leaves the document as it is.
 Value ParseXmlMethod(NativeCall& c) {
-    if (!Node(c.self)) return {};
+    if (!Node(c.self) || c.Arg(0).IsUndefined()) return {};
     ParseInto(c.m, c.self, c.m.ToString(c.Arg(0)));
     return {};
 }
 
+// A node made by a script's request: its prototype gets the node properties it lacks.
+Value NewNodeForScript(Machine& m, XmlNodeType type, const std::string& text) {
+    Object* o = NewNode(m, static_cast<int>(type), text);
+    if (o->proto) DefineNodeAccessors(m, o->proto);
+    return Value(o);
+}
+
+// createElement(name), createTextNode(text): no node without a name or text.
 Value CreateElement(NativeCall& c) {
-    return Value(NewNode(c.m, static_cast<int>(XmlNodeType::Element), c.m.ToString(c.Arg(0))));
+    if (c.Arg(0).IsUndefined()) return {};
+    return NewNodeForScript(c.m, XmlNodeType::Element, c.m.ToString(c.Arg(0)));
 }
 
 Value CreateTextNode(NativeCall& c) {
-    return Value(NewNode(c.m, static_cast<int>(XmlNodeType::Text), c.m.ToString(c.Arg(0))));
+    if (c.Arg(0).IsUndefined()) return {};
+    return NewNodeForScript(c.m, XmlNodeType::Text, c.m.ToString(c.Arg(0)));
 }
 
 // onData(text): parses the text and reports success, or failure when nothing came.
@@ -524,10 +549,40 @@ Value SocketOnData(NativeCall& c) {
     return {};
 }
 
-void Accessor(Machine& m, Object* o, const char* name, NativeFunction get, NativeFunction set) {
-    Property& p = o->Define(name, Value(), kDontEnum, m.caseSensitive);
-    p.getter = m.NewNative(get);
-    p.setter = set ? m.NewNative(set) : nullptr;
+// ASnative(100, 5)(text): the text as XML writes it; undefined without an argument.
+Value EscapeXmlNative(NativeCall& c) {
+    if (c.args.empty()) return {};
+    return Value(EscapeXml(c.m.ToString(c.args[0])));
+}
+
+// The node properties, on a prototype that lacks them: XMLNode.prototype from the
+// start, and whatever prototype a node is made with later.
+void DefineNodeAccessors(Machine& m, Object* proto) {
+    const struct {
+        const char* name;
+        NativeFunction get;
+        NativeFunction set;
+    } accessors[] = {
+        {"attributes", GetAttributes, SetAttributes},
+        {"childNodes", GetChildNodes, nullptr},
+        {"firstChild", GetFirstChild, nullptr},
+        {"lastChild", GetLastChild, nullptr},
+        {"localName", GetLocalName, nullptr},
+        {"namespaceURI", GetNamespaceUri, nullptr},
+        {"nextSibling", GetNextSibling, nullptr},
+        {"nodeName", GetNodeName, SetNodeName},
+        {"nodeType", GetNodeType, nullptr},
+        {"nodeValue", GetNodeValue, SetNodeValue},
+        {"parentNode", GetParentNode, nullptr},
+        {"prefix", GetPrefix, nullptr},
+        {"previousSibling", GetPreviousSibling, nullptr},
+    };
+    for (const auto& a : accessors) {
+        if (proto->FindOwn(a.name, m.caseSensitive)) continue;
+        Property& p = proto->Define(a.name, Value(), kDontEnum, m.caseSensitive);
+        p.getter = m.NewNative(a.get);
+        p.setter = a.set ? m.NewNative(a.set) : nullptr;
+    }
 }
 
 }  // namespace
@@ -546,20 +601,9 @@ void InstallXml(Machine& m) {
         {"toString", NodeToString},
     };
     for (auto [name, fn] : nodeMethods) m.DefineMethod(nodeProto, name, fn);
-    Accessor(m, nodeProto, "attributes", GetAttributes, SetAttributes);
-    Accessor(m, nodeProto, "childNodes", GetChildNodes, nullptr);
-    Accessor(m, nodeProto, "firstChild", GetFirstChild, nullptr);
-    Accessor(m, nodeProto, "lastChild", GetLastChild, nullptr);
-    Accessor(m, nodeProto, "localName", GetLocalName, nullptr);
-    Accessor(m, nodeProto, "namespaceURI", GetNamespaceUri, nullptr);
-    Accessor(m, nodeProto, "nextSibling", GetNextSibling, nullptr);
-    Accessor(m, nodeProto, "nodeName", GetNodeName, SetNodeName);
-    Accessor(m, nodeProto, "nodeType", GetNodeType, nullptr);
-    Accessor(m, nodeProto, "nodeValue", GetNodeValue, SetNodeValue);
-    Accessor(m, nodeProto, "parentNode", GetParentNode, nullptr);
-    Accessor(m, nodeProto, "prefix", GetPrefix, nullptr);
-    Accessor(m, nodeProto, "previousSibling", GetPreviousSibling, nullptr);
+    DefineNodeAccessors(m, nodeProto);
     m.DefineBuiltin(m.global, "XMLNode", Value(nodeCtor));
+    m.RegisterNative(100, 5, EscapeXmlNative);
 
     Object* xmlProto = m.New(ObjectKind::Plain, nodeProto);
     m.DefineBuiltin(xmlProto, "__constructor__", Value(nodeCtor));

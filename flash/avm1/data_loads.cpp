@@ -60,13 +60,25 @@ std::string FromLenientUtf8(std::string_view bytes) {
     return out;
 }
 
+// Whether the bytes are well-formed UTF-8 from start to end.
+bool IsWellFormedUtf8(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+        char32_t c;
+        size_t length = DecodeUtf8(bytes, i, c);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string DecodeLoadedText(std::string_view bytes, bool useCodepage) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return FromLenientUtf8(bytes.substr(3));
     if (bytes.substr(0, 2) == "\xFF\xFE") return FromUtf16(bytes.substr(2), false);
     if (bytes.substr(0, 2) == "\xFE\xFF") return FromUtf16(bytes.substr(2), true);
-    if (!useCodepage) return FromLenientUtf8(bytes);
+    // Text that is well-formed UTF-8 is read as such even when the code page is asked for.
+    if (!useCodepage || IsWellFormedUtf8(bytes)) return FromLenientUtf8(bytes);
     std::string out;
     out.reserve(bytes.size());
     for (char ch : bytes) {

@@ -11,7 +11,8 @@ namespace flash::avm1 {
 class Machine;
 
 // The text of a loaded file as UTF-8: a byte order mark says UTF-8 or UTF-16; without
-// one the bytes are UTF-8, or the code page's when System.useCodepage is set.
+// one the bytes are UTF-8, or the code page's when System.useCodepage is set and they
+// are not well-formed UTF-8.
 std::string DecodeLoadedText(std::string_view bytes, bool useCodepage);
 // "name=value&..." pairs, %XX-decoded, set on the target.
 void DecodeVariables(Machine& m, Object* target, const std::string& text);

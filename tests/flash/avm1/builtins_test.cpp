@@ -463,3 +463,23 @@ TEST_F(BuiltinsTest, LoadVarsDecodeAndToString) {
     a.Action(Op::Trace);
     EXPECT_EQ(Run(a), (std::vector<std::string>{"b&c", "", "1=2", "x=1%3D2&flag=&a=b%26c"}));
 }
+
+// decode answers false only when called without an argument; its numbered form,
+// ASnative(301, 3), works on a plain object.
+TEST_F(BuiltinsTest, LoadVarsDecodeAnswersAndNumberedForm) {
+    A a;
+    a.Push({"lv", 0, "LoadVars"}).Action(Op::NewObject).Action(Op::SetVariable);
+    CallOn(a, "lv", "decode", {"a=b"});
+    a.Action(Op::Trace);
+    CallOn(a, "lv", "decode", {});
+    a.Action(Op::Trace);
+    a.Push({"o", 0}).Action(Op::InitObject).Action(Op::SetVariable);
+    a.Push({"o"}).Action(Op::GetVariable).Push({"d", 3, 301, 2, "ASnative"}).Action(Op::CallFunction);
+    a.Action(Op::SetMember);
+    CallOn(a, "o", "d", {"p=q%21"});
+    a.Action(Op::Trace);
+    CallOn(a, "o", "d", {});
+    a.Action(Op::Trace);
+    a.Push({"o"}).Action(Op::GetVariable).Push({"p"}).Action(Op::GetMember).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"undefined", "false", "undefined", "false", "q!"}));
+}

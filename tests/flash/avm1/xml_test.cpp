@@ -263,6 +263,98 @@ TEST_F(XmlTest, CreatedNodesAndScriptAttributesWriteOut) {
     EXPECT_EQ(Var("t.nodeType"), "3");
 }
 
+// parseXML(undefined) keeps the document; a new text drops the declarations it lacks;
+// createElement and createTextNode make nothing from undefined.
+TEST_F(XmlTest, ReparsingAndCreatingFromUndefined) {
+    Do([](A& a) { NewXml(a, "x", "<?xml v?><!DOCTYPE d><a/>"); });
+    Do([](A& a) {
+        Call(a, {"x"}, "parseXML", {A::Undefined{}});
+        a.Action(Op::Pop);
+    });
+    EXPECT_EQ(ToString({"x"}), "<?xml v?><!DOCTYPE d><a />");
+    Do([](A& a) {
+        Call(a, {"x"}, "parseXML", {"<b/>"});
+        a.Action(Op::Pop);
+    });
+    EXPECT_EQ(ToString({"x"}), "<b />");
+    for (const char* method : {"createElement", "createTextNode"}) {
+        EXPECT_EQ(Eval([&](A& a) {
+                      Call(a, {"x"}, method, {A::Undefined{}});
+                      a.Action(Op::TypeOf);
+                  }),
+                  "undefined")
+            << method;
+    }
+}
+
+// ASnative(100, 5) writes text as XML does; without an argument it gives undefined.
+TEST_F(XmlTest, NumberedXmlEscape) {
+    struct Case {
+        std::vector<A::PushValue> args;
+        const char* result;
+    };
+    const Case cases[] = {
+        {{"t\"'e&s<>"}, "t&quot;&apos;e&amp;s&lt;&gt;"},
+        {{"a&amp;b", "c&d"}, "a&amp;amp;b"},
+        {{}, "undefined"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            Eval([&](A& a) {
+                for (auto it = c.args.rbegin(); it != c.args.rend(); ++it) a.Push({*it});
+                a.Push({static_cast<int32_t>(c.args.size()), 5, 100, 2, "ASnative"}).Action(Op::CallFunction);
+                a.Push({A::Undefined{}}).Action(Op::CallMethod);
+            }),
+            c.result)
+            << c.args.size();
+    }
+}
+
+// new XMLNode needs both type and text; a node a script makes gives a prototype put in
+// place of XMLNode.prototype the node properties.
+TEST_F(XmlTest, NodeConstructionAndPrototypeProperties) {
+    struct Case {
+        std::vector<A::PushValue> args;
+        const char* nodeType;
+    };
+    const Case cases[] = {
+        {{1, "a"}, "1"},
+        {{3, "a"}, "3"},
+        {{1}, "undefined"},
+        {{1, A::Undefined{}}, "undefined"},
+        {{A::Undefined{}, "a"}, "undefined"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Eval([&](A& a) {
+                      for (auto it = c.args.rbegin(); it != c.args.rend(); ++it) a.Push({*it});
+                      a.Push({static_cast<int32_t>(c.args.size()), "XMLNode"}).Action(Op::NewObject);
+                      a.Push({"nodeType"}).Action(Op::GetMember);
+                  }),
+                  c.nodeType)
+            << c.args.size();
+    }
+    // An object that did not become a node writes as an object, not as text.
+    EXPECT_EQ(Eval([](A& a) { a.Push({1, 1, "XMLNode"}).Action(Op::NewObject); }), "[type Object]");
+    Do([](A& a) {
+        a.Push({"XMLNode"}).Action(Op::GetVariable).Push({"prototype", 0, "Object"}).Action(Op::NewObject);
+        a.Action(Op::SetMember);
+        a.Push({"x", 0, "XML"}).Action(Op::NewObject).Action(Op::SetVariable);
+        a.Push({"e"});
+        Call(a, {"x"}, "createElement", {"b"});
+        a.Action(Op::SetVariable);
+    });
+    EXPECT_EQ(Var("e.nodeName"), "b");
+    // Setting nodeName to undefined keeps the name; null is a name.
+    Do([](A& a) {
+        a.Push({"e"}).Action(Op::GetVariable).Push({"nodeName", A::Undefined{}}).Action(Op::SetMember);
+    });
+    EXPECT_EQ(Var("e.nodeName"), "b");
+    Do([](A& a) {
+        a.Push({"e"}).Action(Op::GetVariable).Push({"nodeName", A::Null{}}).Action(Op::SetMember);
+    });
+    EXPECT_EQ(Var("e.nodeName"), "null");
+}
+
 TEST_F(XmlTest, NodesReachableOnlyThroughTheTreeSurviveCollection) {
     Do([](A& a) {
         NewXml(a, "x", "<a><b><c>leaf</c></b></a>");
@@ -377,6 +469,9 @@ TEST(LoadedText, EncodingsAsThePlayerReadsThem) {
         {std::string("\xFE\xFF\0h\0\xE4", 6), false, "h\xC3\xA4"},
         {"\xC4\xD6", true, "\xC3\x84\xC3\x96"},
         {"\x80", true, "\xE2\x82\xAC"},
+        // Well-formed UTF-8 stays UTF-8 even when the code page is asked for.
+        {"\xC3\x84 \xE7\x89\x87", true, "\xC3\x84 \xE7\x89\x87"},
+        {"\xC3\x84\xC4", true, "\xC3\x83\xE2\x80\x9E\xC3\x84"},
         // Bytes that are not UTF-8 still count as continuation bytes.
         {"\xC4\xD6", false, "\xC5\x96"},
         {"ab\xE4", false, "ab"},
