@@ -56,6 +56,7 @@ Machine::Machine(VmHost& host)
     InstallFilters(*this);
     InstallBitmapData(*this);
     InstallMovieClipLoader(*this);
+    InstallLocalConnection(*this);
     // Everything made so far is a built-in: prototypes, constructors and their methods.
     // The machine keeps direct pointers to some of them (arrayProto, ...), so they stay
     // alive whatever scripts do to the names that lead to them.
@@ -201,6 +202,11 @@ void Machine::Collect() {
     }
     for (const PendingLoad& load : pendingLoads) Mark(load.target, work);
     for (const auto& [request, loader] : loadRequests) Mark(loader, work);
+    for (const auto& [name, receiver] : localConnections) Mark(receiver, work);
+    for (const LocalMessage& message : localMessages) {
+        Mark(message.sender, work);
+        for (const Value& v : message.args) Mark(v.AsObject(), work);
+    }
     for (const auto& [name, ctor] : registeredClasses) Mark(ctor, work);
     while (!work.empty()) {
         Object* o = work.back();
