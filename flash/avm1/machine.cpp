@@ -16,6 +16,8 @@
 
 namespace flash::avm1 {
 
+void InstallFileReferenceList(Machine& m);  // flash.net.FileReferenceList (builtin_file_reference.cpp)
+
 uint64_t Machine::kCallBudget() { return kMaxActionsPerCall; }
 uint64_t Machine::kFrameBudget() { return kMaxActionsPerFrame; }
 
@@ -57,6 +59,7 @@ Machine::Machine(VmHost& host)
     InstallBitmapData(*this);
     InstallMovieClipLoader(*this);
     InstallLocalConnection(*this);
+    InstallFileReferenceList(*this);
     // Everything made so far is a built-in: prototypes, constructors and their methods.
     // The machine keeps direct pointers to some of them (arrayProto, ...), so they stay
     // alive whatever scripts do to the names that lead to them.
