@@ -183,6 +183,16 @@ Value ASnative(NativeCall& c) {
     return fn ? Value(c.m.NewNative(fn)) : Value();
 }
 
+// ASconstructor(table, index): like ASnative, and the function comes with a prototype
+// object for the objects it constructs.
+Value ASconstructor(NativeCall& c) {
+    if (c.args.size() != 2) return {};
+    int table = ToInt32(c.m.ToNumber(c.args[0]));
+    int index = ToInt32(c.m.ToNumber(c.args[1]));
+    NativeFunction fn = c.m.FindNative(table, index);
+    return fn ? Value(c.m.NewNative(fn, c.m.NewObject())) : Value();
+}
+
 }  // namespace
 
 void InstallGlobals(Machine& m) {
@@ -194,6 +204,7 @@ void InstallGlobals(Machine& m) {
     m.DefineMethod(m.global, "unescape", Unescape);
     m.DefineMethod(m.global, "ASSetPropFlags", ASSetPropFlags);
     m.DefineMethod(m.global, "ASnative", ASnative);
+    m.DefineMethod(m.global, "ASconstructor", ASconstructor);
     int index = 0;
     for (NativeFunction fn : {Escape, Unescape, ParseInt, ParseFloat, TraceNative}) {
         m.RegisterNative(100, index++, fn);

@@ -97,6 +97,8 @@ void InstallSystem(Machine& m) {
     m.DefineMethod(security, "allowDomain", Nothing);
     m.DefineMethod(security, "allowInsecureDomain", Nothing);
     m.DefineMethod(security, "loadPolicyFile", Nothing);
+    // Movies are played from local files, which may read other local files.
+    m.DefineBuiltin(security, "sandboxType", Value("localWithFile"));
     m.DefineBuiltin(system, "security", Value(security));
     m.DefineMethod(system, "setClipboard", False);
     m.DefineMethod(system, "showSettings", Nothing);

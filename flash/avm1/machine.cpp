@@ -16,6 +16,8 @@
 
 namespace flash::avm1 {
 
+void InstallFileReferenceList(Machine& m);  // flash.net.FileReferenceList (builtin_file_reference.cpp)
+
 uint64_t Machine::kCallBudget() { return kMaxActionsPerCall; }
 uint64_t Machine::kFrameBudget() { return kMaxActionsPerFrame; }
 
@@ -56,6 +58,8 @@ Machine::Machine(VmHost& host)
     InstallFilters(*this);
     InstallBitmapData(*this);
     InstallMovieClipLoader(*this);
+    InstallLocalConnection(*this);
+    InstallFileReferenceList(*this);
     // Everything made so far is a built-in: prototypes, constructors and their methods.
     // The machine keeps direct pointers to some of them (arrayProto, ...), so they stay
     // alive whatever scripts do to the names that lead to them.
@@ -201,6 +205,11 @@ void Machine::Collect() {
     }
     for (const PendingLoad& load : pendingLoads) Mark(load.target, work);
     for (const auto& [request, loader] : loadRequests) Mark(loader, work);
+    for (const auto& [name, receiver] : localConnections) Mark(receiver, work);
+    for (const LocalMessage& message : localMessages) {
+        Mark(message.sender, work);
+        for (const Value& v : message.args) Mark(v.AsObject(), work);
+    }
     for (const auto& [name, ctor] : registeredClasses) Mark(ctor, work);
     while (!work.empty()) {
         Object* o = work.back();

@@ -213,6 +213,16 @@ public:
     // MovieClipLoader.loadClip requests the engine is working on: the loader of each.
     std::map<int, Object*> loadRequests;
     int nextLoadRequest = 1;
+    // LocalConnection: the receivers by connection name (lower case), and the calls
+    // sent and not yet delivered.
+    std::map<std::string, Object*> localConnections;
+    struct LocalMessage {
+        Object* sender;
+        std::string name;  // lower case
+        std::string method;
+        std::vector<Value> args;
+    };
+    std::vector<LocalMessage> localMessages;
 
 private:
     static uint64_t kCallBudget();
@@ -285,6 +295,10 @@ std::shared_ptr<BitmapPixels> BitmapOf(Machine& m, const Value& v);
 // The values of a flash.filters object; false for anything else.
 bool FilterOf(Machine& m, const Value& v, ScriptFilter& out);
 void InstallMovieClipLoader(Machine& m);
+void InstallLocalConnection(Machine& m);
+// Delivers the LocalConnection calls sent before this frame and tells each sender's
+// onStatus whether a receiver took it.
+void RunLocalConnections(Machine& m);
 // escape and unescape of the global functions.
 std::string EscapeText(const std::string& s);
 std::string UnescapeText(const std::string& s);

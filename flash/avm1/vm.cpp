@@ -153,6 +153,7 @@ void Vm::BeginFrame() {
     ++m.runDepth;
     RunDueTimers(m);
     RunSoundCompletions(m);
+    RunLocalConnections(m);
     --m.runDepth;
     m.MaybeCollect();
 }

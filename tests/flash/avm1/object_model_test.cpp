@@ -185,6 +185,23 @@ TEST_F(ObjectModelTest, ASnativeReachesNumberedBuiltIns) {
     EXPECT_EQ(Run(a), (std::vector<std::string>{"false", "true", "%26", "undefined", "undefined"}));
 }
 
+// ASconstructor(table, index) is ASnative with a prototype whose constructor is the
+// function; it refuses the same arguments.
+TEST_F(ObjectModelTest, ASconstructorGivesAPrototype) {
+    SetVersion(7);
+    A a;
+    a.Push({"f", 0, 100, 2, "ASconstructor"}).Action(Op::CallFunction).Action(Op::SetVariable);
+    a.Push({"f"}).Action(Op::GetVariable).Push({"prototype"}).Action(Op::GetMember);
+    a.Push({"constructor"}).Action(Op::GetMember).Push({"f"}).Action(Op::GetVariable).Action(Op::Equals2);
+    a.Action(Op::Trace);
+    a.Push({"&", 1, "f"}).Action(Op::CallFunction).Action(Op::Trace);
+    a.Push({0, 100, 1, "ASconstructor"}).Action(Op::CallFunction).Action(Op::Trace);
+    a.Push({9999, 100, 2, "ASconstructor"}).Action(Op::CallFunction).Action(Op::Trace);
+    a.Push({0, 100, 2, "ASnative"}).Action(Op::CallFunction).Push({"prototype"}).Action(Op::GetMember);
+    a.Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"true", "%26", "undefined", "undefined", "undefined"}));
+}
+
 // for (i = 0; i < links; i++) { p = {}; p.__proto__ = o; o = p; }
 void PutPrototypeLinksAbove(ActionAssembler& a, int links) {
     using Op = ActionAssembler::Op;
