@@ -16,8 +16,6 @@
 
 namespace flash::avm1 {
 
-void InstallFileReferenceList(Machine& m);  // flash.net.FileReferenceList (builtin_file_reference.cpp)
-
 uint64_t Machine::kCallBudget() { return kMaxActionsPerCall; }
 uint64_t Machine::kFrameBudget() { return kMaxActionsPerFrame; }
 

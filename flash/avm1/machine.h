@@ -296,6 +296,7 @@ std::shared_ptr<BitmapPixels> BitmapOf(Machine& m, const Value& v);
 bool FilterOf(Machine& m, const Value& v, ScriptFilter& out);
 void InstallMovieClipLoader(Machine& m);
 void InstallLocalConnection(Machine& m);
+void InstallFileReferenceList(Machine& m);  // flash.net.FileReferenceList
 // Delivers the LocalConnection calls sent before this frame and tells each sender's
 // onStatus whether a receiver took it.
 void RunLocalConnections(Machine& m);
