@@ -40,6 +40,7 @@ struct MovieClip::Placement {
     swf::BlendMode blendMode = swf::BlendMode::Normal;
     std::vector<swf::Filter> filters;
     std::optional<swf::Rgba> opaqueBackground;
+    bool cacheAsBitmap = false;
     std::vector<swf::ClipActionRecord> clipActions;
     bool changed = false;  // differs from the object on stage
 };
@@ -73,6 +74,7 @@ MovieClip::Placements MovieClip::Snapshot() const {
         p.blendMode = child->blendMode;
         p.filters = child->filters;
         p.opaqueBackground = child->opaqueBackground;
+        p.cacheAsBitmap = child->cacheAsBitmap;
         placements[d] = std::move(p);
     }
     return placements;
@@ -123,6 +125,7 @@ void MovieClip::ApplyOp(Placements& placements, const FrameOp& op, int frame) co
     if (r.blendMode) p->blendMode = *r.blendMode;
     if (r.filters) p->filters = *r.filters;
     if (r.opaqueBackground) p->opaqueBackground = *r.opaqueBackground;
+    if (r.cacheAsBitmap) p->cacheAsBitmap = *r.cacheAsBitmap;
     if (!r.clipActions.empty()) p->clipActions = r.clipActions;
     p->changed = true;
 }
@@ -150,6 +153,7 @@ void MovieClip::Reconcile(const Placements& wanted) {
         child->blendMode = p.blendMode;
         child->filters = p.filters;
         child->opaqueBackground = p.opaqueBackground;
+        child->cacheAsBitmap = p.cacheAsBitmap;
     }
     for (int d : stale) RemoveChild(d);
 
@@ -171,6 +175,7 @@ void MovieClip::Reconcile(const Placements& wanted) {
         object->blendMode = p.blendMode;
         object->filters = p.filters;
         object->opaqueBackground = p.opaqueBackground;
+        object->cacheAsBitmap = p.cacheAsBitmap;
         children_[d] = object;
         if (object->Type() == DisplayType::MovieClip) {
             auto clip = std::static_pointer_cast<MovieClip>(object);

@@ -249,6 +249,17 @@ void Renderer::DrawObject(const DisplayObject& object, const swf::Matrix& parent
     swf::Matrix toDevice = parentToDevice * object.matrix;
     swf::ColorTransform cx = parentCx * object.colorTransform;
     if (!maskMode && cx.am <= 0 && cx.aa <= 0) return;  // fully transparent
+    if (object.cacheAsBitmap && !maskMode) {
+        // Drawn as one cached picture, which lies on whole device pixels: its corner, the
+        // top-left of the bounds on the device, moves to the nearest pixel (halves go
+        // down-right) and the content moves with it.
+        swf::Rect bounds = object.LocalBounds();
+        if (!bounds.Empty()) {
+            swf::Rect onDevice = toDevice.Apply(bounds);
+            toDevice.tx += std::floor(onDevice.xMin + 0.5) - onDevice.xMin;
+            toDevice.ty += std::floor(onDevice.yMin + 0.5) - onDevice.yMin;
+        }
+    }
     if (object.opaqueBackground && !maskMode) {
         swf::Rect bounds = object.LocalBounds();
         if (!bounds.Empty() && SetMatrix(toDevice)) {

@@ -649,3 +649,30 @@ INSTANTIATE_TEST_SUITE_P(Render, SmallGradientFill,
                          [](const ::testing::TestParamInfo<SmallGradientCase>& info) {
                              return SmallGradientName(info.param);
                          });
+
+// A cached-bitmap object lies on whole device pixels: a 10-pixel box placed at 10.5
+// moves down-right to 11..21 when cached, and is drawn where it lies when not. Drawn
+// without antialiasing so that each pixel is either the box's or the stage's.
+TEST(Render, CachedBitmapSnapsToWholePixels) {
+    struct Case {
+        bool cached;
+        int firstInside, firstOutside;  // along both axes
+    };
+    for (const Case& c : {Case{true, 11, 21}, Case{false, 10, 20}}) {
+        SwfBuilder swf(8, 40, 40, 12);
+        PlaceObject place;
+        place.character = DefineRect(swf, 0, 0, 10, 10, kRed);
+        place.matrix = Matrix::Translate(10.5, 10.5);
+        if (c.cached) place.cacheAsBitmap = true;
+        swf.Place(place);
+        swf.ShowFrame();
+        MovieUnderTest movie;
+        movie.Player().SetQuality(flash::Quality::Low);
+        ASSERT_TRUE(movie.Load(swf));
+        RenderedFrame frame = movie.Render(40, 40);
+        for (int at : {c.firstInside, c.firstOutside - 1})
+            EXPECT_TRUE(Near(frame.At(at, at), 255, 0, 0)) << "cached " << c.cached << " at " << at;
+        for (int at : {c.firstInside - 1, c.firstOutside})
+            EXPECT_TRUE(Near(frame.At(at, at), 255, 255, 255)) << "cached " << c.cached << " at " << at;
+    }
+}
