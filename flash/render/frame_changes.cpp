@@ -135,7 +135,8 @@ bool FrameChanges::Collect(const DisplayObject& object, const swf::Matrix& paren
     swf::Matrix toDevice = parentToDevice * object.matrix;
     swf::ColorTransform cx = parentCx * object.colorTransform;
     if (!maskMode && cx.am <= 0 && cx.aa <= 0) return true;
-    if ((object.opaqueBackground && !maskMode) || object.scrollRect) return false;
+    // A cached bitmap is drawn moved onto whole pixels, off the box its matrix gives.
+    if ((object.opaqueBackground && !maskMode) || object.scrollRect || object.cacheAsBitmap) return false;
     DeviceBox box;
     switch (object.Type()) {
     case DisplayType::MovieClip: {
