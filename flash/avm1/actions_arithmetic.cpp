@@ -69,6 +69,9 @@ void ArithmeticAction(Activation& a, Op op) {
         // Version 4 players answered a division by zero with an error text.
         if (r == 0 && m.version < 5) {
             a.Push(Value("#ERROR#"));
+        } else if (r == 0) {
+            // The sign of a zero divisor is not looked at: x / -0 is x / 0.
+            a.Push(Value(l / 0.0));
         } else {
             a.Push(Value(l / r));
         }
