@@ -239,3 +239,24 @@ TEST_F(ConversionTest, AnObjectWithoutValueOfEqualsUndefined) {
     EXPECT_EQ(Run(a), (std::vector<std::string>{"true", "true", "false", "false", "false", "false", "false",
                                                 "false", "false"}));
 }
+
+// Operators ask their operands for numbers in a fixed order, seen in valueOf calls:
+// Add2, Multiply and Subtract the right operand first.
+TEST_F(ConversionTest, OperatorsConvertTheRightOperandFirst) {
+    A a;
+    for (const char* name : {"l", "r"}) {
+        A valueOf;
+        valueOf.Trace(name).Push({2}).Action(Op::Return);
+        a.Push({name, "valueOf"}).DefineFunction("", {}, valueOf).Push({1}).Action(Op::InitObject);
+        a.Action(Op::SetVariable);
+    }
+    for (Op op : {Op::Add2, Op::Multiply, Op::Subtract}) {
+        a.Push({"l"})
+            .Action(Op::GetVariable)
+            .Push({"r"})
+            .Action(Op::GetVariable)
+            .Action(op)
+            .Action(Op::Trace);
+    }
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"r", "l", "4", "r", "l", "4", "r", "l", "0"}));
+}
