@@ -127,8 +127,8 @@ double StringToNumber(const std::string& s, int swfVersion) {
     // and gives 0 when there is none.
     if (swfVersion < 5) return LeadingDecimalNumber(s).value_or(0);
     size_t begin = 0, end = s.size();
+    // White space may lead the number but not follow it ("5 " is NaN).
     while (begin < end && IsSpace(s[begin])) ++begin;
-    while (end > begin && IsSpace(s[end - 1])) --end;
     const double invalid = NAN;
     if (begin == end) return invalid;
     std::string t = s.substr(begin, end - begin);

@@ -45,7 +45,7 @@ TEST(StringToNumber, ReadsTextByTheVersionsRules) {
         double n;
     };
     for (auto [text, version, n] : std::vector<Case>{{"12", 6, 12},
-                                                     {"  -3.5 ", 6, -3.5},
+                                                     {" \r\n-3.5", 6, -3.5},
                                                      {"1e3", 6, 1000},
                                                      {"0x1F", 6, 31},
                                                      {"0x-10", 6, -16},
@@ -63,6 +63,8 @@ TEST(StringToNumber, ReadsTextByTheVersionsRules) {
     for (auto [text, version] : std::vector<std::pair<const char*, int>>{{"", 6},
                                                                          {"abc", 6},
                                                                          {"12px", 6},
+                                                                         {"\r12\r", 6},  // white space after
+                                                                         {"  5  ", 5},
                                                                          {"1e", 6},
                                                                          {"0x", 6},
                                                                          {"--1", 6},
