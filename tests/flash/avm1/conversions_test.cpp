@@ -262,3 +262,24 @@ TEST_F(ConversionTest, OperatorsConvertTheRightOperandFirst) {
     }
     EXPECT_EQ(Run(a), (std::vector<std::string>{"r", "l", "4", "r", "l", "4", "r", "l", "0"}));
 }
+
+TEST(ParseFloatText, ReadsTheNumberAtTheStart) {
+    struct Case {
+        const char* text;
+        double n;
+    };
+    for (auto [text, n] : std::vector<Case>{{" \t12.5xyz", 12.5},
+                                            {"1.2345.678", 1.2345678},  // a second "." is passed over
+                                            {"1.2345.6e50", 1.23456},   // and no exponent follows it
+                                            {".2E20E1", 2e19},
+                                            {"1e4294967297", 10},  // the exponent wraps at 32 bits
+                                            {"10e-", 10},
+                                            {"-034.1+e20", -34.1},
+                                            {"9e99999", INFINITY}}) {
+        EXPECT_DOUBLE_EQ(flash::avm1::ParseFloatText(text), n) << text;
+    }
+    // The fraction adds each digit over its power of ten, as the player does.
+    EXPECT_EQ(flash::avm1::ParseFloatText(".1499999"), 0.14999990000000005);
+    for (const char* text : {"", "e10", "Infinity", "-.", "+"})
+        EXPECT_TRUE(std::isnan(flash::avm1::ParseFloatText(text))) << text;
+}
