@@ -51,10 +51,10 @@ void ArithmeticAction(Activation& a, Op op) {
     case Op::BitURShift: a.Push(BitOp(m, op, left, right)); return;
     default: break;
     }
-    // The order of conversion shows in valueOf calls: Add and Multiply convert the left
-    // operand first, the others the right one.
+    // The order of conversion shows in valueOf calls: Add converts the left operand
+    // first, the others the right one.
     double l = 0, r = 0;
-    if (op == Op::Add || op == Op::Multiply) {
+    if (op == Op::Add) {
         l = m.ToNumber(left);
         r = m.ToNumber(right);
     } else {
@@ -69,6 +69,9 @@ void ArithmeticAction(Activation& a, Op op) {
         // Version 4 players answered a division by zero with an error text.
         if (r == 0 && m.version < 5) {
             a.Push(Value("#ERROR#"));
+        } else if (r == 0) {
+            // The sign of a zero divisor is not looked at: x / -0 is x / 0.
+            a.Push(Value(l / 0.0));
         } else {
             a.Push(Value(l / r));
         }

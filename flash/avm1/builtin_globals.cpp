@@ -73,7 +73,7 @@ Value ParseInt(NativeCall& c) {
 
 Value ParseFloat(NativeCall& c) {
     if (c.args.empty()) return {};
-    return Value(LeadingDecimalNumber(c.m.ToString(c.Arg(0))).value_or(NAN));
+    return Value(ParseFloatText(c.m.ToString(c.Arg(0))));
 }
 
 Value IsNaN(NativeCall& c) { return Value::Bool(std::isnan(c.m.ToNumber(c.Arg(0)))); }

@@ -39,9 +39,12 @@ Value Atan2(NativeCall& c) {
     return Value(std::atan2(y, Arg(c, 1)));
 }
 
+// A NaN exponent gives NaN even for a base of 1 (so pow(1) is NaN too).
 Value Pow(NativeCall& c) {
     double x = Arg(c, 0);
-    return Value(std::pow(x, Arg(c, 1)));
+    double y = Arg(c, 1);
+    if (std::isnan(y)) return Value(NAN);
+    return Value(std::pow(x, y));
 }
 
 // min and max compare their first two arguments (the rest are not looked at); one

@@ -106,7 +106,12 @@ Value Substr(NativeCall& c) {
     double start = c.m.ToInteger(c.Arg(0));
     if (start < 0) start = std::max(0.0, start + static_cast<double>(t.Length()));
     double count = c.Arg(1).IsUndefined() ? static_cast<double>(t.Length()) : c.m.ToInteger(c.Arg(1));
-    if (count < 0) return Value(std::string());
+    if (count < 0) {
+        // A negative count counts back from the length; a piece that would then reach
+        // the end of the text is empty.
+        count += static_cast<double>(t.Length());
+        if (count < 0 || start + count >= static_cast<double>(t.Length())) return Value(std::string());
+    }
     return Value(t.Substr(Clamp(start, t.Length()), Clamp(count, t.Length())));
 }
 
@@ -115,6 +120,8 @@ Value Substring(NativeCall& c) {
     TextView t(s, c.m.Utf8());
     size_t start = Clamp(c.m.ToInteger(c.Arg(0)), t.Length());
     size_t end = c.Arg(1).IsUndefined() ? t.Length() : Clamp(c.m.ToInteger(c.Arg(1)), t.Length());
+    // A start at or past the end gives nothing, before the ends are put in order.
+    if (start >= t.Length()) return Value(std::string());
     if (start > end) std::swap(start, end);
     return Value(t.Substr(start, end - start));
 }

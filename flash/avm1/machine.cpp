@@ -704,8 +704,9 @@ Value Machine::ToPrimitive(const Value& v, bool preferString) {
 }
 
 Value Machine::Add(const Value& left, const Value& right) {
-    Value l = ToPrimitive(left);
+    // The right side converts first.
     Value r = ToPrimitive(right);
+    Value l = ToPrimitive(left);
     // A side that stayed an object converts from the original, asking its method again.
     if (StayedObject(l)) l = left;
     if (StayedObject(r)) r = right;

@@ -122,13 +122,60 @@ std::optional<double> LeadingDecimalNumber(const std::string& s) {
     return std::strtod(s.substr(start, i - start).c_str(), nullptr);
 }
 
+double ParseFloatText(const std::string& s) {
+    auto digit = [&](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+    size_t i = 0;
+    while (i < s.size() && IsSpace(s[i])) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    double v = 0;
+    bool any = false;
+    for (; digit(i); ++i) {
+        v = v * 10 + (s[i] - '0');
+        any = true;
+    }
+    bool secondDot = false;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        double divisor = 1;
+        for (;; ++i) {
+            if (digit(i)) {
+                divisor *= 10;
+                v += (s[i] - '0') / divisor;
+                any = true;
+            } else if (i < s.size() && s[i] == '.' && !secondDot) {
+                secondDot = true;
+            } else {
+                break;
+            }
+        }
+    }
+    if (!any) return NAN;
+    if (!secondDot && i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t k = i + 1;
+        bool negativeExponent = false;
+        if (k < s.size() && (s[k] == '-' || s[k] == '+')) negativeExponent = s[k++] == '-';
+        uint32_t e = 0;
+        bool anyExponent = false;
+        for (; digit(k); ++k) {
+            e = e * 10 + static_cast<uint32_t>(s[k] - '0');
+            anyExponent = true;
+        }
+        if (anyExponent) {
+            int32_t exponent = static_cast<int32_t>(e);
+            v *= std::pow(10.0, negativeExponent ? -static_cast<double>(exponent) : exponent);
+        }
+    }
+    return negative ? -v : v;
+}
+
 double StringToNumber(const std::string& s, int swfVersion) {
     // Version 4 reads the longest number at the start of the text ("12abc" is 12)
     // and gives 0 when there is none.
     if (swfVersion < 5) return LeadingDecimalNumber(s).value_or(0);
     size_t begin = 0, end = s.size();
+    // White space may lead the number but not follow it ("5 " is NaN).
     while (begin < end && IsSpace(s[begin])) ++begin;
-    while (end > begin && IsSpace(s[end - 1])) --end;
     const double invalid = NAN;
     if (begin == end) return invalid;
     std::string t = s.substr(begin, end - begin);

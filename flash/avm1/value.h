@@ -69,5 +69,9 @@ double StringToNumber(const std::string& s, int swfVersion);
 // fraction, an exponent), as parseFloat and version 4 conversions read it; nothing
 // when the text does not start with one.
 std::optional<double> LeadingDecimalNumber(const std::string& s);
+// parseFloat's reading of the number at the start of a text: a second "." is passed
+// over (the digits after it still count, but no exponent may follow), the exponent
+// wraps at 32 bits, and the fraction sums its digits' tenths. NaN when there is none.
+double ParseFloatText(const std::string& s);
 
 }  // namespace flash::avm1

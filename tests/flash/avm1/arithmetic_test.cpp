@@ -27,6 +27,8 @@ TEST_F(ArithmeticTest, BinaryOperatorsFollowTheirConversionRules) {
         {7, 2, Op::Divide, "3.5"},
         {1, 0, Op::Divide, "Infinity"},
         {0, 0, Op::Divide, "NaN"},
+        {1, -0.0, Op::Divide, "Infinity"},  // the sign of a zero divisor does not count
+        {-1, -0.0, Op::Divide, "-Infinity"},
         {7, 3, Op::Modulo, "1"},
         {-7, 3, Op::Modulo, "-1"},
         {6, 7, Op::Multiply, "42"},

@@ -138,6 +138,37 @@ TEST_F(BuiltinsTest, StringMethods) {
         EXPECT_EQ(RunOne(a), c.result) << c.method;
     }
     EXPECT_EQ(Eval([](A& a) { a.Push({"s.length"}).Action(Op::GetVariable); }), "12");
+}
+
+// substr with a negative count counts back from the length, and gives nothing when the
+// piece would then reach the end; substring gives nothing from a start past the end.
+TEST_F(BuiltinsTest, SubstrAndSubstringEdgeRanges) {
+    A setup;
+    setup.Push({"s", "ABCDEF"}).Action(Op::SetVariable);
+    Run(setup);
+    struct Case {
+        std::string method;
+        std::vector<A::PushValue> args;
+        const char* result;
+    };
+    for (const auto& c : std::vector<Case>{{"substr", {0, -5}, "A"},
+                                           {"substr", {0, -1}, "ABCDE"},
+                                           {"substr", {-10, -4}, "AB"},
+                                           {"substr", {2, -3}, "CDE"},
+                                           {"substr", {2, -2}, ""},
+                                           {"substr", {-2, -5}, "E"},
+                                           {"substr", {-2, -4}, ""},
+                                           {"substr", {0, -6}, ""},
+                                           {"substr", {2, 9}, "CDEF"},
+                                           {"substring", {6, -5}, ""},
+                                           {"substring", {7, 2}, ""},
+                                           {"substring", {5, -5}, "ABCDE"},
+                                           {"substring", {4, 1}, "BCD"}}) {
+        A a;
+        CallOn(a, "s", c.method, c.args);
+        a.Action(Op::Trace);
+        EXPECT_EQ(RunOne(a), c.result) << c.method << " giving " << c.result;
+    }
     EXPECT_EQ(Eval([](A& a) {
                   a.Push({66, 65, 2, "String"})
                       .Action(Op::GetVariable)
@@ -364,6 +395,7 @@ TEST_F(BuiltinsTest, MathFunctions) {
                                            {"min", {1}, "NaN"},
                                            {"abs", {}, "NaN"},
                                            {"pow", {2}, "NaN"},
+                                           {"pow", {1}, "NaN"},  // a NaN exponent, even on 1
                                            {"pow", {2, 10}, "1024"},
                                            {"sqrt", {16}, "4"},
                                            {"atan2", {0, 1}, "0"}}) {

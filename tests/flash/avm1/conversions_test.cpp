@@ -45,7 +45,7 @@ TEST(StringToNumber, ReadsTextByTheVersionsRules) {
         double n;
     };
     for (auto [text, version, n] : std::vector<Case>{{"12", 6, 12},
-                                                     {"  -3.5 ", 6, -3.5},
+                                                     {" \r\n-3.5", 6, -3.5},
                                                      {"1e3", 6, 1000},
                                                      {"0x1F", 6, 31},
                                                      {"0x-10", 6, -16},
@@ -63,6 +63,8 @@ TEST(StringToNumber, ReadsTextByTheVersionsRules) {
     for (auto [text, version] : std::vector<std::pair<const char*, int>>{{"", 6},
                                                                          {"abc", 6},
                                                                          {"12px", 6},
+                                                                         {"\r12\r", 6},  // white space after
+                                                                         {"  5  ", 5},
                                                                          {"1e", 6},
                                                                          {"0x", 6},
                                                                          {"--1", 6},
@@ -238,4 +240,46 @@ TEST_F(ConversionTest, AnObjectWithoutValueOfEqualsUndefined) {
     }
     EXPECT_EQ(Run(a), (std::vector<std::string>{"true", "true", "false", "false", "false", "false", "false",
                                                 "false", "false"}));
+}
+
+// Operators ask their operands for numbers in a fixed order, seen in valueOf calls:
+// Add2, Multiply and Subtract the right operand first.
+TEST_F(ConversionTest, OperatorsConvertTheRightOperandFirst) {
+    A a;
+    for (const char* name : {"l", "r"}) {
+        A valueOf;
+        valueOf.Trace(name).Push({2}).Action(Op::Return);
+        a.Push({name, "valueOf"}).DefineFunction("", {}, valueOf).Push({1}).Action(Op::InitObject);
+        a.Action(Op::SetVariable);
+    }
+    for (Op op : {Op::Add2, Op::Multiply, Op::Subtract}) {
+        a.Push({"l"})
+            .Action(Op::GetVariable)
+            .Push({"r"})
+            .Action(Op::GetVariable)
+            .Action(op)
+            .Action(Op::Trace);
+    }
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"r", "l", "4", "r", "l", "4", "r", "l", "0"}));
+}
+
+TEST(ParseFloatText, ReadsTheNumberAtTheStart) {
+    struct Case {
+        const char* text;
+        double n;
+    };
+    for (auto [text, n] : std::vector<Case>{{" \t12.5xyz", 12.5},
+                                            {"1.2345.678", 1.2345678},  // a second "." is passed over
+                                            {"1.2345.6e50", 1.23456},   // and no exponent follows it
+                                            {".2E20E1", 2e19},
+                                            {"1e4294967297", 10},  // the exponent wraps at 32 bits
+                                            {"10e-", 10},
+                                            {"-034.1+e20", -34.1},
+                                            {"9e99999", INFINITY}}) {
+        EXPECT_DOUBLE_EQ(flash::avm1::ParseFloatText(text), n) << text;
+    }
+    // The fraction adds each digit over its power of ten, as the player does.
+    EXPECT_EQ(flash::avm1::ParseFloatText(".1499999"), 0.14999990000000005);
+    for (const char* text : {"", "e10", "Infinity", "-.", "+"})
+        EXPECT_TRUE(std::isnan(flash::avm1::ParseFloatText(text))) << text;
 }
