@@ -79,6 +79,26 @@ TEST_F(MovieClipTest, DisplayPropertiesReadAndWrite) {
     EXPECT_EQ(mc->Name(), "renamed");
 }
 
+// getProperty and setProperty find a clip through the timeline's variables but not
+// through _global.
+TEST_F(MovieClipTest, PropertyPathsSkipGlobals) {
+    const int32_t x = static_cast<int32_t>(PropertyIndex::X);
+    A a;
+    a.Push({"mc"}).Action(Op::GetVariable).Push({"_x", 12.5}).Action(Op::SetMember);
+    a.Push({"_global"})
+        .Action(Op::GetVariable)
+        .Push({"g", "mc"})
+        .Action(Op::GetVariable)
+        .Action(Op::SetMember);
+    a.Push({"v", "mc"}).Action(Op::GetVariable).Action(Op::SetVariable);
+    for (const char* path : {"g", "v"}) a.Push({path, x}).Action(Op::GetProperty).Action(Op::Trace);
+    a.Push({"g", x, 30}).Action(Op::SetProperty);
+    a.Push({"mc._x"}).Action(Op::GetVariable).Action(Op::Trace);
+    a.Push({"v", x, 40}).Action(Op::SetProperty);
+    a.Push({"mc._x"}).Action(Op::GetVariable).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"undefined", "12.5", "12.5", "40"}));
+}
+
 TEST_F(MovieClipTest, ClipManagementMethods) {
     A a;
     a.Push({"mc", "copy", 16384 + 5}).Action(Op::CloneSprite);  // counted from the timeline's bottom
