@@ -947,6 +947,7 @@ void MovieEngine::FinishLoads() {
             clip->placedFrame = old.placedFrame;
             clip->madeByScript = old.madeByScript;
             clip->clipActions = old.clipActions;
+            clip->SetLockRoot(old.LockRoot());
             int depth = old.depth;
             parent->RemoveChild(depth);
             parent->AddChild(clip, depth);

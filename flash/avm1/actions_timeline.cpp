@@ -110,7 +110,7 @@ void TimelineAction(Activation& a, Op op, PayloadReader& in) {
     case Op::GetProperty: {
         bool ok;
         PropertyIndex index = PropertyFrom(m, a.Pop(), &ok);
-        DisplayHandle* clip = ResolveClip(a, a.Pop());
+        DisplayHandle* clip = ResolvePropertyClip(a, a.Pop());
         a.Push(ok && clip ? ClipIndexValue(m, *clip, index) : Value());
         break;
     }
@@ -118,7 +118,7 @@ void TimelineAction(Activation& a, Op op, PayloadReader& in) {
         Value v = a.Pop();
         bool ok;
         PropertyIndex index = PropertyFrom(m, a.Pop(), &ok);
-        DisplayHandle* clip = ResolveClip(a, a.Pop());
+        DisplayHandle* clip = ResolvePropertyClip(a, a.Pop());
         if (ok && clip) SetClipIndexValue(m, *clip, index, v);
         break;
     }

@@ -125,8 +125,10 @@ Value LookupVariable(Activation& a, const std::string& name, Object** holder) {
 
 // Follows a path segment by segment; the result may be a primitive (for "s.length").
 // fromTimeline: the first name is looked up on the current target alone (a slash path
-// naming a clip), not through the scope chain.
-Value ResolveTargetValue(Activation& a, const std::string& path, bool fromTimeline = false) {
+// naming a clip), not through the scope chain. withGlobal false: the first name is not
+// looked up on _global.
+Value ResolveTargetValue(Activation& a, const std::string& path, bool fromTimeline = false,
+                         bool withGlobal = true) {
     Machine& m = a.m;
     if (path.empty()) return a.targetLost ? Value() : Value(a.TargetObject());
     Value cur;
@@ -170,6 +172,7 @@ Value ResolveTargetValue(Activation& a, const std::string& path, bool fromTimeli
         } else if (first) {
             Object* holder = nullptr;
             cur = LookupVariable(a, seg, &holder);
+            if (!withGlobal && holder && holder == m.global) cur = Value();
             if (Object* child = PathChild(m, holder, seg)) cur = Value(child);
         } else if (Object* child = cur.IsObject() ? PathChild(m, cur.AsObject(), seg) : nullptr) {
             cur = Value(child);
@@ -189,6 +192,11 @@ Object* ResolveTarget(Activation& a, const std::string& path) {
 DisplayHandle* ResolveClip(Activation& a, const Value& target) {
     if (target.IsObject()) return a.m.ClipOf(target);
     return a.m.ClipOf(ResolveTarget(a, a.m.ToString(target)));
+}
+
+DisplayHandle* ResolvePropertyClip(Activation& a, const Value& target) {
+    if (target.IsObject()) return a.m.ClipOf(target);
+    return a.m.ClipOf(ResolveTargetValue(a, a.m.ToString(target), false, false).AsObject());
 }
 
 DisplayHandle* ClipAtDotPath(Machine& m, const std::string& dotPath) {

@@ -148,6 +148,8 @@ void SetVariable(Activation& a, const std::string& path, Value v);
 // An object named by a target path, dot path or variable; null when there is none.
 Object* ResolveTarget(Activation& a, const std::string& path);
 DisplayHandle* ResolveClip(Activation& a, const Value& target);
+// The clip getProperty and setProperty act on: a path's first name is not looked up on _global.
+DisplayHandle* ResolvePropertyClip(Activation& a, const Value& target);
 // The clip at a dot path ("_level0.a.b") on the display list alone, as a reference to a
 // removed clip finds its successor; null when nothing is there.
 DisplayHandle* ClipAtDotPath(Machine& m, const std::string& dotPath);

@@ -470,6 +470,7 @@ Value Machine::Get(Object* o, const std::string& name, Object** holder) {
         return p ? p->value : Value();
     }
     Object* self = o;
+    bool ownSearched = false;  // the clip's own properties and children, searched first
     // The object itself and up to kMaxPrototypeChain prototypes are searched.
     for (int depth = 0; o && depth <= kMaxPrototypeChain; ++depth, o = o->ProtoFor(lookupProtoHidden)) {
         switch (o->kind) {
@@ -487,6 +488,20 @@ Value Machine::Get(Object* o, const std::string& name, Object** holder) {
             }
             break;
         case ObjectKind::Clip: {
+            // From version 6 a clip's own properties, then its children, come before
+            // the display properties of the same name.
+            if (version >= 6 && o == self) {
+                ownSearched = true;
+                if (Property* p = FindVisible(o, name)) {
+                    if (holder) *holder = o;
+                    if (p->getter) return CallGetter(p->getter, self);
+                    return p->value;
+                }
+                if (DisplayHandle* clip = ClipOf(o)) {
+                    if (DisplayHandle* child = clip->ChildByName(name, caseSensitive))
+                        return Value(ObjectForClip(*child));
+                }
+            }
             bool found;
             Value v = GetClipProperty(o, name, &found);
             if (found) return v;
@@ -494,6 +509,7 @@ Value Machine::Get(Object* o, const std::string& name, Object** holder) {
         }
         default: break;
         }
+        if (ownSearched && o == self) continue;
         if (Property* p = FindVisible(o, name)) {
             if (holder) *holder = o;
             if (p->getter) return CallGetter(p->getter, self);

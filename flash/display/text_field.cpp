@@ -301,6 +301,8 @@ std::string TextFieldObject::TargetPath() const {
 
 avm1::DisplayHandle* TextFieldObject::Parent() { return ParentClip(); }
 
+int TextFieldObject::SwfVersion() const { return Movie().Version(); }
+
 double TextFieldObject::GetProperty(avm1::PropertyIndex index) const {
     using P = avm1::PropertyIndex;
     switch (index) {

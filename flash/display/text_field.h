@@ -62,6 +62,7 @@ public:
     void PrevFrame() override {}
     bool RemoveMovieClip() override;
     int GetDepth() const override { return depth - kScriptDepthOffset; }
+    int SwfVersion() const override;
     avm1::TextFieldHandle* AsTextField() override { return this; }
 
     // --- avm1::TextFieldHandle ---

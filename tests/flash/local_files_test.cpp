@@ -180,6 +180,42 @@ TEST(LocalFiles, MoviesLoadMoviesOfTheirTreeIntoClipsAndLevelsAtTheEndOfTheNextF
     }
 }
 
+// A clip keeps _lockroot when a movie loads into it: the loaded movie's _root is the clip.
+TEST(LocalFiles, LoadedMovieKeepsTheClipsLockRoot) {
+    Tree tree;
+    SwfBuilder child(7, 100, 100, 12);
+    ActionAssembler childScript;
+    childScript.Push({"_root"}).Action(Op::GetVariable).Action(Op::Trace).Action(Op::Stop).End();
+    child.DoAction(childScript.Bytes());
+    child.ShowFrame();
+    WriteFileBytes((tree.folder / "child.swf").string(), child.Bytes());
+    for (bool lock : {false, true}) {
+        SwfBuilder swf(7, 100, 100, 12);
+        SpriteBuilder empty = swf.Sprite();
+        empty.ShowFrame();
+        PlaceObject holder;
+        holder.character = swf.DefineSprite(empty);
+        holder.name = "holder";
+        swf.Place(holder);
+        ActionAssembler a;
+        a.Push({"holder"}).Action(Op::GetVariable).Push({"_lockroot", lock}).Action(Op::SetMember);
+        a.Push({"child.swf", "holder"}).GetUrl2(0x40).Action(Op::Stop).End();
+        swf.DoAction(a.Bytes());
+        swf.ShowFrame();
+        const std::string path = (tree.folder / "main.swf").string();
+        WriteFileBytes(path, swf.Bytes());
+        std::vector<std::string> traces;
+        flash::MoviePlayer player;
+        flash::MovieCallbacks callbacks;
+        callbacks.trace = [&traces](const std::string& line) { traces.push_back(line); };
+        player.SetCallbacks(callbacks);
+        ASSERT_TRUE(player.LoadMovie(path));
+        player.AdvanceFrame();
+        player.AdvanceFrame();
+        EXPECT_EQ(traces, std::vector<std::string>{lock ? "_level0.holder" : "_level0"}) << lock;
+    }
+}
+
 // A version 7 movie with a clip "holder" and a MovieClipLoader "l" whose handlers
 // trace each event with its target and first argument; `then` runs after that setup,
 // and the second frame traces "frame 2".

@@ -79,6 +79,61 @@ TEST_F(MovieClipTest, DisplayPropertiesReadAndWrite) {
     EXPECT_EQ(mc->Name(), "renamed");
 }
 
+// getProperty and setProperty find a clip through the timeline's variables but not
+// through _global.
+TEST_F(MovieClipTest, PropertyPathsSkipGlobals) {
+    const int32_t x = static_cast<int32_t>(PropertyIndex::X);
+    A a;
+    a.Push({"mc"}).Action(Op::GetVariable).Push({"_x", 12.5}).Action(Op::SetMember);
+    a.Push({"_global"})
+        .Action(Op::GetVariable)
+        .Push({"g", "mc"})
+        .Action(Op::GetVariable)
+        .Action(Op::SetMember);
+    a.Push({"v", "mc"}).Action(Op::GetVariable).Action(Op::SetVariable);
+    for (const char* path : {"g", "v"}) a.Push({path, x}).Action(Op::GetProperty).Action(Op::Trace);
+    a.Push({"g", x, 30}).Action(Op::SetProperty);
+    a.Push({"mc._x"}).Action(Op::GetVariable).Action(Op::Trace);
+    a.Push({"v", x, 40}).Action(Op::SetProperty);
+    a.Push({"mc._x"}).Action(Op::GetVariable).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"undefined", "12.5", "12.5", "40"}));
+}
+
+// A name that is both a display property and a child's name, or a property added to
+// the clip: from version 6 the added property, then the child, come first.
+TEST_F(MovieClipTest, DisplayPropertiesYieldToChildrenAndAddedProperties) {
+    root.AddChild("_x");
+    struct Case {
+        int version;
+        std::vector<std::string> traces;
+    };
+    // Version 5 last: the properties added under version 6 stay on the clip.
+    for (const auto& c :
+         std::vector<Case>{{6, {"_level0._x", "got", "0", "100"}}, {5, {"0", "0", "0", "100"}}}) {
+        SetVersion(c.version);
+        A getter;
+        getter.Push({"got"}).Action(Op::Return);
+        A a;
+        a.Push({"_x"}).Action(Op::GetVariable).Action(Op::Trace);
+        // this.addProperty("_x", getter, null); this.__proto__.addProperty("_xscale", getter, null)
+        a.Push({A::Null{}}).DefineFunction("", {}, getter).Push({"_x", 3, "this"}).Action(Op::GetVariable);
+        a.Push({"addProperty"}).Action(Op::CallMethod).Action(Op::Pop);
+        a.Push({A::Null{}})
+            .DefineFunction("", {}, getter)
+            .Push({"_xscale", 3, "this"})
+            .Action(Op::GetVariable);
+        a.Push({"__proto__"})
+            .Action(Op::GetMember)
+            .Push({"addProperty"})
+            .Action(Op::CallMethod)
+            .Action(Op::Pop);
+        a.Push({"_x"}).Action(Op::GetVariable).Action(Op::Trace);
+        a.Push({"", static_cast<int32_t>(PropertyIndex::X)}).Action(Op::GetProperty).Action(Op::Trace);
+        a.Push({"_xscale"}).Action(Op::GetVariable).Action(Op::Trace);
+        EXPECT_EQ(Run(a), c.traces) << c.version;
+    }
+}
+
 TEST_F(MovieClipTest, ClipManagementMethods) {
     A a;
     a.Push({"mc", "copy", 16384 + 5}).Action(Op::CloneSprite);  // counted from the timeline's bottom

@@ -258,3 +258,22 @@ TEST(MovieClipGeometry, ScriptMasksEndTimelineMasks) {
     secondMaskee->SetScriptMask(other);
     EXPECT_EQ(secondMaskee->Mask().get(), other);
 }
+
+// getSWFVersion borrowed by other objects: a text field answers its movie's version,
+// an object that is no display object answers -1.
+TEST(MovieClipGeometry, SwfVersionOfWhateverCallsIt) {
+    ActionAssembler a;
+    // _root.createTextField("t", 5, 0, 0, 10, 10)
+    a.Push({10, 10, 0, 0, 5, "t", 6, "_root"}).Action(Op::GetVariable).Push({"createTextField"});
+    a.Action(Op::CallMethod).Action(Op::Pop);
+    a.Push({"o", 0}).Action(Op::InitObject).Action(Op::SetVariable);
+    // t.v = o.v = box.getSWFVersion
+    for (const char* holder : {"t", "o"}) {
+        a.Push({holder}).Action(Op::GetVariable).Push({"v", "box"}).Action(Op::GetVariable);
+        a.Push({"getSWFVersion"}).Action(Op::GetMember).Action(Op::SetMember);
+    }
+    TraceCall(a, "box", "getSWFVersion", {});
+    TraceCall(a, "t", "v", {});
+    TraceCall(a, "o", "v", {});
+    EXPECT_EQ(TracesWithBox(a), (std::vector<std::string>{"8", "8", "-1"}));
+}
