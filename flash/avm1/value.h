@@ -66,7 +66,7 @@ std::string NumberToRadixString(double n, int radix);
 // also "0x" hexadecimal and octal with a leading 0.
 double StringToNumber(const std::string& s, int swfVersion);
 // The decimal number at the start of the text after white space (sign, digits, a
-// fraction, an exponent), as parseFloat and version 4 conversions read it; nothing
+// fraction, an exponent), as version 4 conversions read it; nothing
 // when the text does not start with one.
 std::optional<double> LeadingDecimalNumber(const std::string& s);
 // parseFloat's reading of the number at the start of a text: a second "." is passed
