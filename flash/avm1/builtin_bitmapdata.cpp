@@ -212,8 +212,8 @@ Value CopyPixels(NativeCall& c) {
     auto src = BitmapOf(m, c.Arg(0));
     if (!src || !c.Arg(1).IsObject() || !c.Arg(2).IsObject()) return {};
     Box from = BoxOf(m, c.args[1]);
-    int dx = int(std::clamp(Num(m, c.args[2], "x"), -1e9, 1e9));
-    int dy = int(std::clamp(Num(m, c.args[2], "y"), -1e9, 1e9));
+    int dx = PointOffset(m, c.args[2], "x");
+    int dy = PointOffset(m, c.args[2], "y");
     bool merge = c.args.size() > 5 && m.ToBoolean(c.args[5]);
     dst = Pixels(c);
     if (!dst) return Gone();
@@ -517,8 +517,8 @@ bool ReadCopyArgs(NativeCall& c, const std::shared_ptr<BitmapPixels>& dest, Copy
     auto src = BitmapOf(m, c.Arg(0));
     if (!src || !c.Arg(1).IsObject() || !c.Arg(2).IsObject()) return false;
     out.from = BoxOf(m, c.args[1]);
-    out.dx = int(std::clamp(Num(m, c.args[2], "x"), -1e9, 1e9));
-    out.dy = int(std::clamp(Num(m, c.args[2], "y"), -1e9, 1e9));
+    out.dx = PointOffset(m, c.args[2], "x");
+    out.dy = PointOffset(m, c.args[2], "y");
     if (src == dest) {
         out.snapshot = *src;
     } else {

@@ -164,6 +164,21 @@ TEST_F(BitmapDataTest, CopyPixelsOntoItselfReadsWhatWasThere) {
     EXPECT_EQ(Run(a), (std::vector<std::string>{"7", "7", "0"}));
 }
 
+// A destination point whose coordinates are no numbers puts the copy at the origin.
+TEST_F(BitmapDataTest, CopyPixelsToAPointWithoutNumbersCopiesToTheOrigin) {
+    A a;
+    Make(a, "s", "display", "BitmapData", {1.0, 1.0, false, 7.0});
+    Make(a, "b", "display", "BitmapData", {2.0, 1.0, false, 0.0});
+    Make(a, "r", "geom", "Rectangle", {0.0, 0.0, 1.0, 1.0});
+    Make(a, "p", "geom", "Point", {0.0, 0.0});
+    a.Push({"p"}).Action(Op::GetVariable).Push({"x", "left"}).Action(Op::SetMember);  // x is no number
+    a.Push({"p"}).Action(Op::GetVariable).Push({"r"}).Action(Op::GetVariable).Push({"s"});
+    a.Action(Op::GetVariable).Push({3, "b"}).Action(Op::GetVariable).Push({"copyPixels"});
+    a.Action(Op::CallMethod).Action(Op::Pop);
+    for (int x = 0; x < 2; ++x) TraceCall(a, "b", "getPixel", {double(x), 0.0});
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"7", "0"}));
+}
+
 TEST_F(BitmapDataTest, RectangleIsMadeByTheRectangleClassOfTheMoment) {
     struct Case {
         const char* name;
