@@ -1,16 +1,6 @@
-#include "tests/flash/avm1/vm_fixture.h"
+#include "tests/flash/avm1/script_objects_fixture.h"
 
-class FileReferenceTest : public VmFixture {
-protected:
-    // Traces target.method(args...).
-    static void TraceCall(A& a, const std::string& target, const std::string& method,
-                          std::vector<A::PushValue> args) {
-        std::vector<A::PushValue> pushed(args.rbegin(), args.rend());
-        pushed.push_back(static_cast<int32_t>(args.size()));
-        pushed.push_back(target);
-        a.Push(pushed).Action(Op::GetVariable).Push({method}).Action(Op::CallMethod).Action(Op::Trace);
-    }
-};
+class FileReferenceTest : public ScriptObjectsFixture {};
 
 // flash.net.FileReferenceList: each list has its own listeners and an empty file list,
 // and with no file dialog browse picks nothing.

@@ -1,18 +1,10 @@
-#include "tests/flash/avm1/vm_fixture.h"
+#include "tests/flash/avm1/script_objects_fixture.h"
 
-class LocalConnectionTest : public VmFixture {
+class LocalConnectionTest : public ScriptObjectsFixture {
 protected:
     // name = new LocalConnection()
     static void NewConnection(A& a, const std::string& name) {
         a.Push({name, 0, "LocalConnection"}).Action(Op::NewObject).Action(Op::SetVariable);
-    }
-    // Traces target.method(args...).
-    static void TraceCall(A& a, const std::string& target, const std::string& method,
-                          std::vector<A::PushValue> args) {
-        std::vector<A::PushValue> pushed(args.rbegin(), args.rend());
-        pushed.push_back(static_cast<int32_t>(args.size()));
-        pushed.push_back(target);
-        a.Push(pushed).Action(Op::GetVariable).Push({method}).Action(Op::CallMethod).Action(Op::Trace);
     }
 };
 
