@@ -45,7 +45,7 @@ Value Construct(NativeCall& c) {
 // other object holds and that names no domain (no colon).
 Value Connect(NativeCall& c) {
     if (!c.self || !c.Arg(0).IsString()) return Value::Bool(false);
-    const std::string& name = c.Arg(0).AsString();
+    const std::string name = c.Arg(0).AsString();
     if (name.empty() || name.find(':') != std::string::npos) return Value::Bool(false);
     if (!ConnectedName(c.m, c.self).empty()) return Value::Bool(false);
     std::string key = NameKey(name);
@@ -69,7 +69,7 @@ Value Send(NativeCall& c) {
     if (!c.self || c.args.size() < 2 || !c.Arg(0).IsString() || !c.Arg(1).IsString()) {
         return Value::Bool(false);
     }
-    const std::string& name = c.Arg(0).AsString();
+    const std::string name = c.Arg(0).AsString();
     std::string method = NameKey(c.Arg(1).AsString());
     if (name.empty() || method.empty()) return Value::Bool(false);
     for (const char* reserved :
