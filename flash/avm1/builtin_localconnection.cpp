@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "flash/avm1/handler_call.h"
 #include "flash/avm1/machine.h"
 
 namespace flash::avm1 {
@@ -23,17 +24,6 @@ std::string ConnectedName(Machine& m, Object* receiver) {
         if (o == receiver) return name;
     }
     return {};
-}
-
-// Calls o's method when it has one; a script that fails is abandoned.
-void CallMethod(Machine& m, Object* o, const std::string& name, std::vector<Value> args) {
-    m.actionsThisCall = 0;
-    try {
-        Object* holder = nullptr;
-        Value fn = m.Get(o, name, &holder);
-        if (m.IsCallable(fn)) m.Call(fn, o, std::move(args), holder);
-    } catch (const ScriptAbort&) {
-    } catch (const ScriptThrow&) {}
 }
 
 Value Construct(NativeCall& c) {
@@ -99,10 +89,10 @@ void RunLocalConnections(Machine& m) {
     for (Machine::LocalMessage& message : messages) {
         auto it = m.localConnections.find(message.name);
         bool delivered = it != m.localConnections.end();
-        if (delivered) CallMethod(m, it->second, message.method, std::move(message.args));
+        if (delivered) CallHandler(m, it->second, message.method, std::move(message.args));
         Object* info = m.NewObject();
         m.Set(info, "level", Value(delivered ? "status" : "error"));
-        CallMethod(m, message.sender, "onStatus", {Value(info)});
+        CallHandler(m, message.sender, "onStatus", {Value(info)});
     }
 }
 

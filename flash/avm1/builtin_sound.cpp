@@ -5,6 +5,7 @@
 // Sound object: two Sound objects of one clip see the same volume.
 #include <cmath>
 
+#include "flash/avm1/handler_call.h"
 #include "flash/avm1/machine.h"
 
 namespace flash::avm1 {
@@ -314,16 +315,6 @@ Object* Id3Object(Machine& m, const VmHost::SoundFile& file) {
         m.Set(id3, id, Value(text));
     }
     return id3;
-}
-
-void CallHandler(Machine& m, Object* sound, const char* name, std::vector<Value> args) {
-    m.actionsThisCall = 0;
-    try {
-        Object* holder = nullptr;
-        Value handler = m.Get(sound, name, &holder);
-        if (m.IsCallable(handler)) m.Call(handler, sound, std::move(args), holder);
-    } catch (const ScriptAbort&) {
-    } catch (const ScriptThrow&) {}
 }
 
 // Reads the file of a loadSound and reports it: onID3 when the file has tags, then
