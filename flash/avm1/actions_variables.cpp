@@ -74,6 +74,46 @@ bool HoldsForWrite(Machine& m, Object* o, const std::string& name) {
     return true;  // not from a prototype: the object's own kind has it
 }
 
+bool IsSeparator(char c) { return c == '/' || c == ':' || c == '.'; }
+
+// Whether the part of a path before its variable names a clip in a form the player
+// reads: names and ".." joined by one of '/', ':', '.' (each maybe followed by ':'),
+// opened by an optional '/' or ':' and closed by an optional single separator. Once a
+// '/' or ".." has been read, '.' no longer separates names, and ".." never follows a
+// lone '.'.
+bool IsTargetSyntax(const std::string& t) {
+    if (t == "/") return true;
+    size_t n = t.size(), i = 0;
+    bool slashForm = !t.empty() && t[0] == '/';
+    if (!t.empty() && (t[0] == '/' || t[0] == ':')) {
+        i = 1;
+        if (i < n && t[i] == ':') ++i;
+    }
+    bool afterDot = false;
+    for (;;) {
+        if (t.compare(i, 2, "..") == 0) {
+            if (afterDot) return false;
+            i += 2;
+            slashForm = true;
+        } else {
+            size_t j = i;
+            while (j < n && !IsSeparator(t[j])) ++j;
+            if (j == i) return false;
+            i = j;
+        }
+        if (i == n) return true;
+        char c = t[i];
+        if (!IsSeparator(c) || (c == '.' && slashForm)) return false;
+        if (c == '/') slashForm = true;
+        if (++i == n) return true;
+        afterDot = c == '.';
+        if (t[i] == ':') {
+            afterDot = false;
+            if (++i == n) return false;
+        }
+    }
+}
+
 bool IsPath(const std::string& name) { return name.find_first_of(":/.") != std::string::npos; }
 
 // Splits "target:var", "target.var" or "target/var" at the last separator.
@@ -227,14 +267,20 @@ Value GetVariable(Activation& a, const std::string& path) {
     }
     std::string target, var;
     if (path.find(':') == std::string::npos && path.find('.') == std::string::npos) {
-        // A slash path without a variable names a clip.
+        // A slash path without a variable names a clip. Its names are separated by one
+        // slash each; only the end may have a slash more.
+        if (path.find("//") != std::string::npos) return {};
         Value clip = ResolveTargetValue(a, path, true);
         return clip.IsObject() ? clip : Value();
     }
-    if (!SplitPath(path, target, var)) return ResolveTargetValue(a, path);
+    // Otherwise the text after the last ':' or '.' names a variable of the clip the text
+    // before it names; both must be there ("a.", ".a" and ".." name nothing).
+    size_t cut = path.find_last_of(":.");
+    target = path.substr(0, cut);
+    var = path.substr(cut + 1);
+    if (target.empty() || var.empty() || !IsTargetSyntax(target)) return {};
     Value o = ResolveTargetValue(a, target);
     if (o.IsNullish()) return {};
-    if (var.empty()) return o;
     return a.m.GetMember(o, var);
 }
 
