@@ -116,17 +116,14 @@ bool IsTargetSyntax(const std::string& t) {
 
 bool IsPath(const std::string& name) { return name.find_first_of(":/.") != std::string::npos; }
 
-// Splits "target:var", "target.var" or "target/var" at the last separator.
+// Splits "target:var" or "target.var" at the last ':' or '.'; false when either part
+// is missing or the target is not in a form that names a clip ("a.", ".a", "..").
 bool SplitPath(const std::string& path, std::string& target, std::string& var) {
-    size_t colon = path.rfind(':');
-    size_t cut = colon != std::string::npos ? colon : path.find_last_of("./");
+    size_t cut = path.find_last_of(":.");
     if (cut == std::string::npos) return false;
-    // "..", "/a/.." etc. end in a clip, not in a variable.
-    if (colon == std::string::npos && path[cut] == '.' && cut > 0 && path[cut - 1] == '.') return false;
     target = path.substr(0, cut);
     var = path.substr(cut + 1);
-    if (target.empty() && path[cut] == '/') target = "/";
-    return true;
+    return !target.empty() && !var.empty() && IsTargetSyntax(target);
 }
 
 // In a path a clip's child comes before a property of the same name.
@@ -216,6 +213,9 @@ Value ResolveTargetValue(Activation& a, const std::string& path, bool fromTimeli
             if (Object* child = PathChild(m, holder, seg)) cur = Value(child);
         } else if (Object* child = cur.IsObject() ? PathChild(m, cur.AsObject(), seg) : nullptr) {
             cur = Value(child);
+        } else if (int level = LevelNumber(seg); level >= 0 && m.ClipOf(cur)) {
+            // From any clip a path may go on at another level.
+            cur = Value(m.ClipObject(m.host.Level(level)));
         } else {
             cur = m.GetMember(cur, seg);
         }
@@ -271,14 +271,11 @@ Value GetVariable(Activation& a, const std::string& path) {
         // slash each; only the end may have a slash more.
         if (path.find("//") != std::string::npos) return {};
         Value clip = ResolveTargetValue(a, path, true);
-        return clip.IsObject() ? clip : Value();
+        return a.m.ClipOf(clip) ? clip : Value();
     }
     // Otherwise the text after the last ':' or '.' names a variable of the clip the text
-    // before it names; both must be there ("a.", ".a" and ".." name nothing).
-    size_t cut = path.find_last_of(":.");
-    target = path.substr(0, cut);
-    var = path.substr(cut + 1);
-    if (target.empty() || var.empty() || !IsTargetSyntax(target)) return {};
+    // before it names.
+    if (!SplitPath(path, target, var)) return {};
     Value o = ResolveTargetValue(a, target);
     if (o.IsNullish()) return {};
     return a.m.GetMember(o, var);
@@ -290,7 +287,8 @@ void SetVariable(Activation& a, const std::string& path, Value v) {
     // A slash path without a variable names a clip, so it is no place to write to: the
     // whole text is the variable's name.
     bool slashesOnly = path.find_first_of(":.") == std::string::npos;
-    if (IsPath(path) && !slashesOnly && SplitPath(path, target, var)) {
+    if (IsPath(path) && !slashesOnly) {
+        if (!SplitPath(path, target, var)) return;
         if (Object* o = ResolveTarget(a, target)) m.Set(o, var, std::move(v));
         return;
     }
