@@ -268,10 +268,13 @@ Value GetVariable(Activation& a, const std::string& path) {
     std::string target, var;
     if (path.find(':') == std::string::npos && path.find('.') == std::string::npos) {
         // A slash path without a variable names a clip. Its names are separated by one
-        // slash each; only the end may have a slash more.
-        if (path.find("//") != std::string::npos) return {};
-        Value clip = ResolveTargetValue(a, path, true);
-        return a.m.ClipOf(clip) ? clip : Value();
+        // slash each; only the end may have a slash more. When it names no clip, it is
+        // the name of a variable, as SetVariable writes it.
+        if (path.find("//") == std::string::npos) {
+            Value clip = ResolveTargetValue(a, path, true);
+            if (a.m.ClipOf(clip)) return clip;
+        }
+        return LookupVariable(a, path);
     }
     // Otherwise the text after the last ':' or '.' names a variable of the clip the text
     // before it names.
