@@ -376,6 +376,8 @@ avm1::DisplayHandle* MovieClip::ChildByName(const std::string& childName, bool c
         if (!SameName(child->name, childName, caseSensitive)) continue;
         if (child->Type() == DisplayType::MovieClip) return static_cast<MovieClip*>(child.get());
         if (child->Type() == DisplayType::TextField) return static_cast<TextFieldObject*>(child.get());
+        // A shape has no object of its own: its name stands for the clip holding it.
+        if (child->Type() == DisplayType::Graphic) return this;
     }
     return nullptr;
 }
