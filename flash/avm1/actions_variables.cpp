@@ -168,6 +168,8 @@ Value ResolveTargetValue(Activation& a, const std::string& path, bool fromTimeli
                          bool withGlobal = true) {
     Machine& m = a.m;
     if (path.empty()) return a.targetLost ? Value() : Value(a.TargetObject());
+    // Names in a path are never empty between two slashes.
+    if (path.find("//") != std::string::npos) return {};
     Value cur;
     bool first = true;
     size_t i = 0;
@@ -270,11 +272,8 @@ Value GetVariable(Activation& a, const std::string& path) {
         // A slash path without a variable names a clip. Its names are separated by one
         // slash each; only the end may have a slash more. When it names no clip, it is
         // the name of a variable, as SetVariable writes it.
-        if (path.find("//") == std::string::npos) {
-            Value clip = ResolveTargetValue(a, path, true);
-            if (a.m.ClipOf(clip)) return clip;
-        }
-        return LookupVariable(a, path);
+        Value clip = ResolveTargetValue(a, path, true);
+        return a.m.ClipOf(clip) ? clip : LookupVariable(a, path);
     }
     // Otherwise the text after the last ':' or '.' names a variable of the clip the text
     // before it names.
