@@ -71,7 +71,11 @@ bool HoldsForWrite(Machine& m, Object* o, const std::string& name) {
     for (int depth = 0; p && depth < kMaxPrototypeChain; ++depth, p = p->proto) {
         if (Property* found = m.FindVisible(p, name)) return found->getter || found->setter;
     }
-    return true;  // not from a prototype: the object's own kind has it
+    // Not from a prototype: the object's own kind has it, a display property of a clip
+    // say (their names all begin with '_'). A child clip of that name is no place to
+    // write to.
+    DisplayHandle* clip = m.ClipOf(o);
+    return !clip || name.starts_with('_') || !clip->ChildByName(name, m.caseSensitive);
 }
 
 bool IsSeparator(char c) { return c == '/' || c == ':' || c == '.'; }
