@@ -146,6 +146,9 @@ void Try(Activation& a, PayloadReader& in) {
     a.pc = resume;
 }
 
+// with() blocks nest at most this deep; a deeper one is skipped with its body.
+constexpr size_t kMaxWithNesting = 13;
+
 void With(Activation& a, PayloadReader& in) {
     uint16_t size = in.U16();
     Value v = a.Pop();
@@ -153,8 +156,9 @@ void With(Activation& a, PayloadReader& in) {
     size_t start = a.pc;
     size_t end = start + size;
     Object* o = v.IsObject() ? v.AsObject() : a.m.ToObject(v);
-    if (!o) {
-        a.pc = std::min(end, a.code.size());  // with(undefined) and with(null) skip their body
+    // with(undefined) and with(null) skip their body too.
+    if (!o || a.withStack.size() >= kMaxWithNesting) {
+        a.pc = std::min(end, a.code.size());
         return;
     }
     BlockDepth depth(a);
