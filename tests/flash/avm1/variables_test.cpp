@@ -264,3 +264,80 @@ TEST_F(VariablesTest, LongNamesInPathsAreCut) {
     }
     EXPECT_EQ(Run(a), (std::vector<std::string>{"found", "found", "undefined"}));
 }
+
+// GetVariable reads a path only in the forms the player knows: a variable needs a clip
+// named before it, names are never empty between slashes, and once a '/' or ".." has
+// been read a '.' is part of a name instead of separating names.
+TEST_F(VariablesTest, OnlyWellFormedPathsNameClips) {
+    struct Case {
+        FakeClip* from;
+        const char* path;
+        const char* expected;
+    };
+    for (auto [from, path, expected] : std::vector<Case>{{&root, "/a/", "_level0.a"},
+                                                         {&root, "a/b", "_level0.a.b"},
+                                                         {&root, ":a.b", "_level0.a.b"},
+                                                         {&root, "a.:b", "_level0.a.b"},
+                                                         {&root, "a/:b", "_level0.a.b"},
+                                                         {&root, "a..b", "_level0.a.b"},
+                                                         {&root, "a/_level0", "_level0"},
+                                                         {&root, ".a", "undefined"},
+                                                         {&root, ":a", "undefined"},
+                                                         {&root, "a.", "undefined"},
+                                                         {&root, "a//b", "undefined"},
+                                                         {&root, "//a", "undefined"},
+                                                         {&root, "/a..b", "undefined"},
+                                                         {&root, "a/b.", "undefined"},
+                                                         {clipB, "...b", "_level0.a.b"},
+                                                         {clipB, "../.b", "_level0.a.b"},
+                                                         {clipB, "..b", "undefined"},
+                                                         {clipB, "..", "undefined"},
+                                                         {clipB, "....b", "undefined"}}) {
+        A a;
+        a.Push({path}).Action(Op::GetVariable).Action(Op::Trace);
+        EXPECT_EQ(RunOne(a, from), expected) << path;
+    }
+}
+
+// SetVariable splits a path where GetVariable does, and a slash path that names no
+// clip is the whole name of a variable for both.
+TEST_F(VariablesTest, SetAndGetSplitPathsAlike) {
+    A a;
+    a.Push({":a.v", "on a", "x/y", "plain"}).Action(Op::SetVariable).Action(Op::SetVariable);
+    a.Push({"a.v", "x/y"})
+        .Action(Op::GetVariable)
+        .Action(Op::Trace)
+        .Action(Op::GetVariable)
+        .Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"plain", "on a"}));
+}
+
+// Inside with() an assignment to the name of the object's child clip goes to the
+// timeline, and with() blocks nested too deep are skipped.
+TEST_F(VariablesTest, WithKeepsChildClipsAndLimitsNesting) {
+    A body;
+    body.Push({"b", "text"}).Action(Op::SetVariable);
+    A a;
+    a.Push({"a"}).Action(Op::GetVariable).With(body);
+    a.Push({"b"}).Action(Op::GetVariable).Action(Op::Trace);
+    a.Push({"a.b"}).Action(Op::GetVariable).Action(Op::Trace);
+    A nested;
+    nested.Push({"depth"})
+        .Action(Op::PushDuplicate)
+        .Action(Op::GetVariable)
+        .Action(Op::Increment)
+        .Action(Op::SetVariable);
+    for (int i = 0; i < 20; ++i) {
+        A outer;
+        outer.Push({"depth"})
+            .Action(Op::PushDuplicate)
+            .Action(Op::GetVariable)
+            .Action(Op::Increment)
+            .Action(Op::SetVariable);
+        outer.Push({"a"}).Action(Op::GetVariable).With(nested);
+        nested = outer;
+    }
+    a.Push({"depth", 0}).Action(Op::SetVariable).Push({"a"}).Action(Op::GetVariable).With(nested);
+    a.Push({"depth"}).Action(Op::GetVariable).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"text", "_level0.a.b", "13"}));
+}
