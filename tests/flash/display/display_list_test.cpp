@@ -253,3 +253,32 @@ TEST(DisplayList, ClipDepthAndNamesComeFromPlaceObject) {
     ASSERT_TRUE(t.At(1));
     EXPECT_EQ(t.At(1)->clipDepth, 3);
 }
+
+// A shape has no script object: its instance name reads as the clip that holds it.
+TEST(DisplayList, NamedShapesStandForTheirClip) {
+    using Op = ActionAssembler::Op;
+    swfbuild::SwfBuilder swf(8, 100, 100, 12);
+    PlaceObject shape;
+    shape.depth = 1;
+    shape.character = Box(swf);
+    shape.name = "shape";
+    auto sprite = swf.Sprite();
+    sprite.Place(shape);
+    sprite.ShowFrame();
+    PlaceObject clip;
+    clip.depth = 1;
+    clip.character = swf.DefineSprite(sprite);
+    clip.name = "clip";
+    swf.Place(clip);
+    shape.depth = 2;
+    swf.Place(shape);
+    ActionAssembler a;
+    for (const char* path : {"shape", "clip.shape", "clip/shape", "clip.shape._parent"}) {
+        a.Push({path}).Action(Op::GetVariable).Action(Op::Trace);
+    }
+    swf.DoAction(a.End().Bytes());
+    swf.ShowFrame();
+    MovieUnderTest t;
+    ASSERT_TRUE(t.Load(swf));
+    EXPECT_EQ(t.Traces(), (std::vector<std::string>{"_level0", "_level0.clip", "_level0.clip", "_level0"}));
+}
