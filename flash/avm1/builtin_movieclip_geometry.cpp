@@ -98,12 +98,20 @@ Value BoundsIn(NativeCall& c, bool withStrokes) {
 Value GetBounds(NativeCall& c) { return BoundsIn(c, true); }
 Value GetRect(NativeCall& c) { return BoundsIn(c, false); }
 
+// A point's own plain number property; undefined for one its prototype has or a
+// getter gives (the getter is not called).
+Value OwnPlainValue(NativeCall& c, Object* point, const char* name) {
+    const Property* p = point->FindOwn(name, c.m.caseSensitive);
+    return p && !p->getter && !p->setter ? p->value : Value();
+}
+
 // localToGlobal and globalToLocal change the point's x and y in place, and only when
-// both are numbers. The point is taken in whole twips, wrapping as 32-bit numbers do.
+// both are numbers the point holds itself. The point is taken in whole twips, wrapping
+// as 32-bit numbers do.
 void ConvertPoint(NativeCall& c, bool toGlobal) {
     Object* point = c.Arg(0).AsObject();
     if (!point) return;
-    Value x = c.m.Get(point, "x"), y = c.m.Get(point, "y");
+    Value x = OwnPlainValue(c, point, "x"), y = OwnPlainValue(c, point, "y");
     if (!x.IsNumber() || !y.IsNumber()) return;
     DisplayHandle* clip = Clip(c);
     if (!clip) return;
