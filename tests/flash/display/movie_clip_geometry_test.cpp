@@ -211,12 +211,18 @@ TEST(MovieClipGeometry, ScriptsConvertPointsAndReadBounds) {
     convert("globalToLocal");
     point("1", 2);  // not both numbers: left alone
     convert("localToGlobal");
+    // p = {__proto__: {x: 1, y: 2}}: values only its prototype holds are left alone too
+    point(1, 2);
+    a.Push({"p", "__proto__", "p"}).Action(Op::GetVariable).Push({1}).Action(Op::InitObject);
+    a.Action(Op::SetVariable);
+    convert("localToGlobal");
     // b = box.getBounds(_root); trace(b.xMin); trace(b.yMax)
     a.Push({"b", "_root", 1, "box"}).Action(Op::GetVariable).Push({"getBounds"}).Action(Op::CallMethod);
     a.Action(Op::SetVariable);
     for (const char* field : {"xMin", "yMax"})
         a.Push({"b"}).Action(Op::GetVariable).Push({field}).Action(Op::GetMember).Action(Op::Trace);
-    EXPECT_EQ(TracesWithBox(a), (std::vector<std::string>{"11", "12", "1", "2", "1", "2", "10", "20"}));
+    EXPECT_EQ(TracesWithBox(a),
+              (std::vector<std::string>{"11", "12", "1", "2", "1", "2", "1", "2", "10", "20"}));
 }
 
 // A clip that masks layers of its timeline stops masking them when a script masks it
