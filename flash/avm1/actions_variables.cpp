@@ -47,15 +47,21 @@ Value SpecialName(Activation& a, const std::string& name, bool* found) {
     return {};
 }
 
-// The object in the scope chain that holds name; null when none does.
-Object* ScopeHolding(Activation& a, const std::string& name) {
+// The object in the scope chain that holds name; null when none does. ownOnly passes
+// over objects that have it only from a prototype.
+Object* ScopeHolding(Activation& a, const std::string& name, bool ownOnly = false) {
+    auto holds = [&](Object* o) {
+        if (!ownOnly) return a.m.Has(o, name);
+        Object* followed = a.m.Follow(o);
+        return followed && a.m.FindVisible(followed, name) != nullptr;
+    };
     for (auto it = a.withStack.rbegin(); it != a.withStack.rend(); ++it) {
-        if (a.m.Has(*it, name)) return *it;
+        if (holds(*it)) return *it;
     }
     for (auto it = a.scope.rbegin(); it != a.scope.rend(); ++it) {
-        if (a.m.Has(*it, name)) return *it;
+        if (holds(*it)) return *it;
     }
-    if (a.m.Has(a.m.global, name)) return a.m.global;
+    if (holds(a.m.global)) return a.m.global;
     return nullptr;
 }
 
@@ -384,7 +390,9 @@ void VariableAction(Activation& a, Op op, PayloadReader& in) {
     }
     case Op::Delete2: {
         std::string name = m.ToString(a.Pop());
-        Object* holder = ScopeHolding(a, name);
+        // A scope that has the name only from a prototype keeps it: the delete goes on
+        // to the next scope that holds it itself.
+        Object* holder = ScopeHolding(a, name, true);
         a.Push(Value::Bool(holder && m.Delete(holder, name)));
         break;
     }

@@ -341,3 +341,19 @@ TEST_F(VariablesTest, WithKeepsChildClipsAndLimitsNesting) {
     a.Push({"depth"}).Action(Op::GetVariable).Action(Op::Trace);
     EXPECT_EQ(Run(a), (std::vector<std::string>{"text", "_level0.a.b", "13"}));
 }
+
+// delete by name inside with() passes over a with() object that has the name only from
+// its prototype and deletes the next scope's own variable.
+TEST_F(VariablesTest, DeleteByNameSkipsNamesFromPrototypes) {
+    A a;
+    a.Push({"x", 0}).Action(Op::SetVariable);
+    a.Push({"o", "x", 1, 1}).Action(Op::InitObject).Action(Op::SetVariable);
+    a.Push({"o"}).Action(Op::GetVariable).Push({"__proto__", "x", 2, 1}).Action(Op::InitObject);
+    a.Action(Op::SetMember);
+    A body;
+    body.Push({"x"}).Action(Op::Delete2).Action(Op::Trace);
+    body.Push({"x"}).Action(Op::Delete2).Action(Op::Trace);
+    a.Push({"o"}).Action(Op::GetVariable).With(body);
+    a.Push({"o.x", "x"}).Action(Op::GetVariable).Action(Op::Trace).Action(Op::GetVariable).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"true", "true", "undefined", "2"}));
+}
