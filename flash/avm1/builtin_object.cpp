@@ -131,7 +131,8 @@ void InstallObject(Machine& m) {
     for (const Method& method :
          {Method{"isPropertyEnumerable", IsPropertyEnumerable}, Method{"isPrototypeOf", IsPrototypeOf},
           Method{"addProperty", AddProperty}, Method{"watch", Watch}, Method{"unwatch", Unwatch}}) {
-        proto->Define(method.name, Value(m.NewNative(method.fn)), kDontEnum | kVersion6Up, m.caseSensitive);
+        proto->Define(method.name, Value(m.NewNative(method.fn)), kDontEnum | kDontDelete | kVersion6Up,
+                      m.caseSensitive);
     }
     m.DefineBuiltin(ctor, "registerClass", Value(m.NewNative(RegisterClass)));
     // Object's own properties are constants.
