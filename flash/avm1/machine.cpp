@@ -808,6 +808,8 @@ std::string Machine::ToString(const Value& v) {
             DisplayHandle* clip = ClipOf(o);
             return clip ? clip->DotPath() : std::string();
         }
+        // A String object gives its text without asking its toString.
+        if (o->kind == ObjectKind::String && o->primitive.IsString()) return o->primitive.AsString();
         // Only toString is asked (valueOf is not tried); anything but a text from it
         // makes the object's type name.
         Value fn = Get(o, "toString");
