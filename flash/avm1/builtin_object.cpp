@@ -36,7 +36,9 @@ Value HasOwnProperty(NativeCall& c) {
         long i = Machine::ArrayIndex(name);
         if (i >= 0 && static_cast<size_t>(i) < c.self->elements.size()) return Value::Bool(true);
     }
-    return Value::Bool(c.self->FindOwn(name, c.m.caseSensitive) != nullptr);
+    // A property marked absent in version 6 is no own property to hasOwnProperty.
+    const Property* p = c.self->FindOwn(name, c.m.caseSensitive);
+    return Value::Bool(p && !(p->flags & kNotVersion6));
 }
 
 Value IsPropertyEnumerable(NativeCall& c) {

@@ -35,7 +35,8 @@ protected:
 };
 
 // A property given a version bit with ASSetPropFlags is skipped by lookups in the
-// versions the bit names, and stays an own property in all of them.
+// versions the bit names, and stays an own property in all of them, except that
+// hasOwnProperty never reports a property marked absent in version 6.
 TEST_F(ObjectModelTest, VersionBitsHidePropertiesPerVersion) {
     struct Case {
         int flag;
@@ -57,7 +58,8 @@ TEST_F(ObjectModelTest, VersionBitsHidePropertiesPerVersion) {
             CallMethodOn(a, "o", "hasOwnProperty", {PV{"p"}});
             a.Action(Op::Trace);
             bool hidden = std::find(c.hiddenIn.begin(), c.hiddenIn.end(), version) != c.hiddenIn.end();
-            EXPECT_EQ(Run(a), (std::vector<std::string>{hidden ? "false" : "true", "true"}))
+            bool own = c.flag != 0x100;
+            EXPECT_EQ(Run(a), (std::vector<std::string>{hidden ? "false" : "true", own ? "true" : "false"}))
                 << "flag " << c.flag << " in version " << version;
         }
     }
