@@ -323,6 +323,21 @@ void SetVariable(Activation& a, const std::string& path, Value v) {
 
 namespace {
 
+// Deletes a variable from the scope that holds it, or the last step of a dot or colon
+// path ("o.b", "/clip:v") from the object the rest of the path names.
+bool DeleteVariable(Activation& a, const std::string& path) {
+    std::string target, var;
+    bool slashesOnly = path.find_first_of(":.") == std::string::npos;
+    if (IsPath(path) && !slashesOnly && SplitPath(path, target, var)) {
+        Object* o = ResolveTarget(a, target);
+        return o && a.m.Delete(o, var);
+    }
+    // A scope that has the name only from a prototype keeps it: the delete goes on to
+    // the next scope that holds it itself.
+    Object* holder = ScopeHolding(a, path, true);
+    return holder && a.m.Delete(holder, path);
+}
+
 void DefineLocal(Activation& a, const std::string& name, Value v) {
     // Outside a function there is no local scope: the name is assigned as by
     // SetVariable, to a with() object that has it, else to the timeline.
@@ -384,18 +399,17 @@ void VariableAction(Activation& a, Op op, PayloadReader& in) {
     case Op::Delete: {
         std::string name = m.ToString(a.Pop());
         Value target = a.Pop();
+        // Before version 7 a delete without an object takes the name as a variable or a
+        // path to one; later it deletes nothing.
+        if (target.IsUndefined() && m.version < 7) {
+            a.Push(Value::Bool(DeleteVariable(a, name)));
+            break;
+        }
         Object* o = target.IsObject() ? target.AsObject() : ResolveTarget(a, m.ToString(target));
         a.Push(Value::Bool(m.Delete(o, name)));
         break;
     }
-    case Op::Delete2: {
-        std::string name = m.ToString(a.Pop());
-        // A scope that has the name only from a prototype keeps it: the delete goes on
-        // to the next scope that holds it itself.
-        Object* holder = ScopeHolding(a, name, true);
-        a.Push(Value::Bool(holder && m.Delete(holder, name)));
-        break;
-    }
+    case Op::Delete2: a.Push(Value::Bool(DeleteVariable(a, m.ToString(a.Pop())))); break;
     case Op::SetTarget: {
         std::string target = in.Str();
         SetTargetPath(a, Value(target));

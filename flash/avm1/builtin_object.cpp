@@ -36,7 +36,9 @@ Value HasOwnProperty(NativeCall& c) {
         long i = Machine::ArrayIndex(name);
         if (i >= 0 && static_cast<size_t>(i) < c.self->elements.size()) return Value::Bool(true);
     }
-    return Value::Bool(c.self->FindOwn(name, c.m.caseSensitive) != nullptr);
+    // A property marked absent in version 6 is no own property to hasOwnProperty.
+    const Property* p = c.self->FindOwn(name, c.m.caseSensitive);
+    return Value::Bool(p && !(p->flags & kNotVersion6));
 }
 
 Value IsPropertyEnumerable(NativeCall& c) {
@@ -131,7 +133,8 @@ void InstallObject(Machine& m) {
     for (const Method& method :
          {Method{"isPropertyEnumerable", IsPropertyEnumerable}, Method{"isPrototypeOf", IsPrototypeOf},
           Method{"addProperty", AddProperty}, Method{"watch", Watch}, Method{"unwatch", Unwatch}}) {
-        proto->Define(method.name, Value(m.NewNative(method.fn)), kDontEnum | kVersion6Up, m.caseSensitive);
+        proto->Define(method.name, Value(m.NewNative(method.fn)), kDontEnum | kDontDelete | kVersion6Up,
+                      m.caseSensitive);
     }
     m.DefineBuiltin(ctor, "registerClass", Value(m.NewNative(RegisterClass)));
     // Object's own properties are constants.

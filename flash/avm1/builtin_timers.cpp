@@ -51,11 +51,20 @@ void InstallTimers(Machine& m) {
 
 void RunDueTimers(Machine& m) {
     uint32_t now = m.host.TimerMs();
-    std::vector<int> due;
+    // The timers due run in the order of their times (the earliest first), timers due at
+    // the same time in the order they were set.
+    struct Due {
+        int32_t late;  // milliseconds since the timer was due
+        int id;
+    };
+    std::vector<Due> due;
     for (const Machine::Timer& t : m.timers) {
-        if (static_cast<int32_t>(now - t.dueMs) >= 0) due.push_back(t.id);
+        int32_t late = static_cast<int32_t>(now - t.dueMs);
+        if (late >= 0) due.push_back(Due{late, t.id});
     }
-    for (int id : due) {
+    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.late > b.late; });
+    for (const Due& d : due) {
+        int id = d.id;
         for (int call = 0; call < kMaxCatchUpCalls; ++call) {
             auto it = std::find_if(m.timers.begin(), m.timers.end(),
                                    [id](const Machine::Timer& t) { return t.id == id; });

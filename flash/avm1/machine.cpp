@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -435,14 +436,49 @@ long Machine::ArrayIndex(const std::string& name) {
     return v;
 }
 
-Value Machine::CallGetter(Object* getter, Object* self) {
-    if (getterDepth_ >= kMaxGetterDepth) return {};
-    ++getterDepth_;
-    struct Restore {
-        int& d;
-        ~Restore() { --d; }
-    } restore{getterDepth_};
+int Machine::AccessorLimit() const { return version >= 7 ? kMaxAccessorDepth : 1; }
+
+namespace {
+
+// Counts a call of a property's getter or setter for as long as it runs. The property
+// is found again by its key afterwards: the call may have added, replaced or removed
+// properties of its holder.
+class AccessorCall {
+public:
+    AccessorCall(Machine& m, Object* holder, Property& p) : m_(m), holder_(holder), key_(p.key) {
+        ++p.active;
+    }
+    ~AccessorCall() {
+        if (Property* p = Find(); p && p->active > 0) --p->active;
+    }
+    Property* Find() { return holder_->FindOwn(key_, m_.caseSensitive); }
+
+private:
+    Machine& m_;
+    Object* holder_;
+    std::string key_;
+};
+
+}  // namespace
+
+Value Machine::CallGetter(Object* holder, Property& p, Object* self) {
+    if (p.active >= AccessorLimit()) return p.value;
+    Object* getter = p.getter;
+    AccessorCall call(*this, holder, p);
     return Call(Value(getter), self, {});
+}
+
+void Machine::CallSetter(Object* holder, Property& p, Object* self, Value v) {
+    if (p.active < AccessorLimit()) {
+        Object* setter = p.setter;
+        AccessorCall call(*this, holder, p);
+        Call(Value(setter), self, {v});
+        Property* again = call.Find();
+        if (!again || !(again->getter || again->setter)) return;
+        again->value = std::move(v);
+        return;
+    }
+    p.value = std::move(v);
 }
 
 namespace {
@@ -494,7 +530,7 @@ Value Machine::Get(Object* o, const std::string& name, Object** holder) {
                 ownSearched = true;
                 if (Property* p = FindVisible(o, name)) {
                     if (holder) *holder = o;
-                    if (p->getter) return CallGetter(p->getter, self);
+                    if (p->getter) return CallGetter(o, *p, self);
                     return p->value;
                 }
                 if (DisplayHandle* clip = ClipOf(o)) {
@@ -512,7 +548,7 @@ Value Machine::Get(Object* o, const std::string& name, Object** holder) {
         if (ownSearched && o == self) continue;
         if (Property* p = FindVisible(o, name)) {
             if (holder) *holder = o;
-            if (p->getter) return CallGetter(p->getter, self);
+            if (p->getter) return CallGetter(o, *p, self);
             return p->value;
         }
         if (DisplayHandle* clip = ClipOf(o)) {
@@ -578,9 +614,16 @@ void Machine::SetWatched(Object* o, Watcher& w, const std::string& name, Value v
     Object* callback = w.callback;
     Value userData = w.userData;
     ++w.active;
+    // While the watcher runs, the property's own getter and setter count it as one of
+    // their calls.
+    auto callWatcher = [&] {
+        std::optional<AccessorCall> busy;
+        if (Property* own = o->FindOwn(name, caseSensitive)) busy.emplace(*this, o, *own);
+        return Call(Value(callback), o, {Value(name), old, std::move(v), userData});
+    };
     Value result;
     try {
-        result = Call(Value(callback), o, {Value(name), old, std::move(v), userData});
+        result = callWatcher();
     } catch (const ScriptThrow&) {
         // The property is left undefined when the watcher throws.
         if (Watcher* again = FindWatcher(o, name); again && again->active > 0) --again->active;
@@ -622,10 +665,7 @@ void Machine::SetUnwatched(Object* o, const std::string& name, Value v) {
             return;
         }
         if (p->flags & kReadOnly) return;  // not even its setter is called
-        if (p->setter) {
-            Call(Value(p->setter), o, {v});
-            return;
-        }
+        if (p->setter) return CallSetter(o, *p, o, std::move(v));
         if (p->getter) return;  // a property with a getter and no setter is read-only
         p->value = std::move(v);
         if (name.size() == 9 && Object::IsProtoKey(PropertyKey(name, caseSensitive)))
@@ -637,10 +677,7 @@ void Machine::SetUnwatched(Object* o, const std::string& name, Value v) {
     int depth = 0;
     for (; p && depth < kMaxPrototypeChain; ++depth, p = p->proto) {
         if (Property* q = FindVisible(p, name)) {
-            if (q->setter) {
-                Call(Value(q->setter), o, {v});
-                return;
-            }
+            if (q->setter) return CallSetter(p, *q, o, std::move(v));
             if (q->getter) return;
             break;
         }
@@ -771,6 +808,8 @@ std::string Machine::ToString(const Value& v) {
             DisplayHandle* clip = ClipOf(o);
             return clip ? clip->DotPath() : std::string();
         }
+        // A String object gives its text without asking its toString.
+        if (o->kind == ObjectKind::String && o->primitive.IsString()) return o->primitive.AsString();
         // Only toString is asked (valueOf is not tried); anything but a text from it
         // makes the object's type name.
         Value fn = Get(o, "toString");

@@ -229,7 +229,12 @@ private:
     static uint64_t kFrameBudget();
     Value GetClipProperty(Object* o, const std::string& name, bool* found);
     bool SetClipProperty(Object* o, const std::string& name, const Value& v);
-    Value CallGetter(Object* getter, Object* self);
+    // Reads an accessor property of `holder` for `self`: its getter, or its stored value
+    // while the property's getter and setter are already running as deep as allowed.
+    Value CallGetter(Object* holder, Property& p, Object* self);
+    // Writes an accessor property: its setter runs, then the value is stored.
+    void CallSetter(Object* holder, Property& p, Object* self, Value v);
+    int AccessorLimit() const;
     void SetUnwatched(Object* o, const std::string& name, Value v);
     void SetWatched(Object* o, Watcher& w, const std::string& name, Value v);
     Object* FollowRemoved(Object* o);
@@ -245,7 +250,6 @@ private:
     std::vector<std::unique_ptr<Object>> heap_;
     std::vector<Object*> builtins_;  // roots of the collector for the machine's lifetime
     size_t collectThreshold_;
-    int getterDepth_ = 0;
 };
 
 // The built-in classes and functions, one file each.

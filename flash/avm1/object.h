@@ -60,6 +60,7 @@ struct Property {
     Object* getter = nullptr;  // addProperty: a function called on read
     Object* setter = nullptr;  // and on write
     std::string key;           // the lookup key of the name
+    int active = 0;            // calls of the getter or setter in progress
 };
 
 // Object.watch: a function called with (name, old value, new value, userData)

@@ -197,6 +197,21 @@ TEST_F(ConversionTest, TextOfAnObjectIsWhatItsToStringGivesWhenThatIsText) {
     }
 }
 
+// A String object converts to its own text even when it has a toString of its own:
+// concat and an array's join show it so.
+TEST_F(ConversionTest, StringObjectsConvertToTheirTextWithoutTheirToString) {
+    A toString;  // function () { trace("called"); return "other"; }
+    toString.Trace("called").Push({"other"}).Action(Op::Return);
+    A a;
+    a.Push({"s", "text", 1, "String"}).Action(Op::NewObject).Action(Op::SetVariable);
+    a.Push({"s"}).Action(Op::GetVariable).Push({"toString"}).DefineFunction("", {}, toString);
+    a.Action(Op::SetMember);
+    a.Push({"s"}).Action(Op::GetVariable).Push({1, "s"}).Action(Op::GetVariable).Push({"concat"});
+    a.Action(Op::CallMethod).Action(Op::Trace);
+    a.Push({"s"}).Action(Op::GetVariable).Push({1}).Action(Op::InitArray).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"texttext", "text"}));
+}
+
 // Less2 and Greater: the empty text is above every other text; an object whose valueOf
 // gives an object makes the comparison false, not undefined.
 TEST_F(ConversionTest, ComparisonsOfTextsAndObjects) {

@@ -214,6 +214,26 @@ TEST_F(MovieClipTest, TimerAndWaitForFrame) {
     EXPECT_EQ(Run(a, mc), (std::vector<std::string>{"1234", "kept", "loaded"}));
 }
 
+// Timeouts due at one frame run by their times, not in the order they were set, so an
+// earlier one can still clear a later one.
+TEST_F(MovieClipTest, TimeoutsDueTogetherRunEarliestFirst) {
+    host.timeMs = 0;
+    A later;  // function () { trace("later"); }
+    later.Trace("later");
+    A earlier;  // function () { trace("earlier"); clearTimeout(id); }
+    earlier.Trace("earlier").Push({"id"}).Action(Op::GetVariable).Push({1, "clearTimeout"});
+    earlier.Action(Op::CallFunction).Action(Op::Pop);
+    A a;
+    a.Push({"id", 300}).DefineFunction("", {}, later).Push({2, "setTimeout"}).Action(Op::CallFunction);
+    a.Action(Op::SetVariable);
+    a.Push({100}).DefineFunction("", {}, earlier).Push({2, "setTimeout"}).Action(Op::CallFunction);
+    a.Action(Op::Pop);
+    Run(a);
+    host.timeMs = 400;
+    vm.BeginFrame();
+    EXPECT_EQ(host.traces, (std::vector<std::string>{"earlier"}));
+}
+
 TEST_F(MovieClipTest, IntervalsAndTimeoutsRunAtFrameStarts) {
     // id = setInterval(function(a) { trace("tick " + a); }, 100, "x"); setTimeout(once, 150)
     A tick;

@@ -35,7 +35,8 @@ protected:
 };
 
 // A property given a version bit with ASSetPropFlags is skipped by lookups in the
-// versions the bit names, and stays an own property in all of them.
+// versions the bit names, and stays an own property in all of them, except that
+// hasOwnProperty never reports a property marked absent in version 6.
 TEST_F(ObjectModelTest, VersionBitsHidePropertiesPerVersion) {
     struct Case {
         int flag;
@@ -57,7 +58,8 @@ TEST_F(ObjectModelTest, VersionBitsHidePropertiesPerVersion) {
             CallMethodOn(a, "o", "hasOwnProperty", {PV{"p"}});
             a.Action(Op::Trace);
             bool hidden = std::find(c.hiddenIn.begin(), c.hiddenIn.end(), version) != c.hiddenIn.end();
-            EXPECT_EQ(Run(a), (std::vector<std::string>{hidden ? "false" : "true", "true"}))
+            bool own = c.flag != 0x100;
+            EXPECT_EQ(Run(a), (std::vector<std::string>{hidden ? "false" : "true", own ? "true" : "false"}))
                 << "flag " << c.flag << " in version " << version;
         }
     }
@@ -83,6 +85,67 @@ TEST_F(ObjectModelTest, ReadOnlyPropertyIgnoresWritesAndItsSetter) {
     TraceMember(a, "o", "plain");
     TraceMember(a, "o", "p");
     EXPECT_EQ(Run(a), (std::vector<std::string>{"1", "got"}));
+}
+
+// A getter or setter that reads or writes its own property: in version 6 the inner
+// access uses the property's stored value, from version 7 the accessor runs again to a
+// limited depth. The value written from outside is stored once the setter returns.
+TEST_F(ObjectModelTest, AccessorsReachingTheirOwnPropertyUseItsStoredValue) {
+    struct Case {
+        int version;
+        std::string calls;
+    };
+    for (const Case& c : {Case{6, "1"}, Case{7, "65"}, Case{8, "65"}}) {
+        SetVersion(c.version);
+        // function (v) { sets = sets + 1; this.p = "inner"; }
+        A setter;
+        setter.Push({"sets", "sets"})
+            .Action(Op::GetVariable)
+            .Push({1})
+            .Action(Op::Add2)
+            .Action(Op::SetVariable);
+        setter.Push({"this"}).Action(Op::GetVariable).Push({"p", "inner"}).Action(Op::SetMember);
+        // function () { gets = gets + 1; return this.p; }
+        A getter;
+        getter.Push({"gets", "gets"})
+            .Action(Op::GetVariable)
+            .Push({1})
+            .Action(Op::Add2)
+            .Action(Op::SetVariable);
+        getter.Push({"this"}).Action(Op::GetVariable).Push({"p"}).Action(Op::GetMember).Action(Op::Return);
+        A a;
+        a.Push({"sets", 0}).Action(Op::SetVariable).Push({"gets", 0}).Action(Op::SetVariable);
+        NewObjectWith(a, "o", "plain", 1);
+        a.DefineFunction("", {"v"}, setter).DefineFunction("", {}, getter).Push({"p", 3, "o"});
+        a.Action(Op::GetVariable).Push({"addProperty"}).Action(Op::CallMethod).Action(Op::Pop);
+        a.Push({"o"}).Action(Op::GetVariable).Push({"p", "outer"}).Action(Op::SetMember);
+        a.Push({"sets"}).Action(Op::GetVariable).Action(Op::Trace);
+        TraceMember(a, "o", "p");
+        a.Push({"gets"}).Action(Op::GetVariable).Action(Op::Trace);
+        EXPECT_EQ(Run(a), (std::vector<std::string>{c.calls, "outer", c.calls})) << "version " << c.version;
+    }
+}
+
+// A watcher of an accessor property counts as a call of its getter and setter: in
+// version 6 a read inside the watcher gives the stored value without the getter, and
+// what the watcher returns goes to the setter.
+TEST_F(ObjectModelTest, WatcherOfAnAccessorPropertyBypassesItsGetter) {
+    SetVersion(6);
+    A setter;  // function (v) { trace("set:" + v); }
+    setter.Push({"set:", "v"}).Action(Op::GetVariable).Action(Op::Add2).Action(Op::Trace);
+    A getter;  // function () { trace("get"); return "g"; }
+    getter.Trace("get").Push({"g"}).Action(Op::Return);
+    A watcher;  // function () { trace(this.p); return "w"; }
+    watcher.Push({"this"}).Action(Op::GetVariable).Push({"p"}).Action(Op::GetMember).Action(Op::Trace);
+    watcher.Push({"w"}).Action(Op::Return);
+    A a;
+    NewObjectWith(a, "o", "plain", 1);
+    a.DefineFunction("", {"v"}, setter).DefineFunction("", {}, getter).Push({"p", 3, "o"});
+    a.Action(Op::GetVariable).Push({"addProperty"}).Action(Op::CallMethod).Action(Op::Pop);
+    a.DefineFunction("", {}, watcher).Push({"p", 2, "o"}).Action(Op::GetVariable);
+    a.Push({"watch"}).Action(Op::CallMethod).Action(Op::Pop);
+    a.Push({"o"}).Action(Op::GetVariable).Push({"p", "x"}).Action(Op::SetMember);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"undefined", "set:w"}));
 }
 
 // watch: the watcher sees the old and new values and what it returns is stored; its

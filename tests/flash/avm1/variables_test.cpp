@@ -102,6 +102,36 @@ TEST_F(VariablesTest, DeleteAndDefineLocal) {
     EXPECT_EQ(Run(a), (std::vector<std::string>{"true", "undefined", "true", "false"}));
 }
 
+// A dot path names the object a delete removes the last step from: Delete2 always
+// reads its name so, Delete only when it is given no object, and only before version 7.
+TEST_F(VariablesTest, DeleteFollowsDotPaths) {
+    enum class Given { Nothing, Undefined, TheObject };
+    struct Case {
+        int version;
+        Op op;
+        Given below;                        // what lies under the name on the stack
+        std::vector<std::string> expected;  // the delete's result, then o.b
+    };
+    const Case cases[] = {
+        {6, Op::Delete2, Given::Nothing, {"true", "undefined"}},
+        {7, Op::Delete2, Given::Nothing, {"true", "undefined"}},
+        {6, Op::Delete, Given::Undefined, {"true", "undefined"}},
+        {7, Op::Delete, Given::Undefined, {"false", "5"}},
+        {6, Op::Delete, Given::TheObject, {"false", "5"}},
+    };
+    for (const Case& c : cases) {
+        SetVersion(c.version);
+        A a;
+        a.Push({"o", 0, "Object"}).Action(Op::NewObject).Action(Op::SetVariable);
+        a.Push({"o"}).Action(Op::GetVariable).Push({"b", 5}).Action(Op::SetMember);
+        if (c.below == Given::Undefined) a.Push({A::Undefined{}});
+        if (c.below == Given::TheObject) a.Push({"o"}).Action(Op::GetVariable);
+        a.Push({"o.b"}).Action(c.op).Action(Op::Trace);
+        a.Push({"o"}).Action(Op::GetVariable).Push({"b"}).Action(Op::GetMember).Action(Op::Trace);
+        EXPECT_EQ(Run(a), c.expected) << "case " << (&c - cases);
+    }
+}
+
 TEST_F(VariablesTest, GlobalsAreSeenFromEveryTimeline) {
     A a;
     a.Push({"_global"}).Action(Op::GetVariable).Push({"shared", "everywhere"}).Action(Op::SetMember);
