@@ -39,7 +39,7 @@ void MakeNode(Machine& m, Object* o, int type, const std::string* text) {
             node->value = *text;
         }
     }
-    node->attributes = m.NewObject();
+    node->attributes = m.New(ObjectKind::Plain, nullptr);  // nothing inherited is an attribute
     node->childNodes = m.NewArray();
     o->xml = std::move(node);
 }
@@ -398,14 +398,20 @@ Value HasChildNodes(NativeCall& c) {
     return Value::Bool(!node->children.empty());
 }
 
+// A document's declaration as the last parse (or a script) set it.
+Value Declaration(Machine& m, Object* doc, const std::string& name) {
+    XmlNodeData* node = Node(doc);
+    if (!node || !node->document) return {};
+    if (name == "xmlDecl") return node->hasXmlDecl ? Value(node->xmlDecl) : Value();
+    return node->hasDocTypeDecl ? Value(node->docTypeDecl) : Value();
+}
+
 Value NodeToString(NativeCall& c) {
     if (!Node(c.self)) return {};  // not a node: nothing to write
     std::string prefix;
     // A document writes its declarations first.
     for (const char* name : {"xmlDecl", "docTypeDecl"}) {
-        if (const Property* p = c.self->FindOwn(name, c.m.caseSensitive); p && !p->value.IsNullish()) {
-            prefix += c.m.ToString(p->value);
-        }
+        if (Value v = Declaration(c.m, c.self, name); !v.IsNullish()) prefix += c.m.ToString(v);
     }
     return Value(c.m.Concat(prefix, Serialize(c.m, c.self)));
 }
@@ -425,6 +431,7 @@ void ParseInto(Machine& m, Object* doc, const std::string& text) {
     limits.maxNodes = kMaxXmlNodes;
     limits.maxDepth = kMaxXmlDepth;
     XmlParseResult parsed = ParseXml(text, m.ToBoolean(m.Get(doc, "ignoreWhite")), limits);
+    if (!Node(doc)) return;  // ignoreWhite may be a script's getter
     // Elements with an id attribute are listed in the document's idMap (before
     // version 8 on the document itself).
     Object* ids = m.version >= 8 ? m.Get(doc, "idMap").AsObject() : doc;
@@ -451,22 +458,94 @@ void ParseInto(Machine& m, Object* doc, const std::string& text) {
         made.push_back(o);
     }
     // Declarations a new text lacks are gone from the document.
-    auto declaration = [&](const char* name, bool has, const std::string& text) {
-        if (has) {
-            SetLoadState(m, doc, name, Value(text));
-        } else if (doc->FindOwn(name, m.caseSensitive)) {
-            m.Set(doc, name, Value());
-        }
+    root->document = true;
+    root->hasXmlDecl = parsed.hasXmlDecl;
+    root->xmlDecl = parsed.xmlDecl;
+    root->hasDocTypeDecl = parsed.hasDocTypeDecl;
+    root->docTypeDecl = parsed.docTypeDecl;
+    root->status = parsed.status;
+}
+
+// The document properties, on the prototype of each document made (XML.prototype
+// gets them with the first document).
+Value GetIgnoreWhite(NativeCall& c) {
+    XmlNodeData* node = Node(c.self);
+    return node && node->document ? Value::Bool(node->ignoreWhite) : Value();
+}
+Value SetIgnoreWhite(NativeCall& c) {
+    if (XmlNodeData* node = Node(c.self); node && node->document) node->ignoreWhite = c.m.ToBoolean(c.Arg(0));
+    return {};
+}
+Value GetContentType(NativeCall& c) {
+    XmlNodeData* node = Node(c.self);
+    return node && node->document ? Value(node->contentType) : Value();
+}
+Value SetContentType(NativeCall& c) {
+    std::string text = c.m.ToString(c.Arg(0));
+    if (XmlNodeData* node = Node(c.self); node && node->document) node->contentType = std::move(text);
+    return {};
+}
+Value GetStatus(NativeCall& c) {
+    XmlNodeData* node = Node(c.self);
+    return node && node->document ? Value(node->status) : Value();
+}
+Value SetStatus(NativeCall& c) {
+    double status = c.m.ToNumber(c.Arg(0));
+    if (XmlNodeData* node = Node(c.self); node && node->document) node->status = status;
+    return {};
+}
+Value GetXmlDecl(NativeCall& c) { return c.self ? Declaration(c.m, c.self, "xmlDecl") : Value(); }
+Value GetDocTypeDecl(NativeCall& c) { return c.self ? Declaration(c.m, c.self, "docTypeDecl") : Value(); }
+// A declaration set to undefined is gone.
+void SetDeclaration(NativeCall& c, bool& has, std::string& text) {
+    has = !c.Arg(0).IsUndefined();
+    text = has ? c.m.ToString(c.Arg(0)) : std::string();
+}
+Value SetXmlDecl(NativeCall& c) {
+    if (XmlNodeData* node = Node(c.self); node && node->document) {
+        bool has;
+        std::string text;
+        SetDeclaration(c, has, text);
+        if ((node = Node(c.self))) node->hasXmlDecl = has, node->xmlDecl = std::move(text);
+    }
+    return {};
+}
+Value SetDocTypeDecl(NativeCall& c) {
+    if (XmlNodeData* node = Node(c.self); node && node->document) {
+        bool has;
+        std::string text;
+        SetDeclaration(c, has, text);
+        if ((node = Node(c.self))) node->hasDocTypeDecl = has, node->docTypeDecl = std::move(text);
+    }
+    return {};
+}
+
+void DefineDocumentAccessors(Machine& m, Object* proto) {
+    const struct {
+        const char* name;
+        NativeFunction get;
+        NativeFunction set;
+    } accessors[] = {
+        {"contentType", GetContentType, SetContentType},
+        {"docTypeDecl", GetDocTypeDecl, SetDocTypeDecl},
+        {"ignoreWhite", GetIgnoreWhite, SetIgnoreWhite},
+        {"status", GetStatus, SetStatus},
+        {"xmlDecl", GetXmlDecl, SetXmlDecl},
     };
-    declaration("xmlDecl", parsed.hasXmlDecl, parsed.xmlDecl);
-    declaration("docTypeDecl", parsed.hasDocTypeDecl, parsed.docTypeDecl);
-    SetLoadState(m, doc, "status", Value(parsed.status));
+    for (const auto& a : accessors) {
+        if (proto->FindOwn(a.name, m.caseSensitive)) continue;
+        Property& p = proto->Define(a.name, Value(), 0, m.caseSensitive);
+        p.getter = m.NewNative(a.get);
+        p.setter = m.NewNative(a.set);
+    }
 }
 
 Value XmlConstruct(NativeCall& c) {
     if (!Constructing(c)) return {};
     MakeNode(c.m, c.self, static_cast<int>(XmlNodeType::Element), nullptr);
-    if (c.m.version >= 8) c.m.Set(c.self, "idMap", Value(c.m.NewObject()));
+    Node(c.self)->document = true;
+    if (c.self->proto) DefineDocumentAccessors(c.m, c.self->proto);
+    if (c.m.version >= 8) c.m.Set(c.self, "idMap", Value(c.m.New(ObjectKind::Plain, nullptr)));
     if (!c.args.empty() && !c.args[0].IsUndefined()) ParseInto(c.m, c.self, c.m.ToString(c.args[0]));
     return Value(c.self);
 }
@@ -579,7 +658,7 @@ void DefineNodeAccessors(Machine& m, Object* proto) {
     };
     for (const auto& a : accessors) {
         if (proto->FindOwn(a.name, m.caseSensitive)) continue;
-        Property& p = proto->Define(a.name, Value(), kDontEnum, m.caseSensitive);
+        Property& p = proto->Define(a.name, Value(), 0, m.caseSensitive);
         p.getter = m.NewNative(a.get);
         p.setter = a.set ? m.NewNative(a.set) : nullptr;
     }
@@ -600,29 +679,39 @@ void InstallXml(Machine& m) {
         {"removeNode", RemoveNode},
         {"toString", NodeToString},
     };
-    for (auto [name, fn] : nodeMethods) m.DefineMethod(nodeProto, name, fn);
+    // The methods of both prototypes are plain properties scripts may change.
+    for (auto [name, fn] : nodeMethods) nodeProto->Define(name, Value(m.NewNative(fn)), 0, m.caseSensitive);
     DefineNodeAccessors(m, nodeProto);
     m.DefineBuiltin(m.global, "XMLNode", Value(nodeCtor));
     m.RegisterNative(100, 5, EscapeXmlNative);
 
+    // XML.prototype is made as an XMLNode: it has no constructor of its own.
     Object* xmlProto = m.New(ObjectKind::Plain, nodeProto);
-    m.DefineBuiltin(xmlProto, "__constructor__", Value(nodeCtor));
+    xmlProto->Define("__constructor__", Value(nodeCtor), kDontEnum | kVersion6Up, m.caseSensitive);
     Object* xmlCtor = m.NewNative(XmlConstruct, xmlProto);
-    const std::pair<const char*, NativeFunction> xmlMethods[] = {
-        {"addRequestHeader", Nothing},
-        {"createElement", CreateElement},
-        {"createTextNode", CreateTextNode},
-        {"getBytesLoaded", GetBytesLoaded},
-        {"getBytesTotal", GetBytesTotal},
-        {"load", Load},
-        {"onData", XmlOnData},
-        {"onLoad", Nothing},
-        {"parseXML", ParseXmlMethod},
-        {"send", Send},
-        {"sendAndLoad", SendAndLoad},
+    xmlProto->RemoveOwn("constructor", m.caseSensitive);
+    // Some methods come with a prototype object, as functions written in scripts do.
+    const struct {
+        const char* name;
+        NativeFunction fn;
+        bool withPrototype;
+    } xmlMethods[] = {
+        {"addRequestHeader", Nothing, true},
+        {"createElement", CreateElement, false},
+        {"createTextNode", CreateTextNode, false},
+        {"getBytesLoaded", GetBytesLoaded, true},
+        {"getBytesTotal", GetBytesTotal, true},
+        {"load", Load, false},
+        {"onData", XmlOnData, true},
+        {"onLoad", Nothing, true},
+        {"parseXML", ParseXmlMethod, false},
+        {"send", Send, false},
+        {"sendAndLoad", SendAndLoad, false},
     };
-    for (auto [name, fn] : xmlMethods) m.DefineMethod(xmlProto, name, fn);
-    m.DefineBuiltin(xmlProto, "contentType", Value("application/x-www-form-urlencoded"));
+    for (const auto& method : xmlMethods) {
+        Object* fn = m.NewNative(method.fn, method.withPrototype ? m.NewObject() : nullptr);
+        xmlProto->Define(method.name, Value(fn), 0, m.caseSensitive);
+    }
     m.DefineBuiltin(m.global, "XML", Value(xmlCtor));
 
     Object* socketProto = m.NewObject();
