@@ -11,6 +11,7 @@
 #include "flash/avm1/data_loads.h"
 #include "flash/avm1/limits.h"
 #include "flash/avm1/machine.h"
+#include "flash/avm1/number_conversion.h"
 #include "flash/avm1/xml_node.h"
 #include "flash/avm1/xml_parser.h"
 
@@ -467,12 +468,21 @@ void ParseInto(Machine& m, Object* doc, const std::string& text) {
 }
 
 // The document properties, on the prototype of each document made (XML.prototype
-// gets them with the first document).
+// gets them with the first document). Writing undefined to one changes nothing; any
+// other value is converted to text first (an object's toString runs), whatever the
+// property keeps.
+void ConvertToTextFirst(NativeCall& c) {
+    if (c.Arg(0).IsObject()) c.m.ToString(c.Arg(0));
+}
+
 Value GetIgnoreWhite(NativeCall& c) {
     XmlNodeData* node = Node(c.self);
     return node && node->document ? Value::Bool(node->ignoreWhite) : Value();
 }
+
 Value SetIgnoreWhite(NativeCall& c) {
+    if (c.Arg(0).IsUndefined()) return {};
+    ConvertToTextFirst(c);
     if (XmlNodeData* node = Node(c.self); node && node->document) node->ignoreWhite = c.m.ToBoolean(c.Arg(0));
     return {};
 }
@@ -481,6 +491,7 @@ Value GetContentType(NativeCall& c) {
     return node && node->document ? Value(node->contentType) : Value();
 }
 Value SetContentType(NativeCall& c) {
+    if (c.Arg(0).IsUndefined()) return {};
     std::string text = c.m.ToString(c.Arg(0));
     if (XmlNodeData* node = Node(c.self); node && node->document) node->contentType = std::move(text);
     return {};
@@ -489,33 +500,43 @@ Value GetStatus(NativeCall& c) {
     XmlNodeData* node = Node(c.self);
     return node && node->document ? Value(node->status) : Value();
 }
+// The status is a whole number.
 Value SetStatus(NativeCall& c) {
-    double status = c.m.ToNumber(c.Arg(0));
+    if (c.Arg(0).IsUndefined()) return {};
+    ConvertToTextFirst(c);
+    double status = ToInt32(c.m.ToNumber(c.Arg(0)));
     if (XmlNodeData* node = Node(c.self); node && node->document) node->status = status;
+    return {};
+}
+Value GetLoaded(NativeCall& c) {
+    XmlNodeData* node = Node(c.self);
+    if (!node || !node->document || node->loaded < 0) return {};
+    return Value::Bool(node->loaded != 0);
+}
+Value SetLoaded(NativeCall& c) {
+    if (c.Arg(0).IsUndefined()) return {};
+    ConvertToTextFirst(c);
+    if (XmlNodeData* node = Node(c.self); node && node->document)
+        node->loaded = c.m.ToBoolean(c.Arg(0)) ? 1 : 0;
     return {};
 }
 Value GetXmlDecl(NativeCall& c) { return c.self ? Declaration(c.m, c.self, "xmlDecl") : Value(); }
 Value GetDocTypeDecl(NativeCall& c) { return c.self ? Declaration(c.m, c.self, "docTypeDecl") : Value(); }
-// A declaration set to undefined is gone.
-void SetDeclaration(NativeCall& c, bool& has, std::string& text) {
-    has = !c.Arg(0).IsUndefined();
-    text = has ? c.m.ToString(c.Arg(0)) : std::string();
-}
 Value SetXmlDecl(NativeCall& c) {
+    if (c.Arg(0).IsUndefined()) return {};
+    std::string text = c.m.ToString(c.Arg(0));
     if (XmlNodeData* node = Node(c.self); node && node->document) {
-        bool has;
-        std::string text;
-        SetDeclaration(c, has, text);
-        if ((node = Node(c.self))) node->hasXmlDecl = has, node->xmlDecl = std::move(text);
+        node->hasXmlDecl = true;
+        node->xmlDecl = std::move(text);
     }
     return {};
 }
 Value SetDocTypeDecl(NativeCall& c) {
+    if (c.Arg(0).IsUndefined()) return {};
+    std::string text = c.m.ToString(c.Arg(0));
     if (XmlNodeData* node = Node(c.self); node && node->document) {
-        bool has;
-        std::string text;
-        SetDeclaration(c, has, text);
-        if ((node = Node(c.self))) node->hasDocTypeDecl = has, node->docTypeDecl = std::move(text);
+        node->hasDocTypeDecl = true;
+        node->docTypeDecl = std::move(text);
     }
     return {};
 }
@@ -529,6 +550,7 @@ void DefineDocumentAccessors(Machine& m, Object* proto) {
         {"contentType", GetContentType, SetContentType},
         {"docTypeDecl", GetDocTypeDecl, SetDocTypeDecl},
         {"ignoreWhite", GetIgnoreWhite, SetIgnoreWhite},
+        {"loaded", GetLoaded, SetLoaded},
         {"status", GetStatus, SetStatus},
         {"xmlDecl", GetXmlDecl, SetXmlDecl},
     };
@@ -584,7 +606,7 @@ Value XmlOnData(NativeCall& c) {
         return {};
     }
     ParseInto(c.m, c.self, c.m.ToString(c.Arg(0)));
-    SetLoadState(c.m, c.self, "loaded", Value::Bool(true));
+    c.m.Set(c.self, "loaded", Value::Bool(true));
     c.m.Call(onLoad, c.self, {Value::Bool(true)});
     return {};
 }
@@ -594,7 +616,7 @@ Value Nothing(NativeCall&) { return {}; }
 Value Load(NativeCall& c) {
     if (!c.self || c.args.empty()) return Value::Bool(false);
     std::string url = c.m.ToString(c.Arg(0));
-    SetLoadState(c.m, c.self, "loaded", Value::Bool(false));
+    c.m.Set(c.self, "loaded", Value::Bool(false));
     SetLoadState(c.m, c.self, "_bytesLoaded", Value(0), kDontEnum | kDontDelete);
     return Value::Bool(QueueLoad(c.m, Machine::LoadKind::Xml, c.self, url));
 }
@@ -604,7 +626,7 @@ Value Load(NativeCall& c) {
 Value SendAndLoad(NativeCall& c) {
     Object* target = c.Arg(1).AsObject();
     if (!c.self || !target) return Value::Bool(false);
-    SetLoadState(c.m, target, "loaded", Value::Bool(false));
+    c.m.Set(target, "loaded", Value::Bool(false));
     return Value::Bool(QueueLoad(c.m, Machine::LoadKind::Xml, target, std::string()));
 }
 

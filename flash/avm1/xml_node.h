@@ -26,6 +26,7 @@ struct XmlNodeData {
     bool ignoreWhite = false;
     std::string contentType = "application/x-www-form-urlencoded";
     double status = 0;
+    int loaded = -1;  // -1 undefined (never loaded), else 0 or 1
     bool hasXmlDecl = false;
     std::string xmlDecl;
     bool hasDocTypeDecl = false;
