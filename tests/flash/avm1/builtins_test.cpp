@@ -95,10 +95,16 @@ TEST_F(BuiltinsTest, ArraySortOrdersAndOptions) {
 }
 
 TEST_F(BuiltinsTest, ArrayConstructorAndLength) {
-    EXPECT_EQ(Eval([](A& a) {
-                  a.Push({3, 1, "Array"}).Action(Op::NewObject).Push({"length"}).Action(Op::GetMember);
-              }),
-              "3");
+    // One number is a length: its fraction is dropped, and a negative one gives none.
+    const std::pair<A::PushValue, const char*> lengths[] = {{3, "3"}, {3.6, "3"}, {-4, "0"}, {-0.5, "0"}};
+    for (const auto& [given, length] : lengths) {
+        EXPECT_EQ(
+            Eval([&](A& a) {
+                a.Push({given, 1, "Array"}).Action(Op::NewObject).Push({"length"}).Action(Op::GetMember);
+            }),
+            length)
+            << length;
+    }
     EXPECT_EQ(Eval([](A& a) { a.Push({"y", "x", 2, "Array"}).Action(Op::NewObject); }), "x,y");
     A a;
     a.Push({"arr", 0, "Array"}).Action(Op::NewObject).Action(Op::SetVariable);
