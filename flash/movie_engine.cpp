@@ -254,11 +254,11 @@ void MovieEngine::StopSounds(avm1::DisplayHandle* target, int soundId) {
 }
 
 avm1::SoundSettings MovieEngine::GetSoundSettings(avm1::DisplayHandle* target) {
-    return sound_->Settings(ClipOfHandle(target));
+    return sound_->Settings(dynamic_cast<DisplayObject*>(target));
 }
 
 void MovieEngine::SetSoundSettings(avm1::DisplayHandle* target, const avm1::SoundSettings& settings) {
-    sound_->SetSettings(ClipOfHandle(target), settings);
+    sound_->SetSettings(dynamic_cast<DisplayObject*>(target), settings);
 }
 
 double MovieEngine::SoundDurationMs(int soundId) {

@@ -43,7 +43,11 @@ const SoundDefinition* MovieSound::Resolve(const SoundStart& start) const {
 void MovieSound::Register(DisplayObject* owner) {
     if (!owner) return;
     auto& entry = owners_[owner];
-    if (entry.object.expired()) entry.object = owner->weak_from_this();
+    // An entry of an object that is gone is that object's, not this one's.
+    if (entry.object.expired()) {
+        entry = Owner();
+        entry.object = owner->weak_from_this();
+    }
 }
 
 void MovieSound::Start(const SoundStart& start, DisplayObject* owner) {
@@ -201,7 +205,7 @@ sound::SoundTransform ToTransform(const avm1::SoundSettings& s) {
 }
 }  // namespace
 
-void MovieSound::SetSettings(MovieClip* owner, const avm1::SoundSettings& settings) {
+void MovieSound::SetSettings(DisplayObject* owner, const avm1::SoundSettings& settings) {
     if (!owner) {
         globalSettings_ = settings;
         global_ = ToTransform(settings);
@@ -218,10 +222,12 @@ void MovieSound::SetChannelSettings(sound::Mixer::ChannelId channel, const avm1:
     mixer_.SetTransform(channel, ToTransform(settings));
 }
 
-avm1::SoundSettings MovieSound::Settings(MovieClip* owner) const {
+avm1::SoundSettings MovieSound::Settings(DisplayObject* owner) const {
     if (!owner) return globalSettings_;
     auto it = owners_.find(owner);
-    return it != owners_.end() && it->second.hasTransform ? it->second.settings : avm1::SoundSettings{};
+    // An entry left by an object that is gone (at the same address) does not count.
+    bool own = it != owners_.end() && it->second.hasTransform && it->second.object.lock().get() == owner;
+    return own ? it->second.settings : avm1::SoundSettings{};
 }
 
 sound::SoundTransform MovieSound::Resolve(const void* owner) const {

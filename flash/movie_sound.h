@@ -57,8 +57,9 @@ public:
     void StopClipSounds(MovieClip* owner);
     // A clip's settings as scripts gave them (nullptr: the global ones); the mixer
     // applies them with the volume folded in and each percentage kept within 0 to 100.
-    void SetSettings(MovieClip* owner, const avm1::SoundSettings& settings);
-    avm1::SoundSettings Settings(MovieClip* owner) const;
+    // Any display object (a text field too) keeps settings of its own.
+    void SetSettings(DisplayObject* owner, const avm1::SoundSettings& settings);
+    avm1::SoundSettings Settings(DisplayObject* owner) const;
     // Settings of one channel of its own, applied before its owner's.
     void SetChannelSettings(sound::Mixer::ChannelId channel, const avm1::SoundSettings& settings);
 

@@ -36,8 +36,9 @@ void StringAction(Activation& a, Op op) {
     }
     case Op::StringExtract:
     case Op::MBStringExtract: {
-        double count = m.ToInteger(a.Pop());
-        double index = m.ToInteger(a.Pop());  // counted from 1
+        // Both are read as 32-bit integers: the infinities and NaN are 0.
+        double count = ToInt32(m.ToNumber(a.Pop()));
+        double index = ToInt32(m.ToNumber(a.Pop()));  // counted from 1
         std::string s = m.ToString(a.Pop());
         TextView text(s, utf8);
         size_t length = text.Length();

@@ -41,14 +41,14 @@ Value Construct(NativeCall& c) {
     a->kind = ObjectKind::Array;
     // length is an own property (its value is read from the elements).
     a->Define("length", Value(), kDontEnum | kDontDelete, c.m.caseSensitive);
-    if (c.args.size() == 1 && c.args[0].IsNumber()) {
-        double n = c.args[0].AsNumber();
-        if (n >= 0 && n == std::floor(n)) {
+    if (c.args.size() == 1 && c.args[0].IsNumber() && !std::isnan(c.args[0].AsNumber())) {
+        // One number is the length, its fraction dropped; a negative one makes the
+        // array empty.
+        double n = std::trunc(c.args[0].AsNumber());
+        if (n > 0) {
             size_t length = ToIntegerClamped<size_t>(n, 0, SIZE_MAX);
             CheckLength(length);
             a->elements.resize(length);
-        } else {
-            a->elements = c.args;
         }
     } else {
         a->elements = c.args;

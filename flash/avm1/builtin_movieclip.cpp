@@ -242,6 +242,7 @@ void InstallMovieClip(Machine& m) {
     m.DefineMethod(proto, "removeMovieClip", RemoveMovieClip);
     m.DefineMethod(proto, "attachMovie", AttachMovie);
     for (const VersionedMethod& method : kVersion6Methods) m.DefineMethod(proto, method.name, method.fn);
+    m.RegisterNative(901, 0, CreateEmptyMovieClip);
     m.DefineMethod(proto, "hitTest", HitTest);
     m.DefineMethod(proto, "startDrag", StartDrag);
     m.DefineMethod(proto, "stopDrag", StopDrag);

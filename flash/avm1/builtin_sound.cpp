@@ -21,6 +21,7 @@ constexpr const char* kChannel = "__soundChannel";          // the last start
 constexpr const char* kEnded = "__soundEnded";              // the position of a sound played to its end
 constexpr const char* kOwnSettings = "__soundOwnSettings";  // after a load: ll, lr, rr, rl, volume
 constexpr const char* kBytes = "__soundBytes";              // the size of the loaded file
+constexpr const char* kCheckPolicyFile = "__soundCheckPolicyFile";
 // On the global object: the Sound objects whose sound plays or loads, kept alive until
 // it ends.
 constexpr const char* kPlaying = "__soundsPlaying";
@@ -90,8 +91,14 @@ DisplayHandle* Target(NativeCall& c, bool& resolved) {
 Value GetDuration(NativeCall& c);
 Value GetPosition(NativeCall& c);
 
+// Whether this is a Sound object: the methods do nothing on any other.
+bool IsSound(const NativeCall& c) { return c.self && c.self->sound; }
+
+// Made by new Sound(target), and also when the constructor runs on an object made
+// otherwise (super() of a subclass, a clip of a class registered with Sound).
 Value Construct(NativeCall& c) {
-    if (!c.constructing || !c.self) return {};
+    if (!c.self) return {};
+    c.self->sound = true;
     if (!c.args.empty() && !c.args[0].IsNullish()) {
         DisplayHandle* clip = c.m.ClipOf(c.args[0]);
         if (c.m.version < 6) {
@@ -105,17 +112,6 @@ Value Construct(NativeCall& c) {
         }
         SetHidden(c, kHasTarget, Value::Bool(true));
     }
-    if (c.m.version >= 7) c.m.DefineBuiltin(c.self, "checkPolicyFile", Value::Bool(false));
-    // From version 6 on each Sound object also reads its duration and position as
-    // properties; the prototype has neither.
-    if (c.m.version >= 6) {
-        const std::pair<const char*, NativeFunction> getters[] = {{"duration", GetDuration},
-                                                                  {"position", GetPosition}};
-        for (auto [name, getter] : getters) {
-            Property& property = c.self->Define(name, Value(), kDontEnum | kDontDelete, c.m.caseSensitive);
-            property.getter = c.m.NewNative(getter);
-        }
-    }
     return Value(c.self);
 }
 
@@ -125,6 +121,7 @@ double Integer(Machine& m, const Value& v) {
 }
 
 Value AttachSound(NativeCall& c) {
+    if (!IsSound(c)) return {};
     int id = c.m.host.ExportedSoundId(c.m.ToString(c.Arg(0)));
     if (id >= 0) SetHidden(c, kSoundId, Value(id));
     return {};
@@ -138,6 +135,7 @@ Object* OwnSettings(NativeCall& c) {
 }
 
 bool ReadSettings(NativeCall& c, SoundSettings& s) {
+    if (!IsSound(c)) return false;
     if (Object* own = OwnSettings(c)) {
         if (own->elements.size() != 5) return false;
         double* fields[] = {&s.leftToLeft, &s.leftToRight, &s.rightToRight, &s.rightToLeft, &s.volume};
@@ -152,6 +150,7 @@ bool ReadSettings(NativeCall& c, SoundSettings& s) {
 }
 
 void WriteSettings(NativeCall& c, const SoundSettings& s) {
+    if (!IsSound(c)) return;
     if (Object* own = OwnSettings(c)) {
         own->elements = {Value(s.leftToLeft), Value(s.leftToRight), Value(s.rightToRight),
                          Value(s.rightToLeft), Value(s.volume)};
@@ -171,7 +170,7 @@ void Watch(Machine& m, Object* sound) {
 
 Value Start(NativeCall& c) {
     Value id = Hidden(c, kSoundId);
-    if (!id.IsNumber()) return {};
+    if (!IsSound(c) || !id.IsNumber()) return {};
     bool resolved;
     DisplayHandle* target = Target(c, resolved);
     double offset = c.args.size() > 0 ? c.m.ToNumber(c.args[0]) : 0;
@@ -188,6 +187,7 @@ Value Start(NativeCall& c) {
 }
 
 Value Stop(NativeCall& c) {
+    if (!IsSound(c)) return {};
     bool resolved;
     DisplayHandle* target = Target(c, resolved);
     int id = -1;
@@ -269,7 +269,7 @@ Value GetDuration(NativeCall& c) {
     bool resolved;
     Target(c, resolved);
     Value id = Hidden(c, kSoundId);
-    if (!resolved || !id.IsNumber()) return {};
+    if (!IsSound(c) || !resolved || !id.IsNumber()) return {};
     return Value(std::round(c.m.host.SoundDurationMs(int(id.AsNumber()))));
 }
 
@@ -277,16 +277,35 @@ Value GetPosition(NativeCall& c) {
     bool resolved;
     Target(c, resolved);
     Value channel = Hidden(c, kChannel);
-    if (!resolved || !Hidden(c, kSoundId).IsNumber()) return {};
+    if (!IsSound(c) || !resolved || !Hidden(c, kSoundId).IsNumber()) return {};
     if (!channel.IsNumber()) return Value(0);
     // A sound that played to its end stays at its end.
     if (Value end = Hidden(c, kEnded); end.IsNumber()) return end;
     return Value(std::round(c.m.host.SoundPositionMs(uint64_t(channel.AsNumber()))));
 }
 
+// setDuration and setPosition (from version 6 on) change nothing.
+Value Nothing(NativeCall&) { return {}; }
+
+// checkPolicyFile: from version 7 on a Sound object keeps the flag scripts give it (a
+// local file needs no policy file, so it changes nothing); anything else reads it
+// as undefined and keeps nothing.
+Value GetCheckPolicyFile(NativeCall& c) {
+    if (!IsSound(c) || c.m.version < 7) return {};
+    return Value::Bool(c.m.ToBoolean(Hidden(c, kCheckPolicyFile)));
+}
+
+Value SetCheckPolicyFile(NativeCall& c) {
+    if (IsSound(c) && c.m.version >= 7) SetHidden(c, kCheckPolicyFile, Value::Bool(c.m.ToBoolean(c.Arg(0))));
+    return {};
+}
+
+// A local movie may read every sound it plays.
+Value AreSoundsInaccessible(NativeCall&) { return Value::Bool(false); }
+
 Value GetBytesLoaded(NativeCall& c) {
     Value bytes = Hidden(c, kBytes);
-    return bytes.IsNumber() ? bytes : Value();
+    return IsSound(c) && bytes.IsNumber() ? bytes : Value();
 }
 
 // Before its file has been read, a loading sound counts 0 bytes of 0.
@@ -350,7 +369,7 @@ void FinishLoad(Machine& m, Object* sound, const std::string& path, bool stream)
 Value LoadSound(NativeCall& c) {
     bool resolved;
     Target(c, resolved);
-    if (!c.self || c.args.empty() || c.m.version < 6 || !resolved) return {};
+    if (!IsSound(c) || c.args.empty() || c.m.version < 6 || !resolved) return {};
     std::string url = c.m.ToString(c.args[0]);
     bool streaming = c.m.ToBoolean(c.Arg(1));
     if (Value id = Hidden(c, kSoundId); id.IsNumber()) c.m.host.StopSounds(nullptr, int(id.AsNumber()));
@@ -386,23 +405,51 @@ void RunSoundCompletions(Machine& m) {
     }
 }
 
+bool GetSoundProperty(Machine& m, Object* sound, const std::string& name, Value* out) {
+    if (m.version < 6) return false;
+    std::string key = PropertyKey(name, m.caseSensitive);
+    NativeFunction getter = key == "duration" ? GetDuration : key == "position" ? GetPosition : nullptr;
+    if (!getter) return false;
+    std::vector<Value> none;
+    NativeCall call{m, sound, none, false, nullptr};
+    *out = getter(call);
+    return true;
+}
+
 void InstallSound(Machine& m) {
     Object* proto = m.NewObject();
     Object* ctor = m.NewNative(Construct, proto);
-    m.DefineMethod(proto, "attachSound", AttachSound);
-    m.DefineMethod(proto, "start", Start);
-    m.DefineMethod(proto, "stop", Stop);
-    m.DefineMethod(proto, "getVolume", GetVolume);
-    m.DefineMethod(proto, "setVolume", SetVolume);
-    m.DefineMethod(proto, "getPan", GetPan);
-    m.DefineMethod(proto, "setPan", SetPan);
-    m.DefineMethod(proto, "getTransform", GetTransform);
-    m.DefineMethod(proto, "setTransform", SetTransform);
-    m.DefineMethod(proto, "getDuration", GetDuration);
-    m.DefineMethod(proto, "getPosition", GetPosition);
-    m.DefineMethod(proto, "loadSound", LoadSound);
-    m.DefineMethod(proto, "getBytesLoaded", GetBytesLoaded);
-    m.DefineMethod(proto, "getBytesTotal", GetBytesTotal);
+    // In the order the player makes them; the later ones are hidden from older movies.
+    const struct {
+        const char* name;
+        NativeFunction fn;
+        uint16_t version;
+    } methods[] = {
+        {"getPan", GetPan, 0},
+        {"getTransform", GetTransform, 0},
+        {"getVolume", GetVolume, 0},
+        {"setPan", SetPan, 0},
+        {"setTransform", SetTransform, 0},
+        {"setVolume", SetVolume, 0},
+        {"stop", Stop, 0},
+        {"attachSound", AttachSound, 0},
+        {"start", Start, 0},
+        {"getDuration", GetDuration, kVersion6Up},
+        {"setDuration", Nothing, kVersion6Up},
+        {"getPosition", GetPosition, kVersion6Up},
+        {"setPosition", Nothing, kVersion6Up},
+        {"loadSound", LoadSound, kVersion6Up},
+        {"getBytesLoaded", GetBytesLoaded, kVersion6Up},
+        {"getBytesTotal", GetBytesTotal, kVersion6Up},
+        {"areSoundsInaccessible", AreSoundsInaccessible, kVersion9Up},
+    };
+    for (const auto& method : methods)
+        proto->Define(method.name, Value(m.NewNative(method.fn)), method.version, m.caseSensitive);
+    Property& policy = proto->Define("checkPolicyFile", Value(), 0, m.caseSensitive);
+    policy.getter = m.NewNative(GetCheckPolicyFile);
+    policy.setter = m.NewNative(SetCheckPolicyFile);
+    // Every property of the prototype is hidden, permanent and read-only.
+    proto->AddFlagsToAll(kDontEnum | kDontDelete | kReadOnly);
     m.DefineBuiltin(m.global, "Sound", Value(ctor));
 }
 

@@ -100,12 +100,16 @@ Value LastIndexOf(NativeCall& c) {
     return Value(static_cast<double>(t.LastIndexOf(needle, from)));
 }
 
+// substr and substring read their numbers as 32-bit integers: the infinities and NaN
+// are 0.
+double Int32Arg(NativeCall& c, size_t i) { return ToInt32(c.m.ToNumber(c.Arg(i))); }
+
 Value Substr(NativeCall& c) {
     std::string s = SelfText(c);
     TextView t(s, c.m.Utf8());
-    double start = c.m.ToInteger(c.Arg(0));
+    double start = Int32Arg(c, 0);
     if (start < 0) start = std::max(0.0, start + static_cast<double>(t.Length()));
-    double count = c.Arg(1).IsUndefined() ? static_cast<double>(t.Length()) : c.m.ToInteger(c.Arg(1));
+    double count = c.Arg(1).IsUndefined() ? static_cast<double>(t.Length()) : Int32Arg(c, 1);
     if (count < 0) {
         // A negative count counts back from the length; a piece that would then reach
         // the end of the text is empty.
@@ -118,8 +122,8 @@ Value Substr(NativeCall& c) {
 Value Substring(NativeCall& c) {
     std::string s = SelfText(c);
     TextView t(s, c.m.Utf8());
-    size_t start = Clamp(c.m.ToInteger(c.Arg(0)), t.Length());
-    size_t end = c.Arg(1).IsUndefined() ? t.Length() : Clamp(c.m.ToInteger(c.Arg(1)), t.Length());
+    size_t start = Clamp(Int32Arg(c, 0), t.Length());
+    size_t end = c.Arg(1).IsUndefined() ? t.Length() : Clamp(Int32Arg(c, 1), t.Length());
     // A start at or past the end gives nothing, before the ends are put in order.
     if (start >= t.Length()) return Value(std::string());
     if (start > end) std::swap(start, end);

@@ -11,6 +11,7 @@
 #include "flash/avm1/data_loads.h"
 #include "flash/avm1/limits.h"
 #include "flash/avm1/machine.h"
+#include "flash/avm1/number_conversion.h"
 #include "flash/avm1/xml_node.h"
 #include "flash/avm1/xml_parser.h"
 
@@ -39,7 +40,7 @@ void MakeNode(Machine& m, Object* o, int type, const std::string* text) {
             node->value = *text;
         }
     }
-    node->attributes = m.NewObject();
+    node->attributes = m.New(ObjectKind::Plain, nullptr);  // nothing inherited is an attribute
     node->childNodes = m.NewArray();
     o->xml = std::move(node);
 }
@@ -398,14 +399,20 @@ Value HasChildNodes(NativeCall& c) {
     return Value::Bool(!node->children.empty());
 }
 
+// A document's declaration as the last parse (or a script) set it.
+Value Declaration(Machine& m, Object* doc, const std::string& name) {
+    XmlNodeData* node = Node(doc);
+    if (!node || !node->document) return {};
+    if (name == "xmlDecl") return node->hasXmlDecl ? Value(node->xmlDecl) : Value();
+    return node->hasDocTypeDecl ? Value(node->docTypeDecl) : Value();
+}
+
 Value NodeToString(NativeCall& c) {
     if (!Node(c.self)) return {};  // not a node: nothing to write
     std::string prefix;
     // A document writes its declarations first.
     for (const char* name : {"xmlDecl", "docTypeDecl"}) {
-        if (const Property* p = c.self->FindOwn(name, c.m.caseSensitive); p && !p->value.IsNullish()) {
-            prefix += c.m.ToString(p->value);
-        }
+        if (Value v = Declaration(c.m, c.self, name); !v.IsNullish()) prefix += c.m.ToString(v);
     }
     return Value(c.m.Concat(prefix, Serialize(c.m, c.self)));
 }
@@ -425,6 +432,7 @@ void ParseInto(Machine& m, Object* doc, const std::string& text) {
     limits.maxNodes = kMaxXmlNodes;
     limits.maxDepth = kMaxXmlDepth;
     XmlParseResult parsed = ParseXml(text, m.ToBoolean(m.Get(doc, "ignoreWhite")), limits);
+    if (!Node(doc)) return;  // ignoreWhite may be a script's getter
     // Elements with an id attribute are listed in the document's idMap (before
     // version 8 on the document itself).
     Object* ids = m.version >= 8 ? m.Get(doc, "idMap").AsObject() : doc;
@@ -451,22 +459,115 @@ void ParseInto(Machine& m, Object* doc, const std::string& text) {
         made.push_back(o);
     }
     // Declarations a new text lacks are gone from the document.
-    auto declaration = [&](const char* name, bool has, const std::string& text) {
-        if (has) {
-            SetLoadState(m, doc, name, Value(text));
-        } else if (doc->FindOwn(name, m.caseSensitive)) {
-            m.Set(doc, name, Value());
-        }
+    root->document = true;
+    root->hasXmlDecl = parsed.hasXmlDecl;
+    root->xmlDecl = parsed.xmlDecl;
+    root->hasDocTypeDecl = parsed.hasDocTypeDecl;
+    root->docTypeDecl = parsed.docTypeDecl;
+    root->status = parsed.status;
+}
+
+// The document properties, on the prototype of each document made (XML.prototype
+// gets them with the first document). Writing undefined to one changes nothing; any
+// other value is converted to text first (an object's toString runs), whatever the
+// property keeps.
+void ConvertToTextFirst(NativeCall& c) {
+    if (c.Arg(0).IsObject()) c.m.ToString(c.Arg(0));
+}
+
+Value GetIgnoreWhite(NativeCall& c) {
+    XmlNodeData* node = Node(c.self);
+    return node && node->document ? Value::Bool(node->ignoreWhite) : Value();
+}
+
+Value SetIgnoreWhite(NativeCall& c) {
+    if (c.Arg(0).IsUndefined()) return {};
+    ConvertToTextFirst(c);
+    if (XmlNodeData* node = Node(c.self); node && node->document) node->ignoreWhite = c.m.ToBoolean(c.Arg(0));
+    return {};
+}
+Value GetContentType(NativeCall& c) {
+    XmlNodeData* node = Node(c.self);
+    return node && node->document ? Value(node->contentType) : Value();
+}
+Value SetContentType(NativeCall& c) {
+    if (c.Arg(0).IsUndefined()) return {};
+    std::string text = c.m.ToString(c.Arg(0));
+    if (XmlNodeData* node = Node(c.self); node && node->document) node->contentType = std::move(text);
+    return {};
+}
+Value GetStatus(NativeCall& c) {
+    XmlNodeData* node = Node(c.self);
+    return node && node->document ? Value(node->status) : Value();
+}
+// The status is a whole number.
+Value SetStatus(NativeCall& c) {
+    if (c.Arg(0).IsUndefined()) return {};
+    ConvertToTextFirst(c);
+    double status = ToInt32(c.m.ToNumber(c.Arg(0)));
+    if (XmlNodeData* node = Node(c.self); node && node->document) node->status = status;
+    return {};
+}
+Value GetLoaded(NativeCall& c) {
+    XmlNodeData* node = Node(c.self);
+    if (!node || !node->document || node->loaded < 0) return {};
+    return Value::Bool(node->loaded != 0);
+}
+Value SetLoaded(NativeCall& c) {
+    if (c.Arg(0).IsUndefined()) return {};
+    ConvertToTextFirst(c);
+    if (XmlNodeData* node = Node(c.self); node && node->document)
+        node->loaded = c.m.ToBoolean(c.Arg(0)) ? 1 : 0;
+    return {};
+}
+Value GetXmlDecl(NativeCall& c) { return c.self ? Declaration(c.m, c.self, "xmlDecl") : Value(); }
+Value GetDocTypeDecl(NativeCall& c) { return c.self ? Declaration(c.m, c.self, "docTypeDecl") : Value(); }
+Value SetXmlDecl(NativeCall& c) {
+    if (c.Arg(0).IsUndefined()) return {};
+    std::string text = c.m.ToString(c.Arg(0));
+    if (XmlNodeData* node = Node(c.self); node && node->document) {
+        node->hasXmlDecl = true;
+        node->xmlDecl = std::move(text);
+    }
+    return {};
+}
+Value SetDocTypeDecl(NativeCall& c) {
+    if (c.Arg(0).IsUndefined()) return {};
+    std::string text = c.m.ToString(c.Arg(0));
+    if (XmlNodeData* node = Node(c.self); node && node->document) {
+        node->hasDocTypeDecl = true;
+        node->docTypeDecl = std::move(text);
+    }
+    return {};
+}
+
+void DefineDocumentAccessors(Machine& m, Object* proto) {
+    const struct {
+        const char* name;
+        NativeFunction get;
+        NativeFunction set;
+    } accessors[] = {
+        {"contentType", GetContentType, SetContentType},
+        {"docTypeDecl", GetDocTypeDecl, SetDocTypeDecl},
+        {"ignoreWhite", GetIgnoreWhite, SetIgnoreWhite},
+        {"loaded", GetLoaded, SetLoaded},
+        {"status", GetStatus, SetStatus},
+        {"xmlDecl", GetXmlDecl, SetXmlDecl},
     };
-    declaration("xmlDecl", parsed.hasXmlDecl, parsed.xmlDecl);
-    declaration("docTypeDecl", parsed.hasDocTypeDecl, parsed.docTypeDecl);
-    SetLoadState(m, doc, "status", Value(parsed.status));
+    for (const auto& a : accessors) {
+        if (proto->FindOwn(a.name, m.caseSensitive)) continue;
+        Property& p = proto->Define(a.name, Value(), 0, m.caseSensitive);
+        p.getter = m.NewNative(a.get);
+        p.setter = m.NewNative(a.set);
+    }
 }
 
 Value XmlConstruct(NativeCall& c) {
     if (!Constructing(c)) return {};
     MakeNode(c.m, c.self, static_cast<int>(XmlNodeType::Element), nullptr);
-    if (c.m.version >= 8) c.m.Set(c.self, "idMap", Value(c.m.NewObject()));
+    Node(c.self)->document = true;
+    if (c.self->proto) DefineDocumentAccessors(c.m, c.self->proto);
+    if (c.m.version >= 8) c.m.Set(c.self, "idMap", Value(c.m.New(ObjectKind::Plain, nullptr)));
     if (!c.args.empty() && !c.args[0].IsUndefined()) ParseInto(c.m, c.self, c.m.ToString(c.args[0]));
     return Value(c.self);
 }
@@ -505,7 +606,7 @@ Value XmlOnData(NativeCall& c) {
         return {};
     }
     ParseInto(c.m, c.self, c.m.ToString(c.Arg(0)));
-    SetLoadState(c.m, c.self, "loaded", Value::Bool(true));
+    c.m.Set(c.self, "loaded", Value::Bool(true));
     c.m.Call(onLoad, c.self, {Value::Bool(true)});
     return {};
 }
@@ -515,7 +616,7 @@ Value Nothing(NativeCall&) { return {}; }
 Value Load(NativeCall& c) {
     if (!c.self || c.args.empty()) return Value::Bool(false);
     std::string url = c.m.ToString(c.Arg(0));
-    SetLoadState(c.m, c.self, "loaded", Value::Bool(false));
+    c.m.Set(c.self, "loaded", Value::Bool(false));
     SetLoadState(c.m, c.self, "_bytesLoaded", Value(0), kDontEnum | kDontDelete);
     return Value::Bool(QueueLoad(c.m, Machine::LoadKind::Xml, c.self, url));
 }
@@ -525,7 +626,7 @@ Value Load(NativeCall& c) {
 Value SendAndLoad(NativeCall& c) {
     Object* target = c.Arg(1).AsObject();
     if (!c.self || !target) return Value::Bool(false);
-    SetLoadState(c.m, target, "loaded", Value::Bool(false));
+    c.m.Set(target, "loaded", Value::Bool(false));
     return Value::Bool(QueueLoad(c.m, Machine::LoadKind::Xml, target, std::string()));
 }
 
@@ -579,7 +680,7 @@ void DefineNodeAccessors(Machine& m, Object* proto) {
     };
     for (const auto& a : accessors) {
         if (proto->FindOwn(a.name, m.caseSensitive)) continue;
-        Property& p = proto->Define(a.name, Value(), kDontEnum, m.caseSensitive);
+        Property& p = proto->Define(a.name, Value(), 0, m.caseSensitive);
         p.getter = m.NewNative(a.get);
         p.setter = a.set ? m.NewNative(a.set) : nullptr;
     }
@@ -600,29 +701,39 @@ void InstallXml(Machine& m) {
         {"removeNode", RemoveNode},
         {"toString", NodeToString},
     };
-    for (auto [name, fn] : nodeMethods) m.DefineMethod(nodeProto, name, fn);
+    // The methods of both prototypes are plain properties scripts may change.
+    for (auto [name, fn] : nodeMethods) nodeProto->Define(name, Value(m.NewNative(fn)), 0, m.caseSensitive);
     DefineNodeAccessors(m, nodeProto);
     m.DefineBuiltin(m.global, "XMLNode", Value(nodeCtor));
     m.RegisterNative(100, 5, EscapeXmlNative);
 
+    // XML.prototype is made as an XMLNode: it has no constructor of its own.
     Object* xmlProto = m.New(ObjectKind::Plain, nodeProto);
-    m.DefineBuiltin(xmlProto, "__constructor__", Value(nodeCtor));
+    xmlProto->Define("__constructor__", Value(nodeCtor), kDontEnum | kVersion6Up, m.caseSensitive);
     Object* xmlCtor = m.NewNative(XmlConstruct, xmlProto);
-    const std::pair<const char*, NativeFunction> xmlMethods[] = {
-        {"addRequestHeader", Nothing},
-        {"createElement", CreateElement},
-        {"createTextNode", CreateTextNode},
-        {"getBytesLoaded", GetBytesLoaded},
-        {"getBytesTotal", GetBytesTotal},
-        {"load", Load},
-        {"onData", XmlOnData},
-        {"onLoad", Nothing},
-        {"parseXML", ParseXmlMethod},
-        {"send", Send},
-        {"sendAndLoad", SendAndLoad},
+    xmlProto->RemoveOwn("constructor", m.caseSensitive);
+    // Some methods come with a prototype object, as functions written in scripts do.
+    const struct {
+        const char* name;
+        NativeFunction fn;
+        bool withPrototype;
+    } xmlMethods[] = {
+        {"addRequestHeader", Nothing, true},
+        {"createElement", CreateElement, false},
+        {"createTextNode", CreateTextNode, false},
+        {"getBytesLoaded", GetBytesLoaded, true},
+        {"getBytesTotal", GetBytesTotal, true},
+        {"load", Load, false},
+        {"onData", XmlOnData, true},
+        {"onLoad", Nothing, true},
+        {"parseXML", ParseXmlMethod, false},
+        {"send", Send, false},
+        {"sendAndLoad", SendAndLoad, false},
     };
-    for (auto [name, fn] : xmlMethods) m.DefineMethod(xmlProto, name, fn);
-    m.DefineBuiltin(xmlProto, "contentType", Value("application/x-www-form-urlencoded"));
+    for (const auto& method : xmlMethods) {
+        Object* fn = m.NewNative(method.fn, method.withPrototype ? m.NewObject() : nullptr);
+        xmlProto->Define(method.name, Value(fn), 0, m.caseSensitive);
+    }
     m.DefineBuiltin(m.global, "XML", Value(xmlCtor));
 
     Object* socketProto = m.NewObject();

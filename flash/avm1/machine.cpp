@@ -545,6 +545,10 @@ Value Machine::Get(Object* o, const std::string& name, Object** holder) {
         }
         default: break;
         }
+        if (o == self && o->sound && !FindVisible(o, name)) {
+            Value v;
+            if (GetSoundProperty(*this, o, name, &v)) return v;
+        }
         if (ownSearched && o == self) continue;
         if (Property* p = FindVisible(o, name)) {
             if (holder) *holder = o;

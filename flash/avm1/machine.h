@@ -311,6 +311,9 @@ std::string UnescapeText(const std::string& s);
 Object* FlashPackage(Machine& m, const std::string& name);
 // Calls onSoundComplete of the Sound objects whose sound has played to its end.
 void RunSoundCompletions(Machine& m);
+// The properties a Sound object reads from its sound (duration, position) when it
+// has no own property of that name: true and the value in `out` for those names.
+bool GetSoundProperty(Machine& m, Object* sound, const std::string& name, Value* out);
 // Finishes the loads asked for before this frame: reads each file and calls the
 // object's onData (or sets a clip's variables and raises its data event).
 void RunPendingLoads(Machine& m);

@@ -163,6 +163,9 @@ public:
     // XML and XMLNode objects: the node (null for any other object)
     std::shared_ptr<XmlNodeData> xml;
 
+    // Made by the Sound constructor: the Sound methods act on no other object.
+    bool sound = false;
+
     // Rebuilds the lookup keys after the case rule changed.
     void Reindex(bool caseSensitive);
 

@@ -20,6 +20,17 @@ struct XmlNodeData {
     std::vector<Object*> children;
     Object* attributes = nullptr;  // a plain object, its properties the attributes
     Object* childNodes = nullptr;  // an array kept equal to children
+
+    // XML documents: their settings and what the last parse found.
+    bool document = false;
+    bool ignoreWhite = false;
+    std::string contentType = "application/x-www-form-urlencoded";
+    double status = 0;
+    int loaded = -1;  // -1 undefined (never loaded), else 0 or 1
+    bool hasXmlDecl = false;
+    std::string xmlDecl;
+    bool hasDocTypeDecl = false;
+    std::string docTypeDecl;
 };
 
 }  // namespace flash::avm1

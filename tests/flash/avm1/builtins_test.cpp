@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 
 #include "tests/flash/avm1/vm_fixture.h"
@@ -95,10 +96,16 @@ TEST_F(BuiltinsTest, ArraySortOrdersAndOptions) {
 }
 
 TEST_F(BuiltinsTest, ArrayConstructorAndLength) {
-    EXPECT_EQ(Eval([](A& a) {
-                  a.Push({3, 1, "Array"}).Action(Op::NewObject).Push({"length"}).Action(Op::GetMember);
-              }),
-              "3");
+    // One number is a length: its fraction is dropped, and a negative one gives none.
+    const std::pair<A::PushValue, const char*> lengths[] = {{3, "3"}, {3.6, "3"}, {-4, "0"}, {-0.5, "0"}};
+    for (const auto& [given, length] : lengths) {
+        EXPECT_EQ(
+            Eval([&](A& a) {
+                a.Push({given, 1, "Array"}).Action(Op::NewObject).Push({"length"}).Action(Op::GetMember);
+            }),
+            length)
+            << length;
+    }
     EXPECT_EQ(Eval([](A& a) { a.Push({"y", "x", 2, "Array"}).Action(Op::NewObject); }), "x,y");
     A a;
     a.Push({"arr", 0, "Array"}).Action(Op::NewObject).Action(Op::SetVariable);
@@ -142,6 +149,7 @@ TEST_F(BuiltinsTest, StringMethods) {
 
 // substr with a negative count counts back from the length, and gives nothing when the
 // piece would then reach the end; substring gives nothing from a start past the end.
+// Both read the infinities and NaN as 0.
 TEST_F(BuiltinsTest, SubstrAndSubstringEdgeRanges) {
     A setup;
     setup.Push({"s", "ABCDEF"}).Action(Op::SetVariable);
@@ -163,7 +171,11 @@ TEST_F(BuiltinsTest, SubstrAndSubstringEdgeRanges) {
                                            {"substring", {6, -5}, ""},
                                            {"substring", {7, 2}, ""},
                                            {"substring", {5, -5}, "ABCDE"},
-                                           {"substring", {4, 1}, "BCD"}}) {
+                                           {"substring", {4, 1}, "BCD"},
+                                           {"substr", {2, INFINITY}, ""},
+                                           {"substr", {INFINITY, -2}, "ABCD"},
+                                           {"substring", {3, INFINITY}, "ABC"},
+                                           {"substring", {NAN, 2}, "AB"}}) {
         A a;
         CallOn(a, "s", c.method, c.args);
         a.Action(Op::Trace);
@@ -176,6 +188,10 @@ TEST_F(BuiltinsTest, SubstrAndSubstringEdgeRanges) {
                       .Action(Op::CallMethod);
               }),
               "AB");
+    // The substring action too: from the first character, none.
+    A extract;
+    extract.Push({"ABCDEF", 1, INFINITY}).Action(Op::StringExtract).Action(Op::Trace);
+    EXPECT_EQ(RunOne(extract), "");
 }
 
 TEST_F(BuiltinsTest, StringsCountUtf16Units) {

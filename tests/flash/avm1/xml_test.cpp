@@ -355,6 +355,54 @@ TEST_F(XmlTest, NodeConstructionAndPrototypeProperties) {
     EXPECT_EQ(Var("e.nodeName"), "null");
 }
 
+// A document's properties come from XML.prototype once a document has been made:
+// each write converts its value (undefined changes nothing), and a parse sets status
+// and the declarations without making them properties of the document.
+TEST_F(XmlTest, DocumentPropertiesConvertWhatIsWritten) {
+    auto ownOnPrototype = [&] {
+        return Eval([](A& a) {
+            a.Push({"status", 1, "XML"}).Action(Op::GetVariable).Push({"prototype"}).Action(Op::GetMember);
+            a.Push({"hasOwnProperty"}).Action(Op::CallMethod);
+        });
+    };
+    EXPECT_EQ(ownOnPrototype(), "false");
+    Do([](A& a) { NewXml(a, "x", "<?xml v?><a/>"); });
+    EXPECT_EQ(ownOnPrototype(), "true");
+    EXPECT_EQ(Eval([](A& a) { Call(a, {"x"}, "hasOwnProperty", {"status"}); }), "false");
+    struct Case {
+        const char* property;
+        A::PushValue written;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"contentType", A::Undefined{}, "application/x-www-form-urlencoded"},
+        {"contentType", A::Null{}, "null"},
+        {"ignoreWhite", 2, "true"},
+        {"ignoreWhite", A::Undefined{}, "true"},
+        {"loaded", 0, "false"},
+        {"status", -2.5, "-2"},
+        {"status", "text", "0"},
+        {"xmlDecl", A::Undefined{}, "<?xml v?>"},
+        {"docTypeDecl", 7, "7"},
+    };
+    for (const Case& c : cases) {
+        Do([&](A& a) {
+            a.Push({"x"}).Action(Op::GetVariable).Push({c.property, c.written}).Action(Op::SetMember);
+        });
+        EXPECT_EQ(Var(std::string("x.") + c.property), c.read) << c.property;
+    }
+    // Attributes inherit nothing, not even what Object.prototype is given.
+    Do([](A& a) {
+        a.Push({"Object"}).Action(Op::GetVariable).Push({"prototype"}).Action(Op::GetMember);
+        a.Push({"extra", 1}).Action(Op::SetMember);
+        Call(a, {"x"}, "parseXML", {"<b c='d'/>"});
+        a.Action(Op::Pop);
+    });
+    // The new text has no declarations: those of the last one are gone.
+    EXPECT_EQ(ToString({"x"}), "<b c=\"d\" />");
+    EXPECT_EQ(Var("x.status"), "0");
+}
+
 TEST_F(XmlTest, NodesReachableOnlyThroughTheTreeSurviveCollection) {
     Do([](A& a) {
         NewXml(a, "x", "<a><b><c>leaf</c></b></a>");

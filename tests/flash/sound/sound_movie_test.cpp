@@ -379,6 +379,11 @@ TEST(SoundObject, StartsExportedSoundsWithTheTargetsVolume) {
     CallOnS(a, "getVolume", {});
     a.Action(Op::Trace);
     a.Push({"s"}).Action(Op::GetVariable).Push({"duration"}).Action(Op::GetMember).Action(Op::Trace);
+    // duration is no own property: a script's own value hides it until deleted.
+    a.Push({"s"}).Action(Op::GetVariable).Push({"duration", "mine"}).Action(Op::SetMember);
+    a.Push({"s"}).Action(Op::GetVariable).Push({"duration"}).Action(Op::GetMember).Action(Op::Trace);
+    a.Push({"s"}).Action(Op::GetVariable).Push({"duration"}).Action(Op::Delete).Action(Op::Pop);
+    a.Push({"s"}).Action(Op::GetVariable).Push({"duration"}).Action(Op::GetMember).Action(Op::Trace);
     swf.DoAction(a.Bytes());
     swf.ShowFrame();
     ActionAssembler later;
@@ -389,7 +394,7 @@ TEST(SoundObject, StartsExportedSoundsWithTheTargetsVolume) {
     SoundRecorder r;
     ASSERT_TRUE(r.Load(swf));
     r.Frames(1);
-    EXPECT_EQ(r.movie.Traces(), (std::vector<std::string>{"1000", "50", "1000"}));
+    EXPECT_EQ(r.movie.Traces(), (std::vector<std::string>{"1000", "50", "1000", "mine", "1000"}));
     EXPECT_NEAR(r.Left(100), 4000, 1);             // half the volume
     EXPECT_EQ(r.Left(kSamplesPerFrame + 100), 0);  // stopped on the second frame
 }
@@ -420,6 +425,32 @@ TEST(SoundObject, FollowsTheClipAtItsTargetsPath) {
     ASSERT_TRUE(r.Load(swf));
     r.Frames(1);
     EXPECT_EQ(r.movie.Traces(), (std::vector<std::string>{"100", "undefined", "100"}));
+}
+
+// A text field keeps settings of its own, apart from the global ones; the methods
+// do nothing for an object the Sound constructor did not make.
+TEST(SoundObject, TextFieldsKeepTheirOwnSettingsAndOtherObjectsHaveNone) {
+    swfbuild::SwfBuilder swf(8, 100, 100, kFps);
+    ActionAssembler a;
+    a.Push({int32_t(10), int32_t(10), int32_t(0), int32_t(0), int32_t(1), "t", int32_t(6), "_root"});
+    a.Action(Op::GetVariable).Push({"createTextField"}).Action(Op::CallMethod).Action(Op::Pop);
+    a.Push({"s"}).Push({"t"}).Action(Op::GetVariable).Push({int32_t(1), "Sound"}).Action(Op::NewObject);
+    a.Action(Op::SetVariable);
+    CallOnS(a, "setPan", {int32_t(50)});
+    a.Action(Op::Pop);
+    CallOnS(a, "getPan", {});
+    a.Action(Op::Trace);
+    a.Push({"s", int32_t(0), "Sound"}).Action(Op::NewObject).Action(Op::SetVariable);
+    CallOnS(a, "getPan", {});
+    a.Action(Op::Trace);
+    a.Push({int32_t(0), "Object"}).Action(Op::NewObject).Push({int32_t(1), "Sound"}).Action(Op::GetVariable);
+    a.Push({"prototype"}).Action(Op::GetMember).Push({"getVolume"}).Action(Op::GetMember);
+    a.Push({"call"}).Action(Op::CallMethod).Action(Op::Trace);
+    swf.DoAction(a.Bytes());
+    swf.ShowFrame();
+    SoundRecorder r;
+    ASSERT_TRUE(r.Load(swf));
+    EXPECT_EQ(r.movie.Traces(), (std::vector<std::string>{"50", "0", "undefined"}));
 }
 
 }  // namespace
