@@ -147,6 +147,42 @@ TEST_F(DrawnClip, CountsInBoundsAndHitTests) {
     EXPECT_FALSE(clip->HitTestPoint(55, 45, true));
 }
 
+TEST_F(DrawnClip, ShapeHitTestOwnsTheTopAndRightOfTheOutline) {
+    // The square spans 10..50 on both axes; its left and bottom edges, and so all
+    // of its corners but the top right one, lie outside, while the bounds test
+    // takes the whole outline.
+    struct Case {
+        double x, y;
+        bool hit;
+    } cases[] = {{10, 10, false}, {10, 30, false}, {30, 50, false}, {50, 50, false}, {10, 50, false},
+                 {30, 10, true},  {50, 30, true},  {50, 10, true},  {11, 11, true},  {49.5, 49.5, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(clip->HitTestPoint(c.x, c.y, true), c.hit) << c.x << ", " << c.y;
+        EXPECT_TRUE(clip->HitTestPoint(c.x, c.y, false)) << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(DrawnClip, StrokeHitTestUsesTheLineCaps) {
+    // A 10 pixel line from (60, 80) to (90, 80): round ends reach 5 pixels past its
+    // ends (4.2 along a diagonal), flat ends stop at them.
+    struct Case {
+        int caps;  // 0 round, 1 none, 2 square
+        bool pastEnd, diagonal;
+    } cases[] = {{0, true, true}, {1, false, false}, {2, true, true}};
+    for (const Case& c : cases) {
+        clip->DrawClear();
+        flash::avm1::DrawingLine line;
+        line.thickness = 10;
+        line.caps = c.caps;
+        clip->DrawLineStyle(&line);
+        clip->DrawMoveTo(60, 80);
+        clip->DrawLineTo(90, 80);
+        EXPECT_TRUE(clip->HitTestPoint(75, 84, true)) << c.caps;
+        EXPECT_EQ(clip->HitTestPoint(94, 80, true), c.pastEnd) << c.caps;
+        EXPECT_EQ(clip->HitTestPoint(57, 77, true), c.diagonal) << c.caps;
+    }
+}
+
 TEST_F(DrawnClip, DuplicateCopiesTheDrawingAndClearRemovesIt) {
     ASSERT_TRUE(clip->DuplicateMovieClip("copy", 5));
     clip->DrawClear();
