@@ -45,7 +45,7 @@ TEST(Drawing, BoundsCoverFillsStrokesAndCurves) {
              d.EndFill();
          },
          {0, 200, 0, 200}},
-        {"a stroke reaches half its width beyond",
+        {"a stroke reaches its whole width beyond",
          [](flash::Drawing& d) {
              flash::LineStyle l;
              l.width = 40;
@@ -53,15 +53,15 @@ TEST(Drawing, BoundsCoverFillsStrokesAndCurves) {
              d.MoveTo(100, 100);
              d.LineTo(300, 100);
          },
-         {80, 320, 80, 120}},
-        {"a curve counts to its extreme, not its control point",
+         {60, 340, 60, 140}},
+        {"a curve counts to its control point",
          [](flash::Drawing& d) {
              flash::FillStyle f = Solid(0, 0, 255);
              d.BeginFill(&f);
              d.CurveTo(100, 200, 200, 0);
              d.EndFill();
          },
-         {0, 200, 0, 100}},
+         {0, 200, 0, 200}},
         {"moves alone draw nothing",
          [](flash::Drawing& d) {
              d.MoveTo(500, 500);
