@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kTwips = 20;
 // What getBounds answers for every edge of a clip that draws nothing.
-constexpr double kNoBounds = 0x7ffffff / kTwips;
+constexpr double kNoBounds = 0x7ffffff;  // twips
 
 DisplayHandle* Clip(NativeCall& c) { return c.m.ClipOf(c.self); }
 
@@ -63,15 +63,28 @@ Value BoundsIn(NativeCall& c, bool withStrokes) {
         clip = Clip(c);  // the path may have run a script
         if (!clip) return {};
     }
+    // The clip's own movie stands for the code asking; under a first movie of version
+    // 8 or later the newer conversion holds from the start.
+    if (clip->SwfVersion() >= 8) c.m.newerBounds = true;
+    bool newerBounds = c.m.newerBounds || c.m.version >= 8;
     ClipRect local = clip->Bounds(withStrokes);
-    double edges[4] = {kNoBounds, kNoBounds, kNoBounds, kNoBounds};
-    if (!local.empty) {
-        ClipMatrix m;
-        if (space != clip) {
-            ClipMatrix inverse;
-            if (!Invert(space->ConcatenatedMatrix(), inverse)) return {};
-            m = Multiply(inverse, clip->ConcatenatedMatrix());
+    double edges[4];
+    ClipMatrix m, inverse;
+    bool converted = space != clip && Invert(space->ConcatenatedMatrix(), inverse);
+    if (converted) m = Multiply(inverse, clip->ConcatenatedMatrix());
+    if (local.empty) {
+        // Once newer movies play, the no-bounds corner goes through the conversion
+        // into another clip's space in single precision, which moves it to the
+        // nearest float.
+        double x = kNoBounds, y = kNoBounds;
+        if (converted && newerBounds) {
+            x = static_cast<float>(m.a * kNoBounds + m.c * kNoBounds + m.tx);
+            y = static_cast<float>(m.b * kNoBounds + m.d * kNoBounds + m.ty);
         }
+        edges[0] = edges[1] = x / kTwips;
+        edges[2] = edges[3] = y / kTwips;
+    } else {
+        if (space != clip && !converted) return {};
         double xs[4], ys[4];
         Apply(m, local.xMin, local.yMin, xs[0], ys[0]);
         Apply(m, local.xMax, local.yMin, xs[1], ys[1]);

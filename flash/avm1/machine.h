@@ -40,6 +40,9 @@ public:
     uint16_t walkProtoHidden = ProtoWalkHiddenFlags(6, false);
     void SetVersion(int swfVersion);
     bool Utf8() const { return version >= 6; }
+    // Set once code of version 8 or later has asked for a clip's bounds: from then on
+    // the no-bounds corner converted into another clip's space is rounded to a float.
+    bool newerBounds = false;
 
     // --- heap ---------------------------------------------------------------
     Object* New(ObjectKind kind, Object* proto);

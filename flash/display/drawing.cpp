@@ -123,30 +123,17 @@ const ShapeGeometry& Drawing::Geometry() const {
 swf::Rect Drawing::Bounds() const {
     swf::Rect r = swf::Rect::None();
     for (const Edge& e : edges_) {
-        double half = e.line >= 0 ? lines_[size_t(e.line)].width / 2 : 0;
+        // A drawn line widens the bounds by its whole width on every side.
+        double pad = e.line >= 0 ? lines_[size_t(e.line)].width : 0;
         const ShapeEdge& s = e.shape;
         swf::Rect b = swf::Rect::None();
         b.Include(s.x0, s.y0);
         b.Include(s.x1, s.y1);
-        if (s.curved) {
-            // The curve's extremes, where its derivative is zero on each axis.
-            auto extreme = [&s](double p0, double p1, double p2, swf::Rect& rect) {
-                double den = p0 - 2 * p1 + p2;
-                if (den == 0) return;
-                double t = (p0 - p1) / den;
-                if (t <= 0 || t >= 1) return;
-                double u = 1 - t;
-                double x = u * u * s.x0 + 2 * u * t * s.cx + t * t * s.x1;
-                double y = u * u * s.y0 + 2 * u * t * s.cy + t * t * s.y1;
-                rect.Include(x, y);
-            };
-            extreme(s.x0, s.cx, s.x1, b);
-            extreme(s.y0, s.cy, s.y1, b);
-        }
-        b.xMin -= half;
-        b.yMin -= half;
-        b.xMax += half;
-        b.yMax += half;
+        if (s.curved) b.Include(s.cx, s.cy);  // curves count their control point
+        b.xMin -= pad;
+        b.yMin -= pad;
+        b.xMax += pad;
+        b.yMax += pad;
         r.Include(b);
     }
     return r;

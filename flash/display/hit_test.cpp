@@ -31,17 +31,63 @@ struct ScratchContext {
     cairo_t* cr;
 };
 
+// Whether the point is inside the current path, filled even-odd. Each outline
+// edge owns the points on its scanline span from its top end down to (not
+// including) its bottom end, and a point counts as inside when an odd number of
+// edges pass strictly to its left. So of the points on an outline, those on
+// left and bottom edges are outside and those on right and top edges inside,
+// and a point on an edge two fills share belongs to exactly one of them.
+bool InFill(cairo_t* cr, double x, double y) {
+    cairo_path_t* flat = cairo_copy_path_flat(cr);
+    bool inside = false;
+    double startX = 0, startY = 0, lastX = 0, lastY = 0;
+    auto edge = [&](double x0, double y0, double x1, double y1) {
+        if (!((y0 <= y && y < y1) || (y1 <= y && y < y0))) return;
+        if (x0 + (y - y0) * (x1 - x0) / (y1 - y0) < x) inside = !inside;
+    };
+    for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
+        const cairo_path_data_t* d = &flat->data[i];
+        switch (d->header.type) {
+        case CAIRO_PATH_MOVE_TO:
+            edge(lastX, lastY, startX, startY);  // a fill closes every outline
+            startX = lastX = d[1].point.x;
+            startY = lastY = d[1].point.y;
+            break;
+        case CAIRO_PATH_LINE_TO:
+            edge(lastX, lastY, d[1].point.x, d[1].point.y);
+            lastX = d[1].point.x;
+            lastY = d[1].point.y;
+            break;
+        case CAIRO_PATH_CLOSE_PATH:
+            edge(lastX, lastY, startX, startY);
+            lastX = startX;
+            lastY = startY;
+            break;
+        default: break;  // a flattened path has no curves
+        }
+    }
+    edge(lastX, lastY, startX, startY);
+    cairo_path_destroy(flat);
+    return inside;
+}
+
 bool GeometryHit(cairo_t* cr, const ShapeGeometry& g, double x, double y) {
     for (const auto& layer : g.layers) {
         cairo_new_path(cr);
         AppendPath(cr, layer.path);
         if (layer.stroke) {
-            // A hairline still hits within one pixel.
-            double width =
-                layer.style < int(g.lines.size()) ? g.lines[layer.style].width : swf::kTwipsPerPixel;
-            cairo_set_line_width(cr, std::max(width, swf::kTwipsPerPixel));
+            // A hairline still hits within one pixel; the pen has the line's caps and joins.
+            if (layer.style < int(g.lines.size())) {
+                const LineStyle& line = g.lines[layer.style];
+                cairo_set_line_width(cr, std::max(line.width, swf::kTwipsPerPixel));
+                cairo_set_line_cap(cr, CairoCap(line.startCap));
+                cairo_set_line_join(cr, CairoJoin(line.join));
+                cairo_set_miter_limit(cr, std::max(1.0, line.miterLimit));
+            } else {
+                cairo_set_line_width(cr, swf::kTwipsPerPixel);
+            }
             if (cairo_in_stroke(cr, x, y)) return true;
-        } else if (cairo_in_fill(cr, x, y)) {
+        } else if (InFill(cr, x, y)) {
             return true;
         }
     }
@@ -68,7 +114,7 @@ bool DrawingHit(const Drawing& drawing, double x, double y) {
 bool PathContains(const Path& path, double x, double y) {
     ScratchContext s;
     AppendPath(s.cr, path);
-    return cairo_in_fill(s.cr, x, y);
+    return InFill(s.cr, x, y);
 }
 
 swf::Rect CharacterBounds(const Character& character) {

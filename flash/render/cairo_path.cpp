@@ -19,4 +19,20 @@ void AppendPath(cairo_t* cr, const Path& path) {
     }
 }
 
+cairo_line_cap_t CairoCap(CapStyle cap) {
+    switch (cap) {
+    case CapStyle::None: return CAIRO_LINE_CAP_BUTT;
+    case CapStyle::Square: return CAIRO_LINE_CAP_SQUARE;
+    default: return CAIRO_LINE_CAP_ROUND;
+    }
+}
+
+cairo_line_join_t CairoJoin(JoinStyle join) {
+    switch (join) {
+    case JoinStyle::Bevel: return CAIRO_LINE_JOIN_BEVEL;
+    case JoinStyle::Miter: return CAIRO_LINE_JOIN_MITER;
+    default: return CAIRO_LINE_JOIN_ROUND;
+    }
+}
+
 }  // namespace flash

@@ -118,22 +118,6 @@ cairo_extend_t Extend(SpreadMode mode) {
     }
 }
 
-cairo_line_cap_t Cap(CapStyle cap) {
-    switch (cap) {
-    case CapStyle::None: return CAIRO_LINE_CAP_BUTT;
-    case CapStyle::Square: return CAIRO_LINE_CAP_SQUARE;
-    default: return CAIRO_LINE_CAP_ROUND;
-    }
-}
-
-cairo_line_join_t Join(JoinStyle join) {
-    switch (join) {
-    case JoinStyle::Bevel: return CAIRO_LINE_JOIN_BEVEL;
-    case JoinStyle::Miter: return CAIRO_LINE_JOIN_MITER;
-    default: return CAIRO_LINE_JOIN_ROUND;
-    }
-}
-
 }  // namespace
 
 bool Renderer::SetMatrix(const swf::Matrix& m) {
@@ -691,8 +675,8 @@ void Renderer::DrawGeometry(const ShapeGeometry& geometry, const swf::Matrix& to
                 deviceWidth = std::max(1.0, line.width * by);
             }
             cairo_set_line_width(cr_, width);
-            cairo_set_line_cap(cr_, Cap(line.startCap));
-            cairo_set_line_join(cr_, Join(line.join));
+            cairo_set_line_cap(cr_, CairoCap(line.startCap));
+            cairo_set_line_join(cr_, CairoJoin(line.join));
             cairo_set_miter_limit(cr_, std::max(1.0, line.miterLimit));
         }
         if (!source) continue;

@@ -40,6 +40,11 @@ TEST(EdgeModel, TwoFillsSharingAnEdgeBecomeTwoClosedAreas) {
     EXPECT_FALSE(flash::PathContains(layers[0].path, 15, 5));
     EXPECT_TRUE(flash::PathContains(layers[1].path, 15, 5));
     EXPECT_FALSE(flash::PathContains(layers[1].path, 5, 5));
+    // A point on the shared edge is in exactly one of the two.
+    for (double y : {0.0, 5.0}) {
+        EXPECT_NE(flash::PathContains(layers[0].path, 10, y), flash::PathContains(layers[1].path, 10, y))
+            << y;
+    }
 }
 
 TEST(EdgeModel, EdgesInAnyOrderJoinIntoOneContour) {

@@ -45,7 +45,7 @@ TEST(Drawing, BoundsCoverFillsStrokesAndCurves) {
              d.EndFill();
          },
          {0, 200, 0, 200}},
-        {"a stroke reaches half its width beyond",
+        {"a stroke reaches its whole width beyond",
          [](flash::Drawing& d) {
              flash::LineStyle l;
              l.width = 40;
@@ -53,15 +53,15 @@ TEST(Drawing, BoundsCoverFillsStrokesAndCurves) {
              d.MoveTo(100, 100);
              d.LineTo(300, 100);
          },
-         {80, 320, 80, 120}},
-        {"a curve counts to its extreme, not its control point",
+         {60, 340, 60, 140}},
+        {"a curve counts to its control point",
          [](flash::Drawing& d) {
              flash::FillStyle f = Solid(0, 0, 255);
              d.BeginFill(&f);
              d.CurveTo(100, 200, 200, 0);
              d.EndFill();
          },
-         {0, 200, 0, 100}},
+         {0, 200, 0, 200}},
         {"moves alone draw nothing",
          [](flash::Drawing& d) {
              d.MoveTo(500, 500);
@@ -145,6 +145,42 @@ TEST_F(DrawnClip, CountsInBoundsAndHitTests) {
     EXPECT_DOUBLE_EQ(clip->GetProperty(P::Height), 40);
     EXPECT_TRUE(clip->HitTestPoint(45, 45, true));
     EXPECT_FALSE(clip->HitTestPoint(55, 45, true));
+}
+
+TEST_F(DrawnClip, ShapeHitTestOwnsTheTopAndRightOfTheOutline) {
+    // The square spans 10..50 on both axes; its left and bottom edges, and so all
+    // of its corners but the top right one, lie outside, while the bounds test
+    // takes the whole outline.
+    struct Case {
+        double x, y;
+        bool hit;
+    } cases[] = {{10, 10, false}, {10, 30, false}, {30, 50, false}, {50, 50, false}, {10, 50, false},
+                 {30, 10, true},  {50, 30, true},  {50, 10, true},  {11, 11, true},  {49.5, 49.5, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(clip->HitTestPoint(c.x, c.y, true), c.hit) << c.x << ", " << c.y;
+        EXPECT_TRUE(clip->HitTestPoint(c.x, c.y, false)) << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(DrawnClip, StrokeHitTestUsesTheLineCaps) {
+    // A 10 pixel line from (60, 80) to (90, 80): round ends reach 5 pixels past its
+    // ends (4.2 along a diagonal), flat ends stop at them.
+    struct Case {
+        int caps;  // 0 round, 1 none, 2 square
+        bool pastEnd, diagonal;
+    } cases[] = {{0, true, true}, {1, false, false}, {2, true, true}};
+    for (const Case& c : cases) {
+        clip->DrawClear();
+        flash::avm1::DrawingLine line;
+        line.thickness = 10;
+        line.caps = c.caps;
+        clip->DrawLineStyle(&line);
+        clip->DrawMoveTo(60, 80);
+        clip->DrawLineTo(90, 80);
+        EXPECT_TRUE(clip->HitTestPoint(75, 84, true)) << c.caps;
+        EXPECT_EQ(clip->HitTestPoint(94, 80, true), c.pastEnd) << c.caps;
+        EXPECT_EQ(clip->HitTestPoint(57, 77, true), c.diagonal) << c.caps;
+    }
 }
 
 TEST_F(DrawnClip, DuplicateCopiesTheDrawingAndClearRemovesIt) {

@@ -113,8 +113,8 @@ using Op = ActionAssembler::Op;
 
 // A movie whose root holds the box sprite, named "box", at (10, 10); the script runs
 // on the first frame and its traces are returned.
-std::vector<std::string> TracesWithBox(const ActionAssembler& script) {
-    swfbuild::SwfBuilder swf(8, 100, 100, 12);
+std::vector<std::string> TracesWithBox(const ActionAssembler& script, int version = 8) {
+    swfbuild::SwfBuilder swf(version, 100, 100, 12);
     uint16_t rect = DefineRect(swf, 0, 0, 20, 10, {255, 0, 0});
     auto boxSprite = swf.Sprite();
     boxSprite.Place(rect, 1);
@@ -223,6 +223,33 @@ TEST(MovieClipGeometry, ScriptsConvertPointsAndReadBounds) {
         a.Push({"b"}).Action(Op::GetVariable).Push({field}).Action(Op::GetMember).Action(Op::Trace);
     EXPECT_EQ(TracesWithBox(a),
               (std::vector<std::string>{"11", "12", "1", "2", "1", "2", "1", "2", "10", "20"}));
+}
+
+// A clip that draws nothing answers 0x7ffffff twips for every edge in its own space;
+// in another clip's space that corner has gone through single precision, in movies of
+// version 8 on.
+TEST(MovieClipGeometry, EmptyClipBoundsInOwnAndOtherSpace) {
+    struct Case {
+        int version;
+        const char* space;  // the clip named as getBounds' argument, or none
+        std::string edge;
+    } cases[] = {{8, nullptr, "6710886.35"},
+                 {8, "e", "6710886.35"},
+                 {8, "_root", "6710886.4"},
+                 {7, "_root", "6710886.35"}};
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        // createEmptyMovieClip("e", 5); b = e.getBounds(space); trace(b.xMin); trace(b.yMax)
+        a.Push({5, "e", 2, "createEmptyMovieClip"}).Action(Op::CallFunction).Action(Op::Pop);
+        a.Push({"b"});
+        if (c.space) a.Push({c.space}).Action(Op::GetVariable);
+        a.Push({c.space ? 1 : 0, "e"}).Action(Op::GetVariable).Push({"getBounds"});
+        a.Action(Op::CallMethod).Action(Op::SetVariable);
+        for (const char* field : {"xMin", "yMax"})
+            a.Push({"b"}).Action(Op::GetVariable).Push({field}).Action(Op::GetMember).Action(Op::Trace);
+        EXPECT_EQ(TracesWithBox(a, c.version), (std::vector<std::string>{c.edge, c.edge}))
+            << c.version << " " << (c.space ? c.space : "none");
+    }
 }
 
 // A clip that masks layers of its timeline stops masking them when a script masks it
