@@ -33,7 +33,16 @@ public:
     double leftMargin = 0, rightMargin = 0, indent = 0, leading = 0;  // twips
     std::string variableName;
     std::string initialText;
+    // CSMTextSettings, when the movie has them for this field.
+    bool advancedAntiAlias = false;
+    int gridFit = 1;  // 0: none, 1: pixel, 2: subpixel
+    double thickness = 0, sharpness = 0;
 };
+
+// CSMTextSettings: the id of the field (or static text) it is for, and its settings
+// applied to that field.
+uint16_t CsmTextSettingsTarget(std::span<const uint8_t> body);
+void ApplyCsmTextSettings(std::span<const uint8_t> body, EditTextDefinition& field);
 
 std::unique_ptr<EditTextDefinition> ReadDefineEditText(std::span<const uint8_t> body);
 

@@ -81,6 +81,10 @@ TextFieldObject::TextFieldObject(DisplayContext& context, const EditTextDefiniti
     settings_.maxChars = definition.maxLength;
     settings_.autoSize = definition.autoSize ? avm1::AutoSize::Left : avm1::AutoSize::None;
     settings_.variable = definition.variableName;
+    settings_.antiAliasType = definition.advancedAntiAlias ? "advanced" : "normal";
+    settings_.gridFitType = definition.gridFit == 0 ? "none" : definition.gridFit == 2 ? "subpixel" : "pixel";
+    settings_.thickness = definition.thickness;
+    settings_.sharpness = definition.sharpness;
     if (definition.html)
         SetHtmlText(definition.initialText);
     else
