@@ -47,12 +47,26 @@ std::optional<std::string> BoundValue(Machine& m, DisplayHandle& clip, TextField
     return out;
 }
 
+// Whether the bound variable lives on a movie clip (its changes show at once); one
+// on a plain object ("o.v") is read only when the field is bound to it.
+bool BoundToClip(Machine& m, DisplayHandle& clip, TextFieldHandle& field) {
+    std::string variable = field.Settings().variable;
+    size_t split = variable.find_last_of(".:");
+    if (split == std::string::npos) return true;
+    bool onClip = false;
+    InParentScope(m, clip, [&](Activation& a) {
+        onClip = m.ClipOf(GetVariable(a, variable.substr(0, split))) != nullptr;
+    });
+    return onClip;
+}
+
 // Before the text is read, a changed variable replaces it.
 void PullVariable(NativeCall& c) {
     DisplayHandle* clip = c.m.ClipOf(c.self);
     TextFieldHandle* field = clip ? clip->AsTextField() : nullptr;
-    if (!field) return;
+    if (!field || field->Settings().variable.empty()) return;
     ClipRef ref = clip->Ref();
+    if (!BoundToClip(c.m, *clip, *field) || !ref.Get()) return;
     auto value = BoundValue(c.m, *clip, *field);
     if (!value || !ref.Get() || *value == field->HtmlText()) return;
     field->SetHtmlText(*value);
@@ -613,10 +627,13 @@ void InstallTextFieldProperties(Machine& m, Object* proto) {
         if (proto->FindOwn(a.name, m.caseSensitive)) continue;
         if (!a.get) {
             // Shared with MovieClip when it has the property, else always undefined.
-            Property* shared = m.movieClipProto ? m.movieClipProto->FindOwn(a.name, m.caseSensitive) : nullptr;
+            Property* shared =
+                m.movieClipProto ? m.movieClipProto->FindOwn(a.name, m.caseSensitive) : nullptr;
             Property& p = proto->Define(a.name, Value(), 0, m.caseSensitive);
-            p.getter = shared && shared->getter ? shared->getter : m.NewNative([](NativeCall&) { return Value(); });
-            p.setter = shared && shared->setter ? shared->setter : m.NewNative([](NativeCall&) { return Value(); });
+            p.getter =
+                shared && shared->getter ? shared->getter : m.NewNative([](NativeCall&) { return Value(); });
+            p.setter =
+                shared && shared->setter ? shared->setter : m.NewNative([](NativeCall&) { return Value(); });
             continue;
         }
         Property& p = proto->Define(a.name, Value(), 0, m.caseSensitive);

@@ -24,7 +24,7 @@ public:
     bool readOnly = false;
     bool noSelect = false;
     bool autoSize = false;
-    int maxLength = 0;  // 0: none
+    int maxLength = 0;         // 0: none
     bool useOutlines = false;  // draw with the embedded font's glyphs
     uint16_t fontId = 0;       // 0: a device font
     double fontHeight = 240;   // twips
