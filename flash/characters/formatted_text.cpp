@@ -407,7 +407,7 @@ private:
         bool crLf = c == U'\n' && lastWasCr_;
         lastWasCr_ = c == U'\r';
         if (c == U'\r' && !condenseWhite_ && !oldBreaks_) return;
-        if (crLf && !condenseWhite_) return;
+        if (crLf && !condenseWhite_ && oldBreaks_) return;
         if (condenseWhite_) {
             bool space = c == U' ' || c == U'\t' || c == U'\n' || c == U'\r';
             if (space) {

@@ -147,14 +147,15 @@ TEST(TextFieldObject, HtmlTextIsWrittenBackInThePlayersForm) {
     SetMember(a, "t", "htmlText", "a<b>b</b>");
     TracePath(a, "t.text");
     TracePath(a, "t.htmlText");
-    // Plain text set on an HTML field keeps the format of the text's end.
+    // Plain text set on an HTML field takes the format in force where the HTML ended:
+    // the bold was closed.
     SetMember(a, "t", "text", "c");
     TracePath(a, "t.htmlText");
     const std::string font =
         R"(<FONT FACE="Times New Roman" SIZE="12" COLOR="#000000" LETTERSPACING="0" KERNING="0">)";
     EXPECT_EQ(RunScript(a, 8),
               (std::vector<std::string>{"ab", "<P ALIGN=\"LEFT\">" + font + "a<B>b</B></FONT></P>",
-                                        "<P ALIGN=\"LEFT\">" + font + "<B>c</B></FONT></P>"}));
+                                        "<P ALIGN=\"LEFT\">" + font + "c</FONT></P>"}));
 }
 
 TEST(TextFieldObject, TextFormatsAreReadAndAppliedByRange) {
