@@ -139,6 +139,12 @@ private:
         case TagCode::DefineText: Add(ReadDefineText(tag.body, 1)); break;
         case TagCode::DefineText2: Add(ReadDefineText(tag.body, 2)); break;
         case TagCode::DefineEditText: Add(ReadDefineEditText(tag.body)); break;
+        case TagCode::CsmTextSettings: {
+            auto it = movie_.dictionary_.find(CsmTextSettingsTarget(tag.body));
+            if (it != movie_.dictionary_.end() && it->second->Kind() == CharacterKind::EditText)
+                ApplyCsmTextSettings(tag.body, static_cast<EditTextDefinition&>(*it->second));
+            break;
+        }
         case TagCode::DefineButton: Add(ReadDefineButton(tag.body, 1)); break;
         case TagCode::DefineButton2: Add(ReadDefineButton(tag.body, 2)); break;
         case TagCode::DefineButtonCxform: {

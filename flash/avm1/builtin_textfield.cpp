@@ -1,6 +1,7 @@
 // TextField: the script side of text fields (DefineEditText and createTextField). Its
 // properties are accessors on the prototype that reach the field through
 // TextFieldHandle; a field bound to a variable keeps the variable and its text equal.
+#include <algorithm>
 #include <cmath>
 
 #include "flash/avm1/activation.h"
@@ -46,12 +47,26 @@ std::optional<std::string> BoundValue(Machine& m, DisplayHandle& clip, TextField
     return out;
 }
 
+// Whether the bound variable lives on a movie clip (its changes show at once); one
+// on a plain object ("o.v") is read only when the field is bound to it.
+bool BoundToClip(Machine& m, DisplayHandle& clip, TextFieldHandle& field) {
+    std::string variable = field.Settings().variable;
+    size_t split = variable.find_last_of(".:");
+    if (split == std::string::npos) return true;
+    bool onClip = false;
+    InParentScope(m, clip, [&](Activation& a) {
+        onClip = m.ClipOf(GetVariable(a, variable.substr(0, split))) != nullptr;
+    });
+    return onClip;
+}
+
 // Before the text is read, a changed variable replaces it.
 void PullVariable(NativeCall& c) {
     DisplayHandle* clip = c.m.ClipOf(c.self);
     TextFieldHandle* field = clip ? clip->AsTextField() : nullptr;
-    if (!field) return;
+    if (!field || field->Settings().variable.empty()) return;
     ClipRef ref = clip->Ref();
+    if (!BoundToClip(c.m, *clip, *field) || !ref.Get()) return;
     auto value = BoundValue(c.m, *clip, *field);
     if (!value || !ref.Get() || *value == field->HtmlText()) return;
     field->SetHtmlText(*value);
@@ -285,6 +300,64 @@ Value SetTextColor(NativeCall& c) {
     return {};
 }
 
+// antiAliasType and gridFitType take only their own names; anything else is ignored.
+template <std::string TextFieldSettings::*member>
+Value GetName(NativeCall& c) {
+    TextFieldHandle* f = Field(c);
+    return f ? Value(f->Settings().*member) : Value();
+}
+template <std::string TextFieldSettings::*member>
+Value SetName(NativeCall& c) {
+    std::string name = c.m.ToString(c.Arg(0));
+    static const char* const kAntiAlias[] = {"normal", "advanced"};
+    static const char* const kGridFit[] = {"none", "pixel", "subpixel"};
+    bool known = false;
+    if (member == &TextFieldSettings::antiAliasType)
+        known = std::find(std::begin(kAntiAlias), std::end(kAntiAlias), name) != std::end(kAntiAlias);
+    else
+        known = std::find(std::begin(kGridFit), std::end(kGridFit), name) != std::end(kGridFit);
+    TextFieldHandle* f = Field(c);
+    if (!f || !known) return {};
+    TextFieldSettings s = f->Settings();
+    s.*member = name;
+    f->SetSettings(s);
+    return {};
+}
+
+// thickness and sharpness keep any number, NaN and infinities included.
+template <double TextFieldSettings::*member>
+Value GetNumber(NativeCall& c) {
+    TextFieldHandle* f = Field(c);
+    return f ? Value(f->Settings().*member) : Value();
+}
+template <double TextFieldSettings::*member>
+Value SetNumber(NativeCall& c) {
+    double v = c.m.ToNumber(c.Arg(0));
+    if (TextFieldHandle* f = Field(c)) {
+        TextFieldSettings s = f->Settings();
+        s.*member = v;
+        f->SetSettings(s);
+    }
+    return {};
+}
+
+Value GetTabIndex(NativeCall& c) {
+    TextFieldHandle* f = Field(c);
+    return f && f->Settings().tabIndex ? Value(*f->Settings().tabIndex) : Value();
+}
+// undefined takes the field out of the indexed Tab order.
+Value SetTabIndex(NativeCall& c) {
+    Value v = c.Arg(0);
+    std::optional<double> index;
+    if (!v.IsUndefined()) index = c.m.ToNumber(v);
+    if (TextFieldHandle* f = Field(c)) {
+        TextFieldSettings s = f->Settings();
+        s.tabIndex = index;
+        f->SetSettings(s);
+    }
+    return {};
+}
+
 // --- layout -------------------------------------------------------------------------
 
 Value GetTextWidth(NativeCall& c) {
@@ -453,12 +526,18 @@ struct Accessor {
 
 // Defined in this order; for..in visits them the other way round.
 const Accessor kAccessors[] = {
+    {"gridFitType", GetName<&TextFieldSettings::gridFitType>, SetName<&TextFieldSettings::gridFitType>},
+    {"antiAliasType", GetName<&TextFieldSettings::antiAliasType>, SetName<&TextFieldSettings::antiAliasType>},
+    {"thickness", GetNumber<&TextFieldSettings::thickness>, SetNumber<&TextFieldSettings::thickness>},
+    {"sharpness", GetNumber<&TextFieldSettings::sharpness>, SetNumber<&TextFieldSettings::sharpness>},
+    {"filters", nullptr, nullptr},  // the display object's, shared with MovieClip
     {"scroll", GetScroll, SetScroll},
     {"maxscroll", GetMaxScroll, nullptr},
     {"borderColor", GetColour<&TextFieldSettings::borderColor>, SetColour<&TextFieldSettings::borderColor>},
     {"backgroundColor", GetColour<&TextFieldSettings::backgroundColor>,
      SetColour<&TextFieldSettings::backgroundColor>},
     {"textColor", GetTextColor, SetTextColor},
+    {"tabIndex", GetTabIndex, SetTabIndex},
     {"autoSize", GetAutoSize, SetAutoSize},
     {"text", GetText, SetText},
     {"type", GetType, SetType},
@@ -483,6 +562,7 @@ const Accessor kAccessors[] = {
     {"condenseWhite", GetFlag<&TextFieldSettings::condenseWhite>, SetFlag<&TextFieldSettings::condenseWhite>},
     {"mouseWheelEnabled", GetFlag<&TextFieldSettings::mouseWheelEnabled>,
      SetFlag<&TextFieldSettings::mouseWheelEnabled>},
+    {"styleSheet", nullptr, nullptr},  // no style sheets: always undefined
 };
 
 // The current TextField.prototype.
@@ -525,7 +605,9 @@ void InstallTextField(Machine& m) {
     m.DefineMethod(proto, "setTextFormat", SetTextFormat);
     m.DefineMethod(proto, "getNewTextFormat", GetNewTextFormat);
     m.DefineMethod(proto, "setNewTextFormat", SetNewTextFormat);
-    m.DefineMethod(proto, "replaceText", ReplaceText);
+    // replaceText came with version 7.
+    proto->Define("replaceText", Value(m.NewNative(ReplaceText)), kDontEnum | kDontDelete | kVersion7Up,
+                  m.caseSensitive);
     m.DefineMethod(proto, "replaceSel", ReplaceSel);
     m.DefineMethod(proto, "removeTextField", RemoveTextField);
     m.DefineMethod(proto, "getDepth", GetDepth);
@@ -543,6 +625,17 @@ void InstallTextFieldProperties(Machine& m, Object* proto) {
     if (!proto) return;
     for (const Accessor& a : kAccessors) {
         if (proto->FindOwn(a.name, m.caseSensitive)) continue;
+        if (!a.get) {
+            // Shared with MovieClip when it has the property, else always undefined.
+            Property* shared =
+                m.movieClipProto ? m.movieClipProto->FindOwn(a.name, m.caseSensitive) : nullptr;
+            Property& p = proto->Define(a.name, Value(), 0, m.caseSensitive);
+            p.getter =
+                shared && shared->getter ? shared->getter : m.NewNative([](NativeCall&) { return Value(); });
+            p.setter =
+                shared && shared->setter ? shared->setter : m.NewNative([](NativeCall&) { return Value(); });
+            continue;
+        }
         Property& p = proto->Define(a.name, Value(), 0, m.caseSensitive);
         p.getter = m.NewNative(a.get);
         // A read-only property still takes writes, which it ignores.

@@ -30,6 +30,13 @@ struct TextFieldSettings {
     std::optional<std::string> restrict;
     AutoSize autoSize = AutoSize::None;
     std::string variable;
+    // How device text is smoothed: "normal" or "advanced", fitted to "none", "pixel" or
+    // "subpixel", with the advanced smoothing's thickness and sharpness (kept as given).
+    std::string antiAliasType = "normal";
+    std::string gridFitType = "pixel";
+    double thickness = 0;
+    double sharpness = 0;
+    std::optional<double> tabIndex;  // none: the field is not in the Tab order by index
 };
 
 class TextFieldHandle {

@@ -63,6 +63,24 @@ std::unique_ptr<EditTextDefinition> ReadDefineEditText(std::span<const uint8_t> 
     return text;
 }
 
+uint16_t CsmTextSettingsTarget(std::span<const uint8_t> body) {
+    swf::SwfReader in(body);
+    return in.U16();
+}
+
+void ApplyCsmTextSettings(std::span<const uint8_t> body, EditTextDefinition& field) {
+    swf::SwfReader in(body);
+    in.U16();
+    int flags = in.U8();  // UseFlashType:2, GridFit:3, reserved:3
+    double thickness = in.Float();
+    double sharpness = in.Float();
+    if (!in) return;
+    field.advancedAntiAlias = (flags >> 6) == 1;
+    field.gridFit = std::min((flags >> 3) & 7, 2);
+    field.thickness = thickness;
+    field.sharpness = sharpness;
+}
+
 std::string PlainTextOfHtml(const std::string& html) {
     std::string out;
     for (std::size_t i = 0; i < html.size();) {

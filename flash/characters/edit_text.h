@@ -24,7 +24,7 @@ public:
     bool readOnly = false;
     bool noSelect = false;
     bool autoSize = false;
-    int maxLength = 0;  // 0: none
+    int maxLength = 0;         // 0: none
     bool useOutlines = false;  // draw with the embedded font's glyphs
     uint16_t fontId = 0;       // 0: a device font
     double fontHeight = 240;   // twips
@@ -33,7 +33,16 @@ public:
     double leftMargin = 0, rightMargin = 0, indent = 0, leading = 0;  // twips
     std::string variableName;
     std::string initialText;
+    // CSMTextSettings, when the movie has them for this field.
+    bool advancedAntiAlias = false;
+    int gridFit = 1;  // 0: none, 1: pixel, 2: subpixel
+    double thickness = 0, sharpness = 0;
 };
+
+// CSMTextSettings: the id of the field (or static text) it is for, and its settings
+// applied to that field.
+uint16_t CsmTextSettingsTarget(std::span<const uint8_t> body);
+void ApplyCsmTextSettings(std::span<const uint8_t> body, EditTextDefinition& field);
 
 std::unique_ptr<EditTextDefinition> ReadDefineEditText(std::span<const uint8_t> body);
 

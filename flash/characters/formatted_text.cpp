@@ -1,6 +1,7 @@
 #include "flash/characters/formatted_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -321,24 +322,39 @@ double FontSize(const std::string& v, double current) {
     return n;
 }
 
+// FONT's COLOR: "#" and hex digits (white space between them is skipped), read up to
+// the first other character; the last six digits count. No digits: no colour.
 std::optional<uint32_t> ColorAttribute(const std::string& v) {
     if (v.empty() || v[0] != '#') return std::nullopt;
-    char* stop = nullptr;
-    unsigned long n = std::strtoul(v.c_str() + 1, &stop, 16);
-    return uint32_t(n & 0xFFFFFF);
+    size_t i = 1;
+    while (i < v.size() && std::isspace(static_cast<unsigned char>(v[i]))) ++i;
+    uint32_t n = 0;
+    size_t digits = 0;
+    for (; i < v.size() && std::isxdigit(static_cast<unsigned char>(v[i])); ++i, ++digits) {
+        char c = v[i];
+        int d = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+        n = n << 4 | uint32_t(d);
+    }
+    if (digits == 0) return std::nullopt;
+    return n & 0xFFFFFF;
 }
 
 class HtmlReader {
 public:
-    HtmlReader(bool utf8, const CharFormat& base, bool condenseWhite)
-        : utf8_(utf8), condenseWhite_(condenseWhite) {
+    HtmlReader(bool utf8, const CharFormat& base, bool condenseWhite, bool oldBreaks)
+        : utf8_(utf8), condenseWhite_(condenseWhite), oldBreaks_(oldBreaks) {
         stack_.push_back({"", base});
     }
 
     FormattedText Read(const std::string& html) {
         for (size_t i = 0; i < html.size();) {
             char c = html[i];
-            if (c == '<') {
+            if (html.compare(i, 4, "<!--") == 0) {
+                // A comment runs to "-->", or to the end when that never comes.
+                size_t end = html.find("-->", i + 4);
+                if (end == std::string::npos) break;
+                i = end + 3;
+            } else if (c == '<') {
                 Tag tag;
                 if (!ReadTag(html, i, tag)) break;
                 OnTag(tag);
@@ -362,6 +378,9 @@ public:
         return std::move(out_);
     }
 
+    // The format in force where the HTML ended (tags left open included).
+    const CharFormat& EndFormat() const { return stack_.back().format; }
+
 private:
     struct Open {
         std::string tag;
@@ -383,9 +402,12 @@ private:
     }
 
     void Put(char32_t c) {
-        bool crLf = c == U'\n' && lastWasCr_;  // one break, not two
+        // A "\r" of the source is dropped (white space when condensing), or before
+        // version 7 ends a paragraph ("\r\n" once); "\n" ends a paragraph.
+        bool crLf = c == U'\n' && lastWasCr_;
         lastWasCr_ = c == U'\r';
-        if (crLf && !condenseWhite_) return;
+        if (c == U'\r' && !condenseWhite_ && !oldBreaks_) return;
+        if (crLf && !condenseWhite_ && oldBreaks_) return;
         if (condenseWhite_) {
             bool space = c == U' ' || c == U'\t' || c == U'\n' || c == U'\r';
             if (space) {
@@ -437,8 +459,10 @@ private:
             }
             Push(n, f);
         } else if (n == "/p" || n == "/li") {
+            // The "\r" that ends the paragraph is in the format outside it (before
+            // version 7, in the paragraph's).
             Pop(n.substr(1));
-            Break(f);
+            Break(oldBreaks_ ? f : Current());
         } else if (n == "b" || n == "i" || n == "u") {
             (n == "b" ? f.bold : n == "i" ? f.italic : f.underline) = true;
             Push(n, f);
@@ -486,6 +510,7 @@ private:
 
     bool utf8_;
     bool condenseWhite_;
+    bool oldBreaks_;
     bool lastWasSpace_ = false;
     bool lastWasCr_ = false;
     bool pendingBreak_ = false;
@@ -589,8 +614,12 @@ std::string Run(const std::u16string& units, const CharFormat& f, const CharForm
 
 }  // namespace
 
-FormattedText ParseHtml(const std::string& html, bool utf8, const CharFormat& base, bool condenseWhite) {
-    return HtmlReader(utf8, base, condenseWhite).Read(html);
+FormattedText ParseHtml(const std::string& html, bool utf8, const CharFormat& base, bool condenseWhite,
+                        CharFormat* endFormat, bool oldBreaks) {
+    HtmlReader reader(utf8, base, condenseWhite, oldBreaks);
+    FormattedText text = reader.Read(html);
+    if (endFormat) *endFormat = reader.EndFormat();
+    return text;
 }
 
 std::string WriteHtml(const FormattedText& text, bool utf8, const CharFormat& fallback) {
@@ -620,7 +649,8 @@ std::string WriteHtml(const FormattedText& text, bool utf8, const CharFormat& fa
         out += "</FONT>";
         out += bullet ? "</LI>" : "</P>";
         if (!block.empty()) out += "</TEXTFORMAT>";
-        if (end >= units.size()) break;
+        // A final "\r" ends the last paragraph without opening another.
+        if (end + 1 >= units.size()) break;
         start = end + 1;
     }
     return out;

@@ -53,7 +53,12 @@ std::string TextOfUnits(const std::u16string& units, bool utf8);
 // color letterspacing kerning>, <a href target>, <li>, <textformat leftmargin
 // rightmargin indent blockindent leading tabstops>, the character entities. Unknown
 // tags are skipped. With condenseWhite, runs of white space become one space.
-FormattedText ParseHtml(const std::string& html, bool utf8, const CharFormat& base, bool condenseWhite);
+// A "\r" of the source is dropped and the "\r" of </p> takes the format outside the
+// paragraph; with `oldBreaks` (movies before version 7) a "\r" of the source ends a
+// paragraph and that of </p> keeps the paragraph's format. endFormat, when given, takes
+// the format in force where the HTML ended.
+FormattedText ParseHtml(const std::string& html, bool utf8, const CharFormat& base, bool condenseWhite,
+                        CharFormat* endFormat = nullptr, bool oldBreaks = false);
 // htmlText as the player writes it back: a <P> (or <LI>) with a full <FONT> per
 // paragraph, <TEXTFORMAT> around paragraphs with margins, indents, leading or tab stops.
 // An empty text has no paragraph; `fallback` is the format of paragraphs with no units.

@@ -81,6 +81,11 @@ TextFieldObject::TextFieldObject(DisplayContext& context, const EditTextDefiniti
     settings_.maxChars = definition.maxLength;
     settings_.autoSize = definition.autoSize ? avm1::AutoSize::Left : avm1::AutoSize::None;
     settings_.variable = definition.variableName;
+    fieldFormat_ = newFormat_;
+    settings_.antiAliasType = definition.advancedAntiAlias ? "advanced" : "normal";
+    settings_.gridFitType = definition.gridFit == 0 ? "none" : definition.gridFit == 2 ? "subpixel" : "pixel";
+    settings_.thickness = definition.thickness;
+    settings_.sharpness = definition.sharpness;
     if (definition.html)
         SetHtmlText(definition.initialText);
     else
@@ -99,7 +104,7 @@ TextFieldObject::TextFieldObject(DisplayContext& context, std::unique_ptr<EditTe
       bounds_(definition_.bounds) {
     // A script's field is dynamic text in the default format, with no border.
     ownDefinition_->readOnly = true;
-    newFormat_ = DefaultCharFormat();
+    newFormat_ = fieldFormat_ = DefaultCharFormat();
     settings_.input = false;
 }
 
@@ -215,9 +220,8 @@ std::string TextFieldObject::Text() const { return TextOfUnits(document_.Text(),
 void TextFieldObject::SetText(const std::string& text) {
     std::u16string units = UnitsOfText(text, Utf8());
     if (units.size() > kMaxFieldLength) units.resize(kMaxFieldLength);
-    // The new text takes the format of the old text's end, or the new-text format.
-    CharFormat format = document_.Length() > 0 ? document_.FormatAt(document_.Length() - 1) : newFormat_;
-    document_.Replace(0, document_.Length(), units, format);
+    // The whole text is new text, in the new-text format.
+    document_.Replace(0, document_.Length(), units, newFormat_);
     Changed();
 }
 
@@ -231,7 +235,12 @@ void TextFieldObject::SetHtmlText(const std::string& html) {
         SetText(html);
         return;
     }
-    document_ = ParseHtml(html, Utf8(), newFormat_, settings_.condenseWhite);
+    // Before version 8 HTML starts from the field's own format, not the new-text format.
+    // Paragraphs are left-aligned unless the HTML says otherwise.
+    CharFormat base = SwfVersion() >= 8 ? newFormat_ : fieldFormat_;
+    base.align = avm1::TextAlignSetting::Left;
+    // Text set later continues in the format in force where the HTML ended.
+    document_ = ParseHtml(html, Utf8(), base, settings_.condenseWhite, &newFormat_, SwfVersion() < 7);
     if (document_.Length() > kMaxFieldLength)
         document_.Replace(kMaxFieldLength, document_.Length(), u"", newFormat_);
     Changed();

@@ -104,6 +104,7 @@ private:
     swf::Rect bounds_;
     FormattedText document_;
     CharFormat newFormat_;
+    CharFormat fieldFormat_;  // the format the field was made with
     avm1::TextFieldSettings settings_;
     std::optional<FieldLayout> layout_;
     int scroll_ = 1;

@@ -50,6 +50,7 @@ enum class TagCode : int {
     FileAttributes = 69,
     PlaceObject3 = 70,
     ImportAssets2 = 71,
+    CsmTextSettings = 74,
     DefineFont3 = 75,
     Metadata = 77,
     DefineScalingGrid = 78,

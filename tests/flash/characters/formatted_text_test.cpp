@@ -73,10 +73,12 @@ TEST(FormattedText, ARangeReportsOnlyTheSettingsItsCharactersShare) {
     flash::avm1::TextFormat first = text.FormatOf(0, 1);
     EXPECT_EQ(first.bold, false);
     EXPECT_EQ(first.align, flash::avm1::TextAlignSetting::Right);
-    flash::avm1::TextFormat paragraph = text.FormatOf(0, 4);  // its "\r" included
+    flash::avm1::TextFormat paragraph = text.FormatOf(0, 3);
     EXPECT_FALSE(paragraph.bold.has_value());
     EXPECT_EQ(paragraph.align, flash::avm1::TextAlignSetting::Right);
     EXPECT_EQ(paragraph.size, 12);
+    // The "\r" of </p> is in the format outside the paragraph.
+    EXPECT_EQ(text.FormatOf(3, 4).align, flash::avm1::TextAlignSetting::Left);
     flash::avm1::TextFormat all = text.FormatOf(0, 6);
     EXPECT_FALSE(all.align.has_value());
     EXPECT_FALSE(all.size.has_value());
@@ -101,4 +103,62 @@ TEST(FormattedText, NewlinesOfEveryKindEndParagraphs) {
     EXPECT_EQ(flash::UnitsOfText("\x80", false), u"\u20AC");
     EXPECT_EQ(TextOfUnits(u"\u20AC", false), "\x80");
     EXPECT_EQ(TextOfUnits(u"\u00E9\U0001F600", true), "\u00E9\U0001F600");
+}
+
+// FONT COLOR reads hex digits after "#" (spaces skipped) up to the first other
+// character and keeps the last six; without digits the colour in force stays.
+TEST(FormattedText, FontColourKeepsTheLastSixHexDigitsItCanRead) {
+    struct Case {
+        const char* colour;
+        uint32_t inner;
+    };
+    const Case cases[] = {
+        {"#2", 0x2},
+        {"#2345678", 0x345678},
+        {"#abfg", 0xabf},
+        {"#0123456789abcdefABCDEF2a4", 0xdef2a4},
+        {"#   234567", 0x234567},
+        {"#2 34567", 0x2},
+        {"#g101010", 0x123456},
+        {"# ", 0x123456},
+        {" #234567", 0x123456},
+        {"202020", 0x123456},
+    };
+    for (const Case& c : cases) {
+        std::string html =
+            std::string("<font color='#123456'>x<font color='") + c.colour + "'>y</font></font>";
+        flash::FormattedText text = ParseHtml(html, true, DefaultCharFormat(), false);
+        ASSERT_EQ(text.Length(), 2u) << c.colour;
+        EXPECT_EQ(text.FormatAt(1).color, c.inner) << c.colour;
+    }
+}
+
+// A "\r" of the HTML source is dropped ("\n" ends a paragraph), comments are skipped to
+// "-->" (to the end when it never comes), and a final "\r" opens no empty paragraph.
+TEST(FormattedText, SourceBreaksAndCommentsOfHtml) {
+    struct Case {
+        const char* html;
+        bool condenseWhite;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a\rb", false, "ab"},   {"a\r\rb", false, "ab"},       {"a\r\nb", false, "a\rb"},
+        {"a\rb", true, "a b"},   {"a<!-- b -->c", false, "ac"}, {"a<!--->b", false, "a"},
+        {"a<br>", false, "a\r"},
+    };
+    for (const Case& c : cases) {
+        flash::FormattedText text = ParseHtml(c.html, true, DefaultCharFormat(), c.condenseWhite);
+        EXPECT_EQ(TextOfUnits(text.Text(), true), c.text) << c.html;
+    }
+    // Before version 7 a "\r" of the source ends a paragraph, and the "\r" of </p>
+    // keeps the paragraph's format.
+    flash::FormattedText old =
+        ParseHtml("<p align='right'>a</p>b\rc", true, DefaultCharFormat(), false, nullptr, true);
+    EXPECT_EQ(TextOfUnits(old.Text(), true), "a\rb\rc");
+    EXPECT_EQ(old.FormatAt(1).align, flash::avm1::TextAlignSetting::Right);
+    flash::FormattedText now = ParseHtml("<p align='right'>a</p>b\rc", true, DefaultCharFormat(), false);
+    EXPECT_EQ(TextOfUnits(now.Text(), true), "a\rbc");
+    EXPECT_EQ(now.FormatAt(1).align, flash::avm1::TextAlignSetting::Left);
+    flash::FormattedText twoLines = ParseHtml("a<br>b<br>", true, DefaultCharFormat(), false);
+    EXPECT_EQ(WriteHtml(twoLines, true, DefaultCharFormat()), Paragraph("a") + Paragraph("b"));
 }

@@ -1,6 +1,8 @@
 // A dynamic text field shows the variable it is bound to as the variable changes.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/flash/movie_under_test.h"
 
 namespace {
@@ -145,14 +147,15 @@ TEST(TextFieldObject, HtmlTextIsWrittenBackInThePlayersForm) {
     SetMember(a, "t", "htmlText", "a<b>b</b>");
     TracePath(a, "t.text");
     TracePath(a, "t.htmlText");
-    // Plain text set on an HTML field keeps the format of the text's end.
+    // Plain text set on an HTML field takes the format in force where the HTML ended:
+    // the bold was closed.
     SetMember(a, "t", "text", "c");
     TracePath(a, "t.htmlText");
     const std::string font =
         R"(<FONT FACE="Times New Roman" SIZE="12" COLOR="#000000" LETTERSPACING="0" KERNING="0">)";
     EXPECT_EQ(RunScript(a, 8),
               (std::vector<std::string>{"ab", "<P ALIGN=\"LEFT\">" + font + "a<B>b</B></FONT></P>",
-                                        "<P ALIGN=\"LEFT\">" + font + "<B>c</B></FONT></P>"}));
+                                        "<P ALIGN=\"LEFT\">" + font + "c</FONT></P>"}));
 }
 
 TEST(TextFieldObject, TextFormatsAreReadAndAppliedByRange) {
@@ -262,4 +265,134 @@ TEST(TextFieldObject, PrototypeGainsItsPropertiesWithTheFirstField) {
     A b;
     hasText(b);
     EXPECT_EQ(RunScript(b, 8, "v"), (std::vector<std::string>{"true"}));
+}
+
+// Text set after HTML continues in the format in force where the HTML ended (tags left
+// open count, closed ones do not), unless a new-text format was set in between. HTML starts from the new-text format from version 8 on,
+// from the field's own format before.
+struct HtmlThenTextCase {
+    int version;
+    std::vector<std::string> sizes;
+};
+
+class HtmlThenText : public ::testing::TestWithParam<HtmlThenTextCase> {};
+
+TEST_P(HtmlThenText, TakesTheFormatTheHtmlLeft) {
+    A a;
+    CallMethod(a, "_root", "createTextField", {"t", 1, 0, 0, 100, 30});
+    a.Action(Op::Pop);
+    SetMember(a, "t", "html", true);
+    auto traceSizes = [&a] {
+        // trace(t.getTextFormat(0).size); trace(t.getTextFormat(t.length - 1).size)
+        CallMethod(a, "t", "getTextFormat", {0});
+        a.Push({"size"}).Action(Op::GetMember).Action(Op::Trace);
+        PushPath(a, "t.length");
+        a.Push({1}).Action(Op::Subtract).Push({1});
+        PushPath(a, "t");
+        a.Push({"getTextFormat"})
+            .Action(Op::CallMethod)
+            .Push({"size"})
+            .Action(Op::GetMember)
+            .Action(Op::Trace);
+    };
+    SetMember(a, "t", "htmlText", "<i>a</i><font size='30'>b");
+    SetMember(a, "t", "text", "cd");
+    traceSizes();
+    CallMethod(a, "t", "getTextFormat", {0});
+    a.Push({"italic"}).Action(Op::GetMember).Action(Op::Trace);
+    // f = new TextFormat(); f.size = 20; t.setNewTextFormat(f)
+    a.Push({"f", 0, "TextFormat"}).Action(Op::NewObject).Action(Op::SetVariable);
+    SetMember(a, "f", "size", 20);
+    a.Push({"f"}).Action(Op::GetVariable).Push({1});
+    PushPath(a, "t");
+    a.Push({"setNewTextFormat"}).Action(Op::CallMethod).Action(Op::Pop);
+    SetMember(a, "t", "text", "ef");
+    traceSizes();
+    SetMember(a, "t", "htmlText", "<i>a</i><font size='30'>b");
+    SetMember(a, "t", "htmlText", "<i>a</i><font size='30'>b");
+    traceSizes();
+    EXPECT_EQ(RunScript(a, GetParam().version), GetParam().sizes);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextField, HtmlThenText,
+                         ::testing::Values(HtmlThenTextCase{6, {"30", "30", "false", "20", "20", "12", "30"}},
+                                           HtmlThenTextCase{8,
+                                                            {"30", "30", "false", "20", "20", "30", "30"}}),
+                         [](const ::testing::TestParamInfo<HtmlThenTextCase>& info) {
+                             return "Version" + std::to_string(info.param.version);
+                         });
+
+// antiAliasType and gridFitType take only their own names; thickness and sharpness keep
+// any number. A field defined with CSMTextSettings starts with them.
+TEST(TextFieldObject, SmoothingSettingsKeepWhatTheyAccept) {
+    A a;
+    for (const char* p : {"v.antiAliasType", "v.gridFitType", "v.thickness", "v.sharpness"}) TracePath(a, p);
+    CallMethod(a, "_root", "createTextField", {"t", 1, 0, 0, 100, 30});
+    a.Action(Op::Pop);
+    for (const char* p : {"t.antiAliasType", "t.gridFitType", "t.thickness"}) TracePath(a, p);
+    SetMember(a, "t", "antiAliasType", "advanced");
+    SetMember(a, "t", "antiAliasType", "sharp");
+    SetMember(a, "t", "gridFitType", "none");
+    SetMember(a, "t", "gridFitType", "Pixel");
+    SetMember(a, "t", "thickness", -300);
+    for (const char* p : {"t.antiAliasType", "t.gridFitType", "t.thickness"}) TracePath(a, p);
+
+    swfbuild::SwfBuilder swf(8, 200, 100, 12);
+    uint16_t field = swf.DefineEditText("", "", 100, 20);
+    // CSMTextSettings: advanced smoothing, fitted to subpixels, thickness 2, sharpness -1.5
+    std::string body;
+    body += char(field & 0xFF);
+    body += char(field >> 8);
+    body += char(1 << 6 | 2 << 3);
+    for (float f : {2.0f, -1.5f}) {
+        char bytes[4];
+        std::memcpy(bytes, &f, 4);
+        body.append(bytes, 4);
+    }
+    body += '\0';
+    swf.Tag(74, body);
+    swfbuild::PlaceObject place;
+    place.character = field;
+    place.name = "v";
+    swf.Place(place);
+    swf.DoAction(a.Bytes());
+    swf.ShowFrame();
+    MovieUnderTest movie;
+    ASSERT_TRUE(movie.Load(swf));
+    EXPECT_EQ(movie.Traces(), (std::vector<std::string>{"advanced", "subpixel", "2", "-1.5", "normal",
+                                                        "pixel", "0", "advanced", "none", "-300"}));
+}
+
+// replaceText came with version 7; the other methods are there from version 6.
+TEST(TextFieldObject, ReplaceTextIsThereFromVersion7) {
+    A a;
+    CallMethod(a, "_root", "createTextField", {"t", 1, 0, 0, 100, 30});
+    a.Action(Op::Pop);
+    for (const char* p : {"t.replaceText", "t.replaceSel"}) {
+        PushPath(a, p);
+        a.Action(Op::TypeOf).Action(Op::Trace);
+    }
+    EXPECT_EQ(RunScript(a, 6), (std::vector<std::string>{"undefined", "function"}));
+    EXPECT_EQ(RunScript(a, 7), (std::vector<std::string>{"function", "function"}));
+}
+
+// A field bound to a variable of a clip shows its changes at once; one bound to a
+// variable of a plain object reads it when bound and writes it when the text changes.
+TEST(TextFieldObject, AVariableOnAPlainObjectIsReadWhenBound) {
+    A a;
+    CallMethod(a, "_root", "createTextField", {"t", 1, 0, 0, 100, 30});
+    a.Action(Op::Pop);
+    CallMethod(a, "_root", "createEmptyMovieClip", {"m", 2});
+    a.Action(Op::Pop);
+    a.Push({"o", 0, "Object"}).Action(Op::NewObject).Action(Op::SetVariable);
+    for (const char* owner : {"m", "o"}) {
+        SetMember(a, owner, "v", 1);
+        SetMember(a, "t", "variable", std::string(owner) + ".v");
+        TracePath(a, "t.text");
+        SetMember(a, owner, "v", 2);
+        TracePath(a, "t.text");
+        SetMember(a, "t", "text", 3);
+        TracePath(a, std::string(owner) + ".v");
+    }
+    EXPECT_EQ(RunScript(a, 6), (std::vector<std::string>{"1", "2", "3", "1", "1", "3"}));
 }
