@@ -33,9 +33,10 @@ bool StrictEqualsAction(const Value& l, const Value& r) {
 // The abstract equality of ECMA-262 edition 3 with the player's conversions.
 bool LooseEquals(Machine& m, Value l, Value r, int depth = 0) {
     if (l.Type() == r.Type()) {
-        // Two functions for the same numbered built-in are equal (ASnative makes a new
-        // one each time).
-        if (l.IsObject() && l.AsObject()->nativeId && l.AsObject()->nativeId == r.AsObject()->nativeId)
+        // Before version 6 two functions for the same numbered built-in are equal
+        // (ASnative makes a new one each time).
+        if (m.version < 6 && l.IsObject() && l.AsObject()->nativeId &&
+            l.AsObject()->nativeId == r.AsObject()->nativeId)
             return true;
         return StrictEquals(l, r);
     }

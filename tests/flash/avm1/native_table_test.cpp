@@ -24,10 +24,10 @@ protected:
     }
 };
 
-// ASnative makes a new function each time; it works as the numbered built-in and is
-// equal to it and to every other function for the same number.
+// ASnative makes a new function each time; it works as the numbered built-in, and
+// before version 6 it is equal to it and to every other function for the same number.
 TEST_F(NativeTableTest, ASnativeReachesNumberedBuiltins) {
-    SetVersion(6);
+    SetVersion(5);
     A a;
     MakeNative(a, "abs", 200, 0);
     MakeNative(a, "abs2", 200, 0);
@@ -47,6 +47,20 @@ TEST_F(NativeTableTest, ASnativeReachesNumberedBuiltins) {
     TraceMember(a, "_root", "none");
     EXPECT_EQ(Run(a),
               (std::vector<std::string>{"3", "undefined", "true", "true", "true", "false", "undefined"}));
+}
+
+// From version 6 on each function ASnative makes is an object of its own, equal to no
+// other.
+TEST_F(NativeTableTest, ASnativeFunctionsDifferFromVersion6) {
+    SetVersion(6);
+    A a;
+    MakeNative(a, "abs", 200, 0);
+    MakeNative(a, "abs2", 200, 0);
+    a.Push({"abs"}).Action(Op::GetVariable).Push({"abs2"}).Action(Op::GetVariable).Action(Op::Equals2);
+    a.Action(Op::Trace);
+    a.Push({"abs"}).Action(Op::GetVariable).Push({"abs"}).Action(Op::GetVariable).Action(Op::Equals2);
+    a.Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"false", "true"}));
 }
 
 // ASSetNative numbers the names from `first` on: an empty name skips a number, a

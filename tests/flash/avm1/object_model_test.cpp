@@ -161,8 +161,7 @@ TEST_F(ObjectModelTest, ErrorObjects) {
     EXPECT_EQ(Run(a), (std::vector<std::string>{"boom", "Error", "Error", "false", "undefined"}));
 }
 
-// ASnative(table, index) makes a new function for each call of a numbered built-in;
-// the functions for one number are equal.
+// ASnative(table, index) makes a new function for each call of a numbered built-in.
 TEST_F(ObjectModelTest, ASnativeReachesNumberedBuiltIns) {
     SetVersion(7);
     A a;
@@ -183,7 +182,7 @@ TEST_F(ObjectModelTest, ASnativeReachesNumberedBuiltIns) {
     a.Push({PV{ActionAssembler::Undefined{}}}).Action(Op::CallMethod).Action(Op::Trace);
     a.Push({0, 100, 1, "ASnative"}).Action(Op::CallFunction).Action(Op::Trace);
     a.Push({9999, 100, 2, "ASnative"}).Action(Op::CallFunction).Action(Op::Trace);
-    EXPECT_EQ(Run(a), (std::vector<std::string>{"true", "true", "%26", "undefined", "undefined"}));
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"false", "true", "%26", "undefined", "undefined"}));
 }
 
 // ASconstructor(table, index) is ASnative with a prototype whose constructor is the
