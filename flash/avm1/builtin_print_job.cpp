@@ -30,7 +30,8 @@ void InstallPrintJob(Machine& m) {
     m.DefineMethod(proto, "start", Refuse);
     m.DefineMethod(proto, "addPage", Refuse);
     m.DefineMethod(proto, "send", Nothing);
-    m.DefineBuiltin(m.global, "PrintJob", Value(ctor));
+    // Movies see it from version 6 on.
+    m.global->Define("PrintJob", Value(ctor), kDontEnum | kVersion6Up, m.caseSensitive);
 }
 
 }  // namespace flash::avm1

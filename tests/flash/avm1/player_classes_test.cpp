@@ -84,8 +84,13 @@ TEST_F(PlayerClassesTest, ContextMenuAndItems) {
 }
 
 // There is no printer: a job never starts. The first job made gives the prototype
-// its page properties.
+// its page properties. There is no PrintJob before version 6.
 TEST_F(PlayerClassesTest, PrintJobNeverStarts) {
+    SetVersion(5);
+    A older;
+    TraceType(older, "PrintJob");
+    EXPECT_EQ(Run(older), (std::vector<std::string>{"undefined"}));
+
     SetVersion(7);
     A a;
     auto traceHasOrientation = [&] {
