@@ -23,12 +23,19 @@ Value ConstructMenu(NativeCall& c) {
     return Value(c.self);
 }
 
-// hideBuiltInItems: every built-in entry of the menu's builtInItems object is hidden.
+// hideBuiltInItems: every built-in entry of the menu's builtInItems object is hidden;
+// a menu without one gets one.
 Value HideBuiltInItems(NativeCall& c) {
     if (!c.self) return {};
-    Object* items = c.m.Get(c.self, "builtInItems").AsObject();
-    if (!items) return {};
-    for (const char* name : kBuiltInItems) c.m.Set(items, name, Value::Bool(false));
+    Machine& m = c.m;
+    Value current = m.Get(c.self, "builtInItems");
+    Object* items = current.AsObject();
+    if (!items) {
+        if (!current.IsUndefined()) return {};
+        items = m.NewObject();
+        m.Set(c.self, "builtInItems", Value(items));
+    }
+    for (const char* name : kBuiltInItems) m.Set(items, name, Value::Bool(false));
     return {};
 }
 
@@ -40,26 +47,30 @@ Value CopyOf(Machine& m, const Value& v) {
     return m.IsCallable(copy) ? m.Call(copy, o, {}) : v;
 }
 
-// copy: a new menu with the same handler, the same built-in settings and a copy of
-// each custom entry.
+// copy: a new ContextMenu, whatever object it is called on, with the same handler, a
+// copy of the built-in settings (every enumerable property) and a copy of each custom
+// entry. Values that are no objects are taken as they are.
 Value CopyMenu(NativeCall& c) {
     if (!c.self) return {};
     Machine& m = c.m;
-    Value ctor = m.Get(c.self, "constructor");
-    if (!ctor.AsObject()) return {};
-    Object* menu = m.ToObject(m.Construct(ctor.AsObject(), {m.Get(c.self, "onSelect")}));
+    Object* ctor = m.Get(m.global, "ContextMenu").AsObject();
+    if (!ctor) return {};
+    Object* menu = m.Construct(ctor, {m.Get(c.self, "onSelect")}).AsObject();
     if (!menu) return {};
-    Object* items = m.Get(c.self, "builtInItems").AsObject();
-    Object* copiedItems = m.Get(menu, "builtInItems").AsObject();
-    if (items && copiedItems) {
-        for (const char* name : kBuiltInItems) m.Set(copiedItems, name, m.Get(items, name));
+    Value items = m.Get(c.self, "builtInItems");
+    if (Object* from = items.AsObject()) {
+        Object* copied = m.NewObject();
+        for (const std::string& name : m.EnumerableKeys(from)) m.Set(copied, name, m.Get(from, name));
+        items = Value(copied);
     }
-    Object* custom = m.Get(c.self, "customItems").AsObject();
-    if (custom && custom->kind == ObjectKind::Array) {
+    m.Set(menu, "builtInItems", items);
+    Value custom = m.Get(c.self, "customItems");
+    if (Object* list = custom.AsObject(); list && list->kind == ObjectKind::Array) {
         std::vector<Value> copies;
-        for (size_t i = 0; i < custom->elements.size(); ++i) copies.push_back(CopyOf(m, custom->elements[i]));
-        m.Set(menu, "customItems", Value(m.NewArray(std::move(copies))));
+        for (size_t i = 0; i < list->elements.size(); ++i) copies.push_back(CopyOf(m, list->elements[i]));
+        custom = Value(m.NewArray(std::move(copies)));
     }
+    m.Set(menu, "customItems", custom);
     return Value(menu);
 }
 

@@ -80,7 +80,28 @@ TEST_F(PlayerClassesTest, ContextMenuAndItems) {
     Call(a, "item", "copy", {});
     a.Action(Op::SetVariable);
     TraceMember(a, "copy", "caption");
-    EXPECT_EQ(Run(a), (std::vector<std::string>{"true", "0", "false", "true", "false", "true", "Say hello"}));
+    // Called on any object, the methods work on its properties; copy makes a menu.
+    a.Push({"e", 0}).Action(Op::InitObject).Action(Op::SetVariable);
+    for (const char* method : {"hideBuiltInItems", "copy"}) {
+        a.Push({"e"}).Action(Op::GetVariable).Push({method, "ContextMenu"}).Action(Op::GetVariable);
+        a.Push({"prototype"})
+            .Action(Op::GetMember)
+            .Push({method})
+            .Action(Op::GetMember)
+            .Action(Op::SetMember);
+    }
+    CallAndDrop(a, "e", "hideBuiltInItems", {});
+    a.Push({"e"}).Action(Op::GetVariable).Push({"builtInItems"}).Action(Op::GetMember).Push({"zoom"});
+    a.Action(Op::GetMember).Action(Op::Trace);
+    a.Push({"ee"});
+    Call(a, "e", "copy", {});
+    a.Action(Op::SetVariable);
+    a.Push({"ee"}).Action(Op::GetVariable).Push({"ContextMenu"}).Action(Op::GetVariable);
+    a.Action(Op::InstanceOf).Action(Op::Trace);
+    a.Push({"ee"}).Action(Op::GetVariable).Push({"builtInItems"}).Action(Op::GetMember).Push({"save"});
+    a.Action(Op::GetMember).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"true", "0", "false", "true", "false", "true", "Say hello",
+                                                "false", "true", "false"}));
 }
 
 // There is no printer: a job never starts. The first job made gives the prototype
