@@ -66,12 +66,6 @@ Value CloseConnection(NativeCall& c) {
     return {};
 }
 
-// setBufferTime(seconds): the time kept as given.
-Value SetBufferTime(NativeCall& c) {
-    if (c.self && c.Arg(0).IsNumber()) c.self->Define("bufferTime", c.Arg(0), 0, c.m.caseSensitive);
-    return {};
-}
-
 }  // namespace
 
 void InstallMedia(Machine& m) {
@@ -96,7 +90,9 @@ void InstallMedia(Machine& m) {
                                {"publish", "play", "play2", "receiveAudio", "receiveVideo", "pause", "seek",
                                 "onPeerConnect", "close", "attachAudio", "attachVideo", "send"});
     Object* streamProto = m.Get(stream, "prototype").AsObject();
-    m.DefineMethod(streamProto, "setBufferTime", SetBufferTime);
+    // A stream plays nothing: setBufferTime leaves bufferTime as it is, and there is
+    // no information to give.
+    m.DefineMethod(streamProto, "setBufferTime", Nothing);
     m.DefineMethod(streamProto, "getInfo", Nothing);
     m.global->Define("NetStream", Value(stream), kFrom6, m.caseSensitive);
 }
