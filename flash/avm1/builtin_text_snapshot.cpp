@@ -21,7 +21,8 @@ void InstallTextSnapshot(Machine& m) {
     Object* ctor = m.NewNative(Construct, proto);
     for (const char* name : {"getCount", "setSelected", "getSelected", "getText", "getSelectedText",
                              "hitTestTextNearPos", "findText", "setSelectColor", "getTextRunInfo"}) {
-        proto->Define(name, Value(m.NewNative(NoText)), 0, m.caseSensitive);
+        // Enumerable, and seen from version 6 on.
+        proto->Define(name, Value(m.NewNative(NoText)), kVersion6Up, m.caseSensitive);
     }
     m.DefineBuiltin(m.global, "TextSnapshot", Value(ctor));
 }

@@ -124,3 +124,16 @@ TEST_F(PlayerClassesTest, PrintJobNeverStarts) {
     TraceCall(a, "job", "start", {});
     EXPECT_EQ(Run(a), (std::vector<std::string>{"false", "true", "false"}));
 }
+
+// TextSnapshot is there in every version; its methods are seen from version 6 on.
+TEST_F(PlayerClassesTest, TextSnapshotMethodsFromVersion6) {
+    for (int version : {5, 6}) {
+        SetVersion(version);
+        A a;
+        TraceType(a, "TextSnapshot");
+        a.Push({"TextSnapshot"}).Action(Op::GetVariable).Push({"prototype"}).Action(Op::GetMember);
+        a.Push({"getText"}).Action(Op::GetMember).Action(Op::TypeOf).Action(Op::Trace);
+        EXPECT_EQ(Run(a), (std::vector<std::string>{"function", version >= 6 ? "function" : "undefined"}))
+            << "version " << version;
+    }
+}
