@@ -32,7 +32,14 @@ bool StrictEqualsAction(const Value& l, const Value& r) {
 
 // The abstract equality of ECMA-262 edition 3 with the player's conversions.
 bool LooseEquals(Machine& m, Value l, Value r, int depth = 0) {
-    if (l.Type() == r.Type()) return StrictEquals(l, r);
+    if (l.Type() == r.Type()) {
+        // Before version 6 two functions for the same numbered built-in are equal
+        // (ASnative makes a new one each time).
+        if (m.version < 6 && l.IsObject() && l.AsObject()->nativeId &&
+            l.AsObject()->nativeId == r.AsObject()->nativeId)
+            return true;
+        return StrictEquals(l, r);
+    }
     if (l.IsNullish() && r.IsNullish()) return true;
     if (depth > 4) return false;
     // An object that has no valueOf (one made without a prototype) converts to

@@ -180,7 +180,10 @@ Value ASnative(NativeCall& c) {
     int table = ToInt32(c.m.ToNumber(c.args[0]));
     int index = ToInt32(c.m.ToNumber(c.args[1]));
     NativeFunction fn = c.m.FindNative(table, index);
-    return fn ? Value(c.m.NewNative(fn)) : Value();
+    if (!fn) return {};
+    Object* f = c.m.NewNative(fn);
+    f->nativeId = NativeId(table, index);
+    return Value(f);
 }
 
 // ASconstructor(table, index): like ASnative, and the function comes with a prototype
@@ -190,7 +193,55 @@ Value ASconstructor(NativeCall& c) {
     int table = ToInt32(c.m.ToNumber(c.args[0]));
     int index = ToInt32(c.m.ToNumber(c.args[1]));
     NativeFunction fn = c.m.FindNative(table, index);
-    return fn ? Value(c.m.NewNative(fn, c.m.NewObject())) : Value();
+    if (!fn) return {};
+    Object* f = c.m.NewNative(fn, c.m.NewObject());
+    f->nativeId = NativeId(table, index);
+    return Value(f);
+}
+
+// A name given to ASSetNative may start with the first version that has it: "6" to
+// "9", or "10". A leading "1" that does not start "10" is dropped and names no version.
+uint16_t TakeVersionPrefix(std::string& name) {
+    if (name.empty()) return 0;
+    static const uint16_t kFlags[] = {0, 0, 0, 0, 0, 0, kVersion6Up, kVersion7Up, kVersion8Up, kVersion9Up};
+    char first = name[0];
+    if (first == '1') {
+        bool ten = name.size() > 1 && name[1] == '0';
+        name.erase(0, ten ? 2 : 1);
+        return ten ? kVersion10Up : 0;
+    }
+    if (first >= '6' && first <= '9') {
+        name.erase(0, 1);
+        return kFlags[first - '0'];
+    }
+    return 0;
+}
+
+// ASSetNative(object, table, "name1,name2,...", first): gives the object the numbered
+// built-ins first, first + 1, ... of the table under those names. An empty name skips a
+// number. A property the object has already keeps its flags.
+Value ASSetNative(NativeCall& c) {
+    Object* o = c.Arg(0).AsObject();
+    if (!o || c.args.size() < 3) return {};
+    int table = ToInt32(c.m.ToNumber(c.Arg(1)));
+    std::string names = c.m.ToString(c.Arg(2));
+    int index = c.args.size() > 3 ? ToInt32(c.m.ToNumber(c.Arg(3))) : 0;
+    size_t start = 0;
+    while (start <= names.size()) {
+        size_t comma = names.find(',', start);
+        if (comma == std::string::npos) comma = names.size();
+        std::string name = names.substr(start, comma - start);
+        start = comma + 1;
+        int number = index++;
+        uint16_t flags = TakeVersionPrefix(name);
+        NativeFunction fn = c.m.FindNative(table, number);
+        if (name.empty() || !fn) continue;
+        Object* f = c.m.NewNative(fn);
+        f->nativeId = NativeId(table, number);
+        if (const Property* p = o->FindOwn(name, c.m.caseSensitive)) flags = p->flags;
+        o->Define(name, Value(f), flags, c.m.caseSensitive);
+    }
+    return {};
 }
 
 }  // namespace
@@ -205,6 +256,7 @@ void InstallGlobals(Machine& m) {
     m.DefineMethod(m.global, "ASSetPropFlags", ASSetPropFlags);
     m.DefineMethod(m.global, "ASnative", ASnative);
     m.DefineMethod(m.global, "ASconstructor", ASconstructor);
+    m.DefineMethod(m.global, "ASSetNative", ASSetNative);
     int index = 0;
     for (NativeFunction fn : {Escape, Unescape, ParseInt, ParseFloat, TraceNative}) {
         m.RegisterNative(100, index++, fn);

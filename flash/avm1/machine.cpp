@@ -59,6 +59,13 @@ Machine::Machine(VmHost& host)
     InstallMovieClipLoader(*this);
     InstallLocalConnection(*this);
     InstallFileReferenceList(*this);
+    InstallMedia(*this);
+    InstallContextMenu(*this);
+    InstallPrintJob(*this);
+    InstallExternalInterface(*this);
+    InstallButton(*this);
+    InstallTextSnapshot(*this);
+    InstallNativeTable(*this);
     // Everything made so far is a built-in: prototypes, constructors and their methods.
     // The machine keeps direct pointers to some of them (arrayProto, ...), so they stay
     // alive whatever scripts do to the names that lead to them.

@@ -304,6 +304,14 @@ bool FilterOf(Machine& m, const Value& v, ScriptFilter& out);
 void InstallMovieClipLoader(Machine& m);
 void InstallLocalConnection(Machine& m);
 void InstallFileReferenceList(Machine& m);  // flash.net.FileReferenceList
+void InstallMedia(Machine& m);              // Camera, Microphone, Video, NetConnection, NetStream
+void InstallContextMenu(Machine& m);        // ContextMenu and ContextMenuItem
+void InstallPrintJob(Machine& m);
+void InstallExternalInterface(Machine& m);  // flash.external.ExternalInterface
+void InstallButton(Machine& m);
+void InstallTextSnapshot(Machine& m);
+// The numbers of the built-ins for ASnative; made after every built-in exists.
+void InstallNativeTable(Machine& m);
 // Delivers the LocalConnection calls sent before this frame and tells each sender's
 // onStatus whether a receiver took it.
 void RunLocalConnections(Machine& m);

@@ -138,6 +138,7 @@ public:
     std::shared_ptr<const FunctionCode> code;
     std::vector<Object*> scope;       // closure: scope chain at definition, innermost last
     std::vector<Object*> interfaces;  // implementsOp on a constructor
+    uint64_t nativeId = 0;            // NativeId of a numbered built-in (ASnative); 0 for others
 
     std::vector<Watcher> watchers;
 
@@ -178,6 +179,11 @@ private:
     std::vector<Property> properties_;
     std::unordered_map<std::string, uint32_t> index_;
 };
+
+// The number of a built-in reached by ASnative(table, index); never 0.
+inline uint64_t NativeId(int table, int index) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(table)) << 32 | static_cast<uint32_t>(index)) + 1;
+}
 
 // The lookup key of a property name.
 std::string PropertyKey(const std::string& name, bool caseSensitive);
