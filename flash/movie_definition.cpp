@@ -53,7 +53,10 @@ public:
                     frame.ops.push_back(std::move(op));
                 }
                 break;
-            case swf::TagCode::DoAction: frame.actions.push_back(tag->body); break;
+            case swf::TagCode::DoAction:
+                frame.actions.push_back(tag->body);
+                frame.actionOpCounts.push_back(frame.ops.size());
+                break;
             case swf::TagCode::DoInitAction: {
                 swf::SwfReader in(tag->body);
                 uint16_t sprite = in.U16();

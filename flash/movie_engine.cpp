@@ -364,6 +364,8 @@ void MovieEngine::RunQueue() {
         auto target = script.target.lock();
         if (!target || target->removed || target->Type() != DisplayType::MovieClip) continue;
         auto& clip = static_cast<MovieClip&>(*target);
+        // A clip the timeline removed after its enterFrame was queued gets no enterFrame.
+        if (script.event == swf::kClipEnterFrame && clip.Unloading()) continue;
         if (script.event)
             RunClipEvent(clip, script.event);
         else

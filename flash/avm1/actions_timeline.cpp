@@ -2,6 +2,7 @@
 // GotoFrame2, GotoLabel, GetProperty, SetProperty, CloneSprite, RemoveSprite,
 // StartDrag, EndDrag; and the player services GetUrl, GetUrl2, Trace, GetTime,
 // RandomNumber, ToggleQuality, StopSounds.
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -29,6 +30,14 @@ int LevelNumber(const std::string& target) {
 // "FSCommand:..." reaches the host with any target, a level or a clip too.
 bool IsFsCommand(const std::string& url) { return StartsWithIgnoringAsciiCase(url, "FSCommand:"); }
 
+// GotoFrame2's frame number: one before the first does nothing, one past the end
+// reaches the last frame.
+void GotoFrameNumber(DisplayHandle& clip, double frame, bool play) {
+    if (frame < 1) return;
+    int last = clip.TotalFrames();
+    clip.GotoFrame(last >= 1 && frame > last ? last : ToIntClamped(std::min(frame, 1e9)), play);
+}
+
 // GotoFrame2: a number, or a text naming a frame number or label, with an optional
 // "target:" prefix.
 void GotoFrame2(Activation& a, PayloadReader& in) {
@@ -39,8 +48,7 @@ void GotoFrame2(Activation& a, PayloadReader& in) {
     Value frame = a.Pop();
     if (!frame.IsString()) {
         double n = m.ToInteger(frame);  // a valueOf may remove the target: look it up after
-        DisplayHandle* clip = a.Target();
-        if (clip && n + bias >= 1 && n + bias < 1e9) clip->GotoFrame(ToIntClamped(n + bias), play);
+        if (DisplayHandle* clip = a.Target()) GotoFrameNumber(*clip, n + bias, play);
         return;
     }
     std::string text = frame.AsString();
@@ -56,8 +64,7 @@ void GotoFrame2(Activation& a, PayloadReader& in) {
         clip->GotoLabel(text, play);
         return;
     }
-    n = m.ToInteger(Value(n));
-    if (n + bias >= 1 && n + bias < 1e9) clip->GotoFrame(ToIntClamped(n + bias), play);
+    GotoFrameNumber(*clip, m.ToInteger(Value(n)) + bias, play);
 }
 
 PropertyIndex PropertyFrom(Machine& m, const Value& v, bool* ok) {

@@ -1,6 +1,7 @@
 #pragma once
 // The frames of a timeline (the movie's or a sprite's) as the file lists them:
 // display-list changes, frame scripts and init scripts, and frame labels.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -23,6 +24,8 @@ struct InitAction {
 struct Frame {
     std::vector<FrameOp> ops;
     std::vector<std::span<const uint8_t>> actions;  // DoAction, in file order
+    // For each DoAction, how many of the frame's display-list changes come before it.
+    std::vector<std::size_t> actionOpCounts;
     std::vector<InitAction> initActions;
 };
 

@@ -31,6 +31,7 @@ const Timeline& EmptyTimeline() {
 struct MovieClip::Placement {
     uint16_t characterId = 0;
     int placedFrame = 0;
+    int placedOp = -1;  // the placing op's index in the frame entered; -1 for an earlier frame
     swf::Matrix matrix;
     swf::ColorTransform colorTransform;
     int ratio = 0;
@@ -92,7 +93,7 @@ bool MovieClip::SwapsCharacter(uint16_t from, uint16_t to) const {
     return graphic(from) && graphic(to);
 }
 
-void MovieClip::ApplyOp(Placements& placements, const FrameOp& op, int frame) const {
+void MovieClip::ApplyOp(Placements& placements, const FrameOp& op, int frame, int opIndex) const {
     const auto& r = op.place;
     if (op.kind == FrameOp::Kind::Remove) {
         placements.erase(r.depth);
@@ -107,6 +108,7 @@ void MovieClip::ApplyOp(Placements& placements, const FrameOp& op, int frame) co
         Placement fresh;
         fresh.characterId = *r.characterId;
         fresh.placedFrame = frame;
+        fresh.placedOp = opIndex;
         p = &(placements[r.depth] = std::move(fresh));
     } else {
         p = &it->second;
@@ -130,7 +132,7 @@ void MovieClip::ApplyOp(Placements& placements, const FrameOp& op, int frame) co
     p->changed = true;
 }
 
-void MovieClip::Reconcile(const Placements& wanted) {
+void MovieClip::Reconcile(const Placements& wanted, int frame) {
     std::vector<int> stale;
     for (auto& [d, child] : children_) {
         if (child->placedFrame < 0) continue;
@@ -157,7 +159,7 @@ void MovieClip::Reconcile(const Placements& wanted) {
     }
     for (int d : stale) RemoveChild(d);
 
-    std::vector<std::shared_ptr<MovieClip>> newClips;
+    std::vector<std::pair<int, std::shared_ptr<MovieClip>>> newClips;  // with their placing op
     for (const auto& [d, p] : wanted) {
         if (children_.count(d)) continue;
         auto [character, movie] = Movie().Resolve(p.characterId);
@@ -181,24 +183,40 @@ void MovieClip::Reconcile(const Placements& wanted) {
             auto clip = std::static_pointer_cast<MovieClip>(object);
             clip->clipActions = p.clipActions;
             if (clip->name.empty()) clip->name = "instance" + std::to_string(Context().NextInstanceNumber());
-            newClips.push_back(clip);
+            newClips.emplace_back(p.placedOp, clip);
         }
     }
-    for (auto& clip : newClips) {
+    // The frame's scripts and the new clips' events queue in the order of the tags:
+    // a clip placed before a DoAction loads, and queues its own first frame, before it.
+    std::stable_sort(newClips.begin(), newClips.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const Frame& entered = timeline_.frames[frame];
+    std::size_t nextAction = 0;
+    auto queueActionsBefore = [&](std::size_t opCount) {
+        for (; nextAction < entered.actions.size(); ++nextAction) {
+            std::size_t before =
+                nextAction < entered.actionOpCounts.size() ? entered.actionOpCounts[nextAction] : 0;
+            if (before > opCount) break;
+            Context().QueueActions(*this, entered.actions[nextAction]);
+        }
+    };
+    for (auto& [placedOp, clip] : newClips) {
+        if (placedOp >= 0) queueActionsBefore(std::size_t(placedOp));
         if (clip->removed) continue;
-        // initialize and construct run before the scripts already queued, load after them.
+        // initialize and construct run before the scripts already queued; load comes
+        // before the clip's own first frame.
         Context().QueueClipEvent(*clip, swf::kClipInitialize);
         Context().QueueClipEvent(*clip, swf::kClipConstruct);
-        clip->EnterFirstFrame();
         Context().QueueClipEvent(*clip, swf::kClipLoad);
+        clip->EnterFirstFrame();
     }
+    queueActionsBefore(entered.ops.size());
 }
 
-void MovieClip::QueueFrameScripts(int from, int to) {
+void MovieClip::QueueInitScripts(int from, int to) {
     for (int f = from; f <= to; ++f)
         for (const auto& init : timeline_.frames[f].initActions)
             Context().QueueInitActions(*this, init.spriteId, init.code);
-    for (const auto& code : timeline_.frames[to].actions) Context().QueueActions(*this, code);
 }
 
 void MovieClip::EnterFirstFrame() {
@@ -206,9 +224,10 @@ void MovieClip::EnterFirstFrame() {
     firstFrameDone_ = true;
     currentFrame_ = 0;
     Placements wanted;
-    for (const auto& op : timeline_.frames[0].ops) ApplyOp(wanted, op, 0);
-    QueueFrameScripts(0, 0);
-    Reconcile(wanted);
+    const auto& ops = timeline_.frames[0].ops;
+    for (std::size_t i = 0; i < ops.size(); ++i) ApplyOp(wanted, ops[i], 0, int(i));
+    QueueInitScripts(0, 0);
+    Reconcile(wanted, 0);
     Context().FrameEntered(*this, 0, true);
 }
 
@@ -223,8 +242,10 @@ void MovieClip::GotoIndex(int target) {
         wanted = Snapshot();
         from = currentFrame_ + 1;
     }
-    for (int f = from; f <= target; ++f)
-        for (const auto& op : timeline_.frames[f].ops) ApplyOp(wanted, op, f);
+    for (int f = from; f <= target; ++f) {
+        const auto& ops = timeline_.frames[f].ops;
+        for (std::size_t i = 0; i < ops.size(); ++i) ApplyOp(wanted, ops[i], f, f == target ? int(i) : -1);
+    }
     if (target < currentFrame_) {
         // Going back rebuilds the timeline's depths: clips that scripts made there go.
         std::vector<int> scripted;
@@ -233,8 +254,8 @@ void MovieClip::GotoIndex(int target) {
         for (int d : scripted) RemoveChild(d);
     }
     currentFrame_ = target;
-    QueueFrameScripts(from, target);
-    Reconcile(wanted);
+    QueueInitScripts(from, target);
+    Reconcile(wanted, target);
     Context().FrameEntered(*this, target, jumped);
 }
 

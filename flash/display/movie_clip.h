@@ -138,10 +138,13 @@ private:
     using Placements = std::map<int, Placement>;
 
     Placements Snapshot() const;
-    void ApplyOp(Placements& placements, const FrameOp& op, int frame) const;
+    // `opIndex`: the op's place in the frame being entered, -1 for an earlier frame.
+    void ApplyOp(Placements& placements, const FrameOp& op, int frame, int opIndex) const;
     bool SwapsCharacter(uint16_t from, uint16_t to) const;
-    void Reconcile(const Placements& wanted);
-    void QueueFrameScripts(int from, int to);
+    // Brings the display list to `wanted` and queues the scripts of `frame`, the frame
+    // entered, in file order with the events of the clips its tags place.
+    void Reconcile(const Placements& wanted, int frame);
+    void QueueInitScripts(int from, int to);
     std::shared_ptr<MovieClip> NewScriptClip(const Character* character, const Timeline& timeline,
                                              const std::string& newName, int scriptDepth);
     // Scale (percent) and rotation (degrees) as scripts see them. Scripts' values are

@@ -99,7 +99,7 @@ TEST(LocalFiles, MovieImportsCharactersFromALibraryInItsTree) {
         std::vector<std::string> traces;
     };
     const std::vector<Case> cases{
-        {"sub/lib.swf", {"movie", "inside"}},
+        {"sub/lib.swf", {"inside", "movie"}},  // the placed clip comes before the script after it
         {"../lib.swf", {"movie"}},
         {"missing.swf", {"movie"}},
         {"main.swf", {"movie"}},  // a movie importing from itself

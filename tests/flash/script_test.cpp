@@ -36,24 +36,28 @@ ActionAssembler AddFunction() {
 
 }  // namespace
 
-TEST(MovieScripts, FrameScriptsRunAfterTheFrameParentBeforeChild) {
+// A frame's scripts and the first frames of the clips it places run in the order of
+// the frame's tags.
+TEST(MovieScripts, FrameScriptsRunInTheOrderOfTheTagsWithTheFirstFramesOfPlacedClips) {
     SwfBuilder swf(6, 100, 100, 12);
     auto sprite = swf.Sprite();
     sprite.DoAction(TraceAction("child"));
     sprite.ShowFrame();
-    swf.Place(swf.DefineSprite(sprite), 1);
+    uint16_t id = swf.DefineSprite(sprite);
+    swf.DoAction(TraceAction("parent before"));
+    swf.Place(id, 1);
     swf.DoAction(TraceAction("parent 1"));
     swf.ShowFrame();
     swf.DoAction(TraceAction("parent 2"));
     swf.ShowFrame();
     MovieUnderTest movie;
     ASSERT_TRUE(movie.Load(swf));
-    EXPECT_EQ(movie.Traces(), (std::vector<std::string>{"parent 1", "child"}));
+    EXPECT_EQ(movie.Traces(), (std::vector<std::string>{"parent before", "child", "parent 1"}));
     movie.Frames(1);
     EXPECT_EQ(movie.Traces().back(), "parent 2");
     movie.Frames(1);  // looped: frame 1 runs again, the child stays
     EXPECT_EQ(movie.Traces().back(), "parent 1");
-    EXPECT_EQ(movie.Traces().size(), 4u);
+    EXPECT_EQ(movie.Traces().size(), 6u);
 }
 
 TEST(MovieScripts, InitActionsRunOnceBeforeFrameScripts) {

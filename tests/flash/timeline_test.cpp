@@ -107,6 +107,14 @@ std::vector<GotoCase> GotoCases() {
         .Action(Op::Add2)
         .GotoFrame2(false);
     add("GotoAndPlayByALabelOnTheStack", FrameTraces({1, 3, 4}), 3, true).Push({"f3"}).GotoFrame2(true);
+    add("GotoFrame2PastTheEndReachesTheLastFrame", FrameTraces({1, 4}), 3, false)
+        .Push({99})
+        .GotoFrame2(false);
+    add("GotoFrame2ByANumberTextPastTheEndReachesTheLastFrame", FrameTraces({1, 4}), 3, false)
+        .Push({"99"})
+        .GotoFrame2(false);
+    add("GotoFrame2BeforeTheFirstFrameDoesNothing", FrameTraces({1, 2}), 1, true).Push({0}).GotoFrame2(false);
+    add("GotoFramePastTheEndStopsWhereItIs", FrameTraces({1}), 0, false).GotoFrame(98);
     return cases;
 }
 

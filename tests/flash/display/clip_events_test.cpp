@@ -13,10 +13,11 @@ using Op = ActionAssembler::Op;
 namespace {
 
 // One frame of the root timeline: its placements and removals, then a frame script
-// that traces "frame N".
+// that traces "frame N" (or the script first, then the placements and removals).
 struct FrameOps {
     std::vector<int> removeDepths;
     std::vector<PlaceObject> places;
+    bool scriptFirst = false;
 };
 
 struct Case {
@@ -49,15 +50,16 @@ std::vector<std::string> TracesOf(const Case& c) {
     sprite.ShowFrame();
     uint16_t id = swf.DefineSprite(sprite);
     for (std::size_t f = 0; f < c.frames.size(); ++f) {
+        ActionAssembler script;
+        script.Trace("frame " + std::to_string(f + 1));
+        if (f + 1 == c.frames.size()) script.Action(Op::Stop);
+        if (c.frames[f].scriptFirst) swf.DoAction(script.End().Bytes());
         for (int depth : c.frames[f].removeDepths) swf.Remove(uint16_t(depth));
         for (PlaceObject place : c.frames[f].places) {
             place.character = id;
             swf.Place(place);
         }
-        ActionAssembler script;
-        script.Trace("frame " + std::to_string(f + 1));
-        if (f + 1 == c.frames.size()) script.Action(Op::Stop);
-        swf.DoAction(script.End().Bytes());
+        if (!c.frames[f].scriptFirst) swf.DoAction(script.End().Bytes());
         swf.ShowFrame();
     }
     MovieUnderTest movie;
@@ -71,12 +73,15 @@ TEST(ClipEvents, RunInThePlayersOrderAsTheTimelinePlacesAndRemovesClips) {
     const ClipAction init{kClipInitialize, 0, TraceAction("init")};
     const ClipAction load{kClipLoad, 0, TraceAction("load")};
     const std::vector<Case> cases{
-        {"initialize and construct run before the frame script, load after it",
+        {"initialize, construct and load run before a frame script that follows the placement",
          {{{}, {Clip(0, {load, construct, init})}}},
+         {"init", "construct", "load", "frame 1"}},
+        {"initialize and construct run before a frame script that precedes the placement, load after it",
+         {{{}, {Clip(0, {load, construct, init})}, true}},
          {"init", "construct", "frame 1", "load"}},
         {"a placement on a depth that is taken is ignored",
          {{{}, {Clip(0, {load})}}, {{}, {Clip(0, {{kClipLoad, 0, TraceAction("second load")}})}}},
-         {"frame 1", "load", "frame 2"}},
+         {"load", "frame 1", "frame 2"}},
         {"a move on an empty depth places nothing",
          {{{}, {}}, {{}, {Clip(0, {load, init}, nullptr, true)}}},
          {"frame 1", "frame 2"}},
@@ -85,10 +90,17 @@ TEST(ClipEvents, RunInThePlayersOrderAsTheTimelinePlacesAndRemovesClips) {
           {{1},
            {Clip(0,
                  {{kClipInitialize, 0, TraceAction("init new")}, {kClipLoad, 0, TraceAction("load new")}})}}},
-         {"frame 1", "init new", "frame 2", "unload old", "load new"}},
+         {"frame 1", "init new", "unload old", "load new", "frame 2"}},
         {"an unload handler still sees its clip at its old path",
          {{{}, {Clip(0, {{kClipUnload, 0, TraceThis()}}, "gone")}}, {{1}, {}}},
-         {"frame 1", "frame 2", "_level0.gone"}},
+         {"frame 1", "_level0.gone", "frame 2"}},
+        {"a clip the timeline removes gets no enterFrame in that frame",
+         {{{},
+           {Clip(0, {{kClipEnterFrame, 0, TraceAction("enterFrame")},
+                     {kClipUnload, 0, TraceAction("unload")}})}},
+          {},
+          {{1}, {}}},
+         {"frame 1", "enterFrame", "frame 2", "unload", "frame 3"}},
     };
     for (const Case& c : cases) EXPECT_EQ(TracesOf(c), c.traces) << c.behaviour;
 }
