@@ -1,0 +1,246 @@
+#include "flash/render/span_fill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace flash {
+namespace {
+
+// Every byte of x times a / 255, rounded.
+inline uint32_t Scale(uint32_t x, uint32_t a) {
+    uint32_t rb = (x & 0xff00ff) * a + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xff00ff)) >> 8) & 0xff00ff;
+    uint32_t ag = ((x >> 8) & 0xff00ff) * a + 0x800080;
+    ag = (ag + ((ag >> 8) & 0xff00ff)) & 0xff00ff00;
+    return rb | ag;
+}
+
+// Premultiplied source over destination.
+inline uint32_t Over(uint32_t source, uint32_t destination) {
+    return source + Scale(destination, 255 - (source >> 24));
+}
+
+// A bitmap coordinate as a whole pixel, kept where integer arithmetic stays defined.
+inline int Whole(double v) { return int(std::clamp(std::floor(v), -1e9, 1e9)); }
+
+inline uint8_t Channel(double v) { return uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+// Both channel pairs of a and b blended by weight w of b (0-256).
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t rb = ((a & 0xff00ff) * (256 - w) + (b & 0xff00ff) * w) >> 8;
+    uint32_t ag = (((a >> 8) & 0xff00ff) * (256 - w) + ((b >> 8) & 0xff00ff) * w) >> 8;
+    return (rb & 0xff00ff) | ((ag & 0xff00ff) << 8);
+}
+
+}  // namespace
+
+uint32_t PremultipliedArgb(double r, double g, double b, double a) {
+    a = std::clamp(a, 0.0, 1.0);
+    return uint32_t(Channel(a)) << 24 | uint32_t(Channel(r * a)) << 16 | uint32_t(Channel(g * a)) << 8 |
+           Channel(b * a);
+}
+
+void BuildGradientTable(const std::vector<ColourStop>& stops, GradientTable& table) {
+    if (stops.empty()) {
+        std::fill(std::begin(table.colours), std::end(table.colours), 0u);
+        return;
+    }
+    std::size_t next = 0;  // the first stop past the position
+    for (int i = 0; i < 256; ++i) {
+        double t = (i + 0.5) / 256;
+        while (next < stops.size() && stops[next].offset <= t) ++next;
+        const ColourStop& after = stops[std::min(next, stops.size() - 1)];
+        const ColourStop& before = stops[next == 0 ? 0 : next - 1];
+        double span = after.offset - before.offset;
+        double w = next == 0 || next == stops.size() || span <= 0 ? 0 : (t - before.offset) / span;
+        if (next == stops.size()) w = 0;
+        const ColourStop& from = next == 0 ? after : before;
+        auto mix = [&](double a, double b) { return a + (b - a) * w; };
+        table.colours[i] = PremultipliedArgb(mix(from.r, after.r), mix(from.g, after.g), mix(from.b, after.b),
+                                             mix(from.a, after.a));
+    }
+}
+
+SpanPainter::SpanPainter(const PixelTarget& target, std::vector<PixelBox> clips)
+    : target_(target), clips_(std::move(clips)) {}
+
+void SpanPainter::SetSolid(uint32_t premultiplied) {
+    kind_ = Kind::Solid;
+    solid_ = premultiplied;
+}
+
+void SpanPainter::SetLinear(const swf::Matrix& deviceToGradient, double x0, double y0, double x1, double y1,
+                            Spread spread, const GradientTable* table) {
+    kind_ = Kind::Linear;
+    toPaint_ = deviceToGradient;
+    gx0_ = x0;
+    gy0_ = y0;
+    gdx_ = x1 - x0;
+    gdy_ = y1 - y0;
+    glen2_ = gdx_ * gdx_ + gdy_ * gdy_;
+    spread_ = spread;
+    table_ = table;
+}
+
+void SpanPainter::SetRadial(const swf::Matrix& deviceToGradient, double x0, double y0, double r0, double x1,
+                            double y1, double r1, Spread spread, const GradientTable* table) {
+    kind_ = Kind::Radial;
+    toPaint_ = deviceToGradient;
+    gx0_ = x0;
+    gy0_ = y0;
+    gr0_ = r0;
+    gdx_ = x1 - x0;
+    gdy_ = y1 - y0;
+    gdr_ = r1 - r0;
+    spread_ = spread;
+    table_ = table;
+}
+
+void SpanPainter::SetBitmap(const swf::Matrix& deviceToBitmap, const uint8_t* pixels, int width, int height,
+                            int stride, bool opaque, bool repeat, bool smooth) {
+    kind_ = Kind::Bitmap;
+    toPaint_ = deviceToBitmap;
+    bitmap_ = pixels;
+    bitmapWidth_ = width;
+    bitmapHeight_ = height;
+    bitmapStride_ = stride;
+    opaque_ = opaque;
+    repeat_ = repeat;
+    smooth_ = smooth;
+}
+
+void SpanPainter::Span(int y, int x, int count, const uint8_t* coverage) {
+    for (const PixelBox& clip : clips_) {
+        if (y < clip.y0 || y >= clip.y1) continue;
+        int begin = std::max(x, clip.x0), end = std::min(x + count, clip.x1);
+        // Skip the uncovered pixels at both ends of the run.
+        while (begin < end && coverage[begin - x] == 0) ++begin;
+        while (end > begin && coverage[end - 1 - x] == 0) --end;
+        if (begin < end) Paint(y, begin, end - begin, coverage + (begin - x));
+    }
+}
+
+void SpanPainter::Paint(int y, int x, int count, const uint8_t* coverage) {
+    auto* row = reinterpret_cast<uint32_t*>(target_.data + std::size_t(y) * target_.stride) + x;
+    if (kind_ == Kind::Solid) {
+        const uint32_t source = solid_;
+        const bool opaque = (source >> 24) == 255;
+        for (int i = 0; i < count; ++i) {
+            uint32_t c = coverage[i];
+            if (c == 255 && opaque)
+                row[i] = source;
+            else if (c)
+                row[i] = Over(c == 255 ? source : Scale(source, c), row[i]);
+        }
+        return;
+    }
+    if (scratch_.size() < std::size_t(count)) scratch_.resize(count);
+    Colours(y, x, count, scratch_.data());
+    for (int i = 0; i < count; ++i) {
+        uint32_t c = coverage[i], source = scratch_[i];
+        if (c == 255 && (source >> 24) == 255)
+            row[i] = source;
+        else if (c)
+            row[i] = Over(c == 255 ? source : Scale(source, c), row[i]);
+    }
+}
+
+uint32_t SpanPainter::Lookup(double t) const {
+    if (!(t == t)) t = 0;
+    switch (spread_) {
+    case Spread::Pad: t = std::clamp(t, 0.0, 1.0); break;
+    case Spread::Repeat: t -= std::floor(t); break;
+    case Spread::Reflect:
+        t = std::abs(t);
+        t -= 2 * std::floor(t / 2);
+        if (t > 1) t = 2 - t;
+        break;
+    }
+    int index = std::clamp(int(t * 256), 0, 255);
+    return table_->colours[index];
+}
+
+uint32_t SpanPainter::Texel(int u, int v) const {
+    if (repeat_) {
+        u %= bitmapWidth_;
+        if (u < 0) u += bitmapWidth_;
+        v %= bitmapHeight_;
+        if (v < 0) v += bitmapHeight_;
+    } else {
+        u = std::clamp(u, 0, bitmapWidth_ - 1);
+        v = std::clamp(v, 0, bitmapHeight_ - 1);
+    }
+    uint32_t p;
+    std::memcpy(&p, bitmap_ + std::size_t(v) * bitmapStride_ + std::size_t(u) * 4, 4);
+    return opaque_ ? p | 0xff000000u : p;
+}
+
+void SpanPainter::Colours(int y, int x, int count, uint32_t* out) {
+    double px, py;
+    toPaint_.Apply(x + 0.5, y + 0.5, px, py);
+    const double stepX = toPaint_.a, stepY = toPaint_.b;  // per device pixel to the right
+    switch (kind_) {
+    case Kind::Solid: std::fill(out, out + count, solid_); return;
+    case Kind::Linear: {
+        if (!(glen2_ > 0)) {
+            std::fill(out, out + count, table_->colours[255]);
+            return;
+        }
+        double t = ((px - gx0_) * gdx_ + (py - gy0_) * gdy_) / glen2_;
+        const double dt = (stepX * gdx_ + stepY * gdy_) / glen2_;
+        for (int i = 0; i < count; ++i, t += dt) out[i] = Lookup(t);
+        return;
+    }
+    case Kind::Radial: {
+        // |p - c(t)| = r(t) with c(t) = c0 + t dc and r(t) = r0 + t dr:
+        // a t^2 - 2 b t + c = 0; the larger root whose radius is not negative.
+        const double a = gdx_ * gdx_ + gdy_ * gdy_ - gdr_ * gdr_;
+        for (int i = 0; i < count; ++i, px += stepX, py += stepY) {
+            double qx = px - gx0_, qy = py - gy0_;
+            double b = qx * gdx_ + qy * gdy_ + gr0_ * gdr_;
+            double c = qx * qx + qy * qy - gr0_ * gr0_;
+            double t;
+            bool found = true;
+            if (std::abs(a) < 1e-12) {
+                t = b != 0 ? c / (2 * b) : 0;
+                found = b != 0 && gr0_ + t * gdr_ >= 0;
+            } else {
+                double disc = b * b - a * c;
+                if (disc < 0) {
+                    found = false;
+                    t = 0;
+                } else {
+                    double root = std::sqrt(disc);
+                    double t1 = (b + root) / a, t2 = (b - root) / a;
+                    t = std::max(t1, t2);
+                    if (gr0_ + t * gdr_ < 0) t = std::min(t1, t2);
+                    found = gr0_ + t * gdr_ >= 0;
+                }
+            }
+            out[i] = found ? Lookup(t) : 0;
+        }
+        return;
+    }
+    case Kind::Bitmap: {
+        if (!smooth_) {
+            for (int i = 0; i < count; ++i, px += stepX, py += stepY) out[i] = Texel(Whole(px), Whole(py));
+            return;
+        }
+        // Bilinear between the four nearest pixel centres, weights in 1/256.
+        px -= 0.5;
+        py -= 0.5;
+        for (int i = 0; i < count; ++i, px += stepX, py += stepY) {
+            double fx = std::floor(px), fy = std::floor(py);
+            int u = Whole(px), v = Whole(py);
+            uint32_t wx = uint32_t((px - fx) * 256), wy = uint32_t((py - fy) * 256);
+            uint32_t top = Lerp(Texel(u, v), Texel(u + 1, v), wx);
+            uint32_t bottom = Lerp(Texel(u, v + 1), Texel(u + 1, v + 1), wx);
+            out[i] = Lerp(top, bottom, wy);
+        }
+        return;
+    }
+    }
+}
+
+}  // namespace flash
