@@ -52,7 +52,7 @@ bool SpreadOf(cairo_pattern_t* p, Spread& spread) {
     }
 }
 
-bool Table(cairo_pattern_t* p, GradientTable& table) {
+bool Table(cairo_pattern_t* p, Spread spread, GradientTable& table) {
     int count = 0;
     if (cairo_pattern_get_color_stop_count(p, &count) != CAIRO_STATUS_SUCCESS) return false;
     std::vector<ColourStop> stops(count);
@@ -60,7 +60,7 @@ bool Table(cairo_pattern_t* p, GradientTable& table) {
         ColourStop& s = stops[i];
         cairo_pattern_get_color_stop_rgba(p, i, &s.offset, &s.r, &s.g, &s.b, &s.a);
     }
-    BuildGradientTable(stops, table);
+    BuildGradientTable(stops, table, spread == Spread::Repeat);
     return true;
 }
 
@@ -76,6 +76,20 @@ bool SetPaint(SpanPainter& painter, cairo_pattern_t* source, const swf::Matrix& 
         double r, g, b, a;
         cairo_pattern_get_rgba(source, &r, &g, &b, &a);
         painter.SetSolid(PremultipliedArgb(r, g, b, a));
+        return true;
+    }
+    case CAIRO_PATTERN_TYPE_LINEAR: {
+        if (!SpreadOf(source, spread) || !Table(source, spread, table)) return false;
+        double x0, y0, x1, y1;
+        cairo_pattern_get_linear_points(source, &x0, &y0, &x1, &y1);
+        painter.SetLinear(deviceToPattern, x0, y0, x1, y1, spread, &table);
+        return true;
+    }
+    case CAIRO_PATTERN_TYPE_RADIAL: {
+        if (!SpreadOf(source, spread) || !Table(source, spread, table)) return false;
+        double x0, y0, r0, x1, y1, r1;
+        cairo_pattern_get_radial_circles(source, &x0, &y0, &r0, &x1, &y1, &r1);
+        painter.SetRadial(deviceToPattern, x0, y0, r0, x1, y1, r1, spread, &table);
         return true;
     }
     default: return false;

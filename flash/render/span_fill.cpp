@@ -41,24 +41,32 @@ uint32_t PremultipliedArgb(double r, double g, double b, double a) {
            Channel(b * a);
 }
 
-void BuildGradientTable(const std::vector<ColourStop>& stops, GradientTable& table) {
+void BuildGradientTable(const std::vector<ColourStop>& stops, GradientTable& table, bool wraps) {
     if (stops.empty()) {
         std::fill(std::begin(table.colours), std::end(table.colours), 0u);
         return;
     }
+    std::vector<ColourStop> all;
+    if (wraps) {
+        all.push_back(stops.back());
+        all.back().offset -= 1;
+    }
+    all.insert(all.end(), stops.begin(), stops.end());
+    if (wraps) {
+        all.push_back(stops.front());
+        all.back().offset += 1;
+    }
     std::size_t next = 0;  // the first stop past the position
     for (int i = 0; i < 256; ++i) {
         double t = (i + 0.5) / 256;
-        while (next < stops.size() && stops[next].offset <= t) ++next;
-        const ColourStop& after = stops[std::min(next, stops.size() - 1)];
-        const ColourStop& before = stops[next == 0 ? 0 : next - 1];
+        while (next < all.size() && all[next].offset <= t) ++next;
+        const ColourStop& after = all[std::min(next, all.size() - 1)];
+        const ColourStop& before = next == 0 ? after : all[next - 1];
         double span = after.offset - before.offset;
-        double w = next == 0 || next == stops.size() || span <= 0 ? 0 : (t - before.offset) / span;
-        if (next == stops.size()) w = 0;
-        const ColourStop& from = next == 0 ? after : before;
+        double w = span > 0 ? (t - before.offset) / span : 0;
         auto mix = [&](double a, double b) { return a + (b - a) * w; };
-        table.colours[i] = PremultipliedArgb(mix(from.r, after.r), mix(from.g, after.g), mix(from.b, after.b),
-                                             mix(from.a, after.a));
+        table.colours[i] = PremultipliedArgb(mix(before.r, after.r), mix(before.g, after.g),
+                                             mix(before.b, after.b), mix(before.a, after.a));
     }
 }
 

@@ -27,8 +27,9 @@ struct ColourStop {
     double r, g, b, a;  // 0..1, not premultiplied
 };
 // Blends neighbouring stops in plain (not premultiplied) colour; before the first stop
-// and past the last the end colours hold.
-void BuildGradientTable(const std::vector<ColourStop>& stops, GradientTable& table);
+// and past the last the end colours hold, or, when the gradient `wraps` (repeats), the
+// last stop blends into the first one of the next repetition.
+void BuildGradientTable(const std::vector<ColourStop>& stops, GradientTable& table, bool wraps = false);
 
 // The colour c premultiplied and packed.
 uint32_t PremultipliedArgb(double r, double g, double b, double a);

@@ -278,6 +278,32 @@ void CairoPath(cairo_t* cr, const Path& path) {
 std::vector<std::pair<const char*, cairo_pattern_t*>> Sources(cairo_surface_t* bitmap) {
     std::vector<std::pair<const char*, cairo_pattern_t*>> out;
     out.push_back({"solid", cairo_pattern_create_rgba(0.8, 0.2, 0.1, 0.7)});
+    auto stops = [](cairo_pattern_t* p) {
+        cairo_pattern_add_color_stop_rgba(p, 0.1, 1, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.5, 0, 1, 0, 0.4);
+        cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 0, 1);  // a hard step
+        cairo_pattern_add_color_stop_rgba(p, 0.9, 0, 0, 1, 1);
+        return p;
+    };
+    const cairo_matrix_t skew = {0.7, 0.2, 0.4, 1.1, -20, 10};
+    struct Gradient {
+        const char* name;
+        cairo_pattern_t* pattern;
+        cairo_extend_t extend;
+    };
+    for (Gradient g :
+         {Gradient{"linear pad", cairo_pattern_create_linear(20, 10, 60, 40), CAIRO_EXTEND_PAD},
+          Gradient{"linear reflect", cairo_pattern_create_linear(30, 30, 45, 35), CAIRO_EXTEND_REFLECT},
+          Gradient{"linear repeat", cairo_pattern_create_linear(30, 30, 45, 35), CAIRO_EXTEND_REPEAT},
+          Gradient{"radial pad", cairo_pattern_create_radial(50, 50, 0, 50, 50, 30), CAIRO_EXTEND_PAD},
+          Gradient{"radial repeat", cairo_pattern_create_radial(50, 50, 0, 50, 50, 12), CAIRO_EXTEND_REPEAT},
+          Gradient{"focal reflect", cairo_pattern_create_radial(38, 50, 0, 50, 50, 20),
+                   CAIRO_EXTEND_REFLECT}}) {
+        stops(g.pattern);
+        cairo_pattern_set_extend(g.pattern, g.extend);
+        cairo_pattern_set_matrix(g.pattern, &skew);
+        out.push_back({g.name, g.pattern});
+    }
     return out;
 }
 
