@@ -92,6 +92,41 @@ bool SetPaint(SpanPainter& painter, cairo_pattern_t* source, const swf::Matrix& 
         painter.SetRadial(deviceToPattern, x0, y0, r0, x1, y1, r1, spread, &table);
         return true;
     }
+    case CAIRO_PATTERN_TYPE_SURFACE: {
+        cairo_extend_t extend = cairo_pattern_get_extend(source);
+        if (extend != CAIRO_EXTEND_REPEAT && extend != CAIRO_EXTEND_PAD) return false;
+        cairo_surface_t* bitmap = nullptr;
+        cairo_pattern_get_surface(source, &bitmap);
+        if (cairo_surface_get_type(bitmap) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+        cairo_format_t format = cairo_image_surface_get_format(bitmap);
+        if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+        double offsetX, offsetY;
+        cairo_surface_get_device_offset(bitmap, &offsetX, &offsetY);
+        const int width = cairo_image_surface_get_width(bitmap),
+                  height = cairo_image_surface_get_height(bitmap);
+        if (offsetX != 0 || offsetY != 0 || width <= 0 || height <= 0) return false;
+        bool smooth;
+        switch (cairo_pattern_get_filter(source)) {
+        case CAIRO_FILTER_NEAREST:
+        case CAIRO_FILTER_FAST: smooth = false; break;
+        case CAIRO_FILTER_BILINEAR: smooth = true; break;
+        case CAIRO_FILTER_GOOD: {
+            // Shrunk further, cairo averages more than the four nearest pixels.
+            const swf::Matrix& m = deviceToPattern;
+            if (std::hypot(m.a, m.b) > kMaxBilinearShrink || std::hypot(m.c, m.d) > kMaxBilinearShrink)
+                return false;
+            smooth = true;
+            break;
+        }
+        default: return false;
+        }
+        cairo_surface_flush(bitmap);
+        const uint8_t* data = cairo_image_surface_get_data(bitmap);
+        if (!data) return false;
+        painter.SetBitmap(deviceToPattern, data, width, height, cairo_image_surface_get_stride(bitmap),
+                          format == CAIRO_FORMAT_RGB24, extend == CAIRO_EXTEND_REPEAT, smooth);
+        return true;
+    }
     default: return false;
     }
 }

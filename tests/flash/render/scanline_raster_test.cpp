@@ -304,6 +304,28 @@ std::vector<std::pair<const char*, cairo_pattern_t*>> Sources(cairo_surface_t* b
         cairo_pattern_set_matrix(g.pattern, &skew);
         out.push_back({g.name, g.pattern});
     }
+    struct Bitmap {
+        const char* name;
+        cairo_extend_t extend;
+        cairo_filter_t filter;
+        cairo_matrix_t matrix;  // user space to the bitmap's pixels
+    };
+    for (Bitmap b :
+         {Bitmap{"bitmap repeat nearest",
+                 CAIRO_EXTEND_REPEAT,
+                 CAIRO_FILTER_NEAREST,
+                 {0.3, 0.1, -0.2, 0.35, 2, 1}},
+          Bitmap{"bitmap pad smooth", CAIRO_EXTEND_PAD, CAIRO_FILTER_GOOD, {0.3, 0.1, -0.2, 0.35, -5, -4}},
+          Bitmap{"bitmap repeat smooth",
+                 CAIRO_EXTEND_REPEAT,
+                 CAIRO_FILTER_GOOD,
+                 {0.12, 0.05, -0.04, 0.15, 3, 7}}}) {
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(bitmap);
+        cairo_pattern_set_extend(p, b.extend);
+        cairo_pattern_set_filter(p, b.filter);
+        cairo_pattern_set_matrix(p, &b.matrix);
+        out.push_back({b.name, p});
+    }
     return out;
 }
 
