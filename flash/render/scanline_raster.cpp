@@ -212,11 +212,13 @@ void ScanlineRaster::Sweep(FillRule rule, SpanSink& sink) {
                 sum += row[j];
                 row[j] = 0;
                 float v = std::abs(sum);
-                if (rule == FillRule::EvenOdd) {
-                    v = std::fmod(v, 2.0f);
-                    if (v > 1) v = 2 - v;
-                } else if (v > 1) {
-                    v = 1;
+                if (v > 1) {
+                    if (rule == FillRule::EvenOdd) {
+                        v -= 2 * std::floor(v / 2);
+                        if (v > 1) v = 2 - v;
+                    } else {
+                        v = 1;
+                    }
                 }
                 coverage_[j - begin] = uint8_t(v * 255 + 0.5f);
             }

@@ -21,9 +21,6 @@ inline uint32_t Over(uint32_t source, uint32_t destination) {
     return source + Scale(destination, 255 - (source >> 24));
 }
 
-// A bitmap coordinate as a whole pixel, kept where integer arithmetic stays defined.
-inline int Whole(double v) { return int(std::clamp(std::floor(v), -1e9, 1e9)); }
-
 inline uint8_t Channel(double v) { return uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
 // Both channel pairs of a and b blended by weight w of b (0-256).
@@ -169,21 +166,6 @@ uint32_t SpanPainter::Lookup(double t) const {
     return table_->colours[index];
 }
 
-uint32_t SpanPainter::Texel(int u, int v) const {
-    if (repeat_) {
-        u %= bitmapWidth_;
-        if (u < 0) u += bitmapWidth_;
-        v %= bitmapHeight_;
-        if (v < 0) v += bitmapHeight_;
-    } else {
-        u = std::clamp(u, 0, bitmapWidth_ - 1);
-        v = std::clamp(v, 0, bitmapHeight_ - 1);
-    }
-    uint32_t p;
-    std::memcpy(&p, bitmap_ + std::size_t(v) * bitmapStride_ + std::size_t(u) * 4, 4);
-    return opaque_ ? p | 0xff000000u : p;
-}
-
 void SpanPainter::Colours(int y, int x, int count, uint32_t* out) {
     double px, py;
     toPaint_.Apply(x + 0.5, y + 0.5, px, py);
@@ -197,7 +179,15 @@ void SpanPainter::Colours(int y, int x, int count, uint32_t* out) {
         }
         double t = ((px - gx0_) * gdx_ + (py - gy0_) * gdy_) / glen2_;
         const double dt = (stepX * gdx_ + stepY * gdy_) / glen2_;
-        for (int i = 0; i < count; ++i, t += dt) out[i] = Lookup(t);
+        if (spread_ == Spread::Pad) {
+            const uint32_t* colours = table_->colours;
+            for (int i = 0; i < count; ++i, t += dt) {
+                double clamped = t > 0 ? (t < 1 ? t : 1) : 0;  // not a number: 0
+                out[i] = colours[int(clamped * 255.999)];
+            }
+        } else {
+            for (int i = 0; i < count; ++i, t += dt) out[i] = Lookup(t);
+        }
         return;
     }
     case Kind::Radial: {
@@ -231,20 +221,60 @@ void SpanPainter::Colours(int y, int x, int count, uint32_t* out) {
         return;
     }
     case Kind::Bitmap: {
-        if (!smooth_) {
-            for (int i = 0; i < count; ++i, px += stepX, py += stepY) out[i] = Texel(Whole(px), Whole(py));
-            return;
+        // Positions in 16.16 fixed point, stepped along the row.
+        const int w = bitmapWidth_, h = bitmapHeight_;
+        const int64_t wide = int64_t(w) << 16, high = int64_t(h) << 16;
+        auto fixed = [](double v) { return int64_t(std::llround(std::clamp(v, -1e9, 1e9) * 65536)); };
+        if (smooth_) {  // the four pixels around the centre of the sample
+            px -= 0.5;
+            py -= 0.5;
         }
-        // Bilinear between the four nearest pixel centres, weights in 1/256.
-        px -= 0.5;
-        py -= 0.5;
-        for (int i = 0; i < count; ++i, px += stepX, py += stepY) {
-            double fx = std::floor(px), fy = std::floor(py);
-            int u = Whole(px), v = Whole(py);
-            uint32_t wx = uint32_t((px - fx) * 256), wy = uint32_t((py - fy) * 256);
-            uint32_t top = Lerp(Texel(u, v), Texel(u + 1, v), wx);
-            uint32_t bottom = Lerp(Texel(u, v + 1), Texel(u + 1, v + 1), wx);
-            out[i] = Lerp(top, bottom, wy);
+        int64_t u = fixed(px), v = fixed(py);
+        const int64_t du = fixed(stepX), dv = fixed(stepY);
+        const uint32_t alpha = opaque_ ? 0xff000000u : 0;
+        auto line = [&](int row) {
+            return reinterpret_cast<const uint32_t*>(bitmap_ + std::size_t(row) * bitmapStride_);
+        };
+        auto sample = [&](int x0, int x1, int y0, int y1) {
+            if (!smooth_) return line(y0)[x0] | alpha;
+            uint32_t wx = uint32_t(u >> 8) & 0xff, wy = uint32_t(v >> 8) & 0xff;
+            const uint32_t *top = line(y0), *bottom = line(y1);
+            return Lerp(Lerp(top[x0], top[x1], wx), Lerp(bottom[x0], bottom[x1], wx), wy) | alpha;
+        };
+        if (repeat_) {
+            auto wrap = [](int64_t a, int64_t m) {
+                a %= m;
+                return a < 0 ? a + m : a;
+            };
+            u = wrap(u, wide);
+            v = wrap(v, high);
+            const bool small = std::abs(du) < wide && std::abs(dv) < high;
+            for (int i = 0; i < count; ++i) {
+                int x0 = int(u >> 16), y0 = int(v >> 16);
+                out[i] = sample(x0, x0 + 1 == w ? 0 : x0 + 1, y0, y0 + 1 == h ? 0 : y0 + 1);
+                u += du;
+                v += dv;
+                if (small) {
+                    if (u >= wide)
+                        u -= wide;
+                    else if (u < 0)
+                        u += wide;
+                    if (v >= high)
+                        v -= high;
+                    else if (v < 0)
+                        v += high;
+                } else {
+                    u = wrap(u, wide);
+                    v = wrap(v, high);
+                }
+            }
+        } else {
+            for (int i = 0; i < count; ++i, u += du, v += dv) {
+                int64_t x = u >> 16, y = v >> 16;
+                out[i] =
+                    sample(int(std::clamp<int64_t>(x, 0, w - 1)), int(std::clamp<int64_t>(x + 1, 0, w - 1)),
+                           int(std::clamp<int64_t>(y, 0, h - 1)), int(std::clamp<int64_t>(y + 1, 0, h - 1)));
+            }
         }
         return;
     }

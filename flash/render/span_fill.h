@@ -62,7 +62,6 @@ private:
     void Paint(int y, int x, int count, const uint8_t* coverage);
     void Colours(int y, int x, int count, uint32_t* out);
     uint32_t Lookup(double t) const;
-    uint32_t Texel(int u, int v) const;
 
     PixelTarget target_;
     std::vector<PixelBox> clips_;
