@@ -194,6 +194,15 @@ void SpanPainter::Colours(int y, int x, int count, uint32_t* out) {
         // |p - c(t)| = r(t) with c(t) = c0 + t dc and r(t) = r0 + t dr:
         // a t^2 - 2 b t + c = 0; the larger root whose radius is not negative.
         const double a = gdx_ * gdx_ + gdy_ * gdy_ - gdr_ * gdr_;
+        if (gdx_ == 0 && gdy_ == 0 && gr0_ == 0 && gdr_ > 0) {
+            // Circles about one centre from radius 0: the position is the distance.
+            const double scale = 1 / gdr_;
+            for (int i = 0; i < count; ++i, px += stepX, py += stepY) {
+                double qx = px - gx0_, qy = py - gy0_;
+                out[i] = Lookup(std::sqrt(qx * qx + qy * qy) * scale);
+            }
+            return;
+        }
         for (int i = 0; i < count; ++i, px += stepX, py += stepY) {
             double qx = px - gx0_, qy = py - gy0_;
             double b = qx * gdx_ + qy * gdy_ + gr0_ * gdr_;
