@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace flash {
 namespace {
 
@@ -19,6 +23,53 @@ inline uint32_t Scale(uint32_t x, uint32_t a) {
 // Premultiplied source over destination.
 inline uint32_t Over(uint32_t source, uint32_t destination) {
     return source + Scale(destination, 255 - (source >> 24));
+}
+
+// Paints count pixels of source (one colour when `step` is 0, else one per pixel) over
+// row, each scaled by its coverage first.
+void Composite(uint32_t* row, const uint32_t* source, int step, const uint8_t* coverage, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes, rounded exactly as Scale rounds.
+    const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    auto divide = [&](__m128i x) {
+        x = _mm_add_epi16(x, half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    auto over = [&](__m128i s, __m128i d, __m128i c) {
+        s = divide(_mm_mullo_epi16(s, c));
+        __m128i a =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        return _mm_add_epi16(s, divide(_mm_mullo_epi16(d, _mm_sub_epi16(all, a))));
+    };
+    for (; i + 4 <= count; i += 4) {
+        uint32_t covers;
+        std::memcpy(&covers, coverage + i, 4);
+        if (covers == 0) continue;
+        __m128i src = step ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i))
+                           : _mm_set1_epi32(int(source[0]));
+        if (covers == 0xffffffffu &&
+            (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi32(src, 24), _mm_set1_epi32(255))) == 0xffff)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), src);
+            continue;
+        }
+        __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(covers)), zero);
+        c = _mm_unpacklo_epi16(c, c);
+        __m128i low =
+            over(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi32(c, c));
+        __m128i high =
+            over(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi32(c, c));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) {
+        uint32_t c = coverage[i], s = source[step * i];
+        if (c == 255 && (s >> 24) == 255)
+            row[i] = s;
+        else if (c)
+            row[i] = Over(c == 255 ? s : Scale(s, c), row[i]);
+    }
 }
 
 inline uint8_t Channel(double v) { return uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
@@ -129,26 +180,12 @@ void SpanPainter::Span(int y, int x, int count, const uint8_t* coverage) {
 void SpanPainter::Paint(int y, int x, int count, const uint8_t* coverage) {
     auto* row = reinterpret_cast<uint32_t*>(target_.data + std::size_t(y) * target_.stride) + x;
     if (kind_ == Kind::Solid) {
-        const uint32_t source = solid_;
-        const bool opaque = (source >> 24) == 255;
-        for (int i = 0; i < count; ++i) {
-            uint32_t c = coverage[i];
-            if (c == 255 && opaque)
-                row[i] = source;
-            else if (c)
-                row[i] = Over(c == 255 ? source : Scale(source, c), row[i]);
-        }
+        Composite(row, &solid_, 0, coverage, count);
         return;
     }
     if (scratch_.size() < std::size_t(count)) scratch_.resize(count);
     Colours(y, x, count, scratch_.data());
-    for (int i = 0; i < count; ++i) {
-        uint32_t c = coverage[i], source = scratch_[i];
-        if (c == 255 && (source >> 24) == 255)
-            row[i] = source;
-        else if (c)
-            row[i] = Over(c == 255 ? source : Scale(source, c), row[i]);
-    }
+    Composite(row, scratch_.data(), 1, coverage, count);
 }
 
 uint32_t SpanPainter::Lookup(double t) const {
