@@ -236,7 +236,8 @@ void SpanPainter::Colours(int y, int x, int count, uint32_t* out) {
             const double scale = 1 / gdr_;
             for (int i = 0; i < count; ++i, px += stepX, py += stepY) {
                 double qx = px - gx0_, qy = py - gy0_;
-                out[i] = Lookup(std::sqrt(qx * qx + qy * qy) * scale);
+                double t = std::sqrt(qx * qx + qy * qy) * scale;
+                out[i] = spread_ == Spread::Pad ? table_->colours[t < 1 ? int(t * 255.999) : 255] : Lookup(t);
             }
             return;
         }
@@ -285,7 +286,25 @@ void SpanPainter::Colours(int y, int x, int count, uint32_t* out) {
             if (!smooth_) return line(y0)[x0] | alpha;
             uint32_t wx = uint32_t(u >> 8) & 0xff, wy = uint32_t(v >> 8) & 0xff;
             const uint32_t *top = line(y0), *bottom = line(y1);
+#if defined(__SSE2__)
+            // Both columns blended down at once in 16-bit lanes, then across.
+            const __m128i zero = _mm_setzero_si128();
+            __m128i upper = _mm_unpacklo_epi8(
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(top[x0])), _mm_cvtsi32_si128(int(top[x1]))), zero);
+            __m128i lower = _mm_unpacklo_epi8(
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(bottom[x0])), _mm_cvtsi32_si128(int(bottom[x1]))),
+                zero);
+            __m128i down =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, _mm_set1_epi16(short(256 - wy))),
+                                             _mm_mullo_epi16(lower, _mm_set1_epi16(short(wy)))),
+                               8);
+            const short l = short(256 - wx), r = short(wx);
+            __m128i across = _mm_mullo_epi16(down, _mm_set_epi16(r, r, r, r, l, l, l, l));
+            across = _mm_srli_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), 8);
+            return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(across, zero))) | alpha;
+#else
             return Lerp(Lerp(top[x0], top[x1], wx), Lerp(bottom[x0], bottom[x1], wx), wy) | alpha;
+#endif
         };
         if (repeat_) {
             auto wrap = [](int64_t a, int64_t m) {
