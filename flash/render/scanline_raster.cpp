@@ -23,6 +23,43 @@ double RampArea(double s) {
     return s - 0.5;
 }
 
+// The coverage (0-255) of a running sum of signed areas.
+inline uint8_t NonZeroCoverage(float sum) { return uint8_t(std::min(std::abs(sum), 1.0f) * 255 + 0.5f); }
+inline uint8_t EvenOddCoverage(float sum) {
+    float v = std::abs(sum);
+    if (v > 1) {
+        v -= 2 * std::floor(v / 2);
+        if (v > 1) v = 2 - v;
+    }
+    return uint8_t(v * 255 + 0.5f);
+}
+
+// Sums the cells of a row from begin to end into coverage, clearing them.
+template <typename Coverage>
+inline void SweepRow(float* cells, uint8_t* coverage, int begin, int end, Coverage cover) {
+    float sum = 0;
+    for (int j = begin; j < end; ++j) {
+        sum += cells[j];
+        cells[j] = 0;
+        coverage[j] = cover(sum);
+    }
+}
+
+// The same for two rows at once.
+template <typename Coverage>
+inline void SweepPair(float* first, float* second, uint8_t* coverFirst, uint8_t* coverSecond, int begin,
+                      int end, Coverage cover) {
+    float a = 0, b = 0;
+    for (int j = begin; j < end; ++j) {
+        a += first[j];
+        b += second[j];
+        first[j] = 0;
+        second[j] = 0;
+        coverFirst[j] = cover(a);
+        coverSecond[j] = cover(b);
+    }
+}
+
 }  // namespace
 
 void ScanlineRaster::Reset(const PixelBox& clip) {
@@ -189,7 +226,7 @@ void ScanlineRaster::Sweep(FillRule rule, SpanSink& sink) {
     const int band =
         int(std::clamp<std::size_t>(kBandCells / std::size_t(width), 1, std::size_t(lastRow - firstRow)));
     if (cells_.size() < std::size_t(band) * width) cells_.resize(std::size_t(band) * width, 0.0f);
-    if (coverage_.size() < std::size_t(width)) coverage_.resize(width);
+    if (coverage_.size() < 2 * std::size_t(width)) coverage_.resize(2 * std::size_t(width));
     rowMin_.resize(band);
     rowMax_.resize(band);
     std::sort(lines_.begin(), lines_.end(),
@@ -203,28 +240,39 @@ void ScanlineRaster::Sweep(FillRule rule, SpanSink& sink) {
             if (std::max(line.y0, line.y1) <= top) continue;
             Accumulate(line, top, rows, width);
         }
-        for (int r = 0; r < rows; ++r) {
-            if (rowMin_[r] > rowMax_[r]) continue;
-            float* row = &cells_[std::size_t(r) * width];
-            float sum = 0;
-            const int begin = rowMin_[r], end = rowMax_[r] + 1;
-            for (int j = begin; j < end; ++j) {
-                sum += row[j];
-                row[j] = 0;
-                float v = std::abs(sum);
-                if (v > 1) {
-                    if (rule == FillRule::EvenOdd) {
-                        v -= 2 * std::floor(v / 2);
-                        if (v > 1) v = 2 - v;
-                    } else {
-                        v = 1;
-                    }
-                }
-                coverage_[j - begin] = uint8_t(v * 255 + 0.5f);
+        // Rows are swept two at a time where both hold cells: their running sums do not
+        // wait on each other. Cells outside a row's own range are zero, so sweeping the
+        // pair's common range leaves each row's sums as they would be alone.
+        for (int r = 0; r < rows;) {
+            if (rowMin_[r] > rowMax_[r]) {
+                ++r;
+                continue;
             }
-            // Cells at or past the clip's right side only carry sums along.
-            int count = std::min(end, clipWidth - originX) - begin;
-            if (count > 0) sink.Span(clip_.y0 + top + r, clip_.x0 + originX + begin, count, coverage_.data());
+            const bool pair = r + 1 < rows && rowMin_[r + 1] <= rowMax_[r + 1];
+            const int begin = pair ? std::min(rowMin_[r], rowMin_[r + 1]) : rowMin_[r];
+            const int end = (pair ? std::max(rowMax_[r], rowMax_[r + 1]) : rowMax_[r]) + 1;
+            float* first = &cells_[std::size_t(r) * width];
+            uint8_t* cover = coverage_.data() - begin;
+            if (pair) {
+                float* second = first + width;
+                uint8_t* coverSecond = cover + width;
+                if (rule == FillRule::NonZero)
+                    SweepPair(first, second, cover, coverSecond, begin, end, NonZeroCoverage);
+                else
+                    SweepPair(first, second, cover, coverSecond, begin, end, EvenOddCoverage);
+            } else if (rule == FillRule::NonZero) {
+                SweepRow(first, cover, begin, end, NonZeroCoverage);
+            } else {
+                SweepRow(first, cover, begin, end, EvenOddCoverage);
+            }
+            for (int k = 0; k < (pair ? 2 : 1); ++k, ++r) {
+                // Cells at or past the clip's right side only carry sums along.
+                const int rowBegin = rowMin_[r];
+                const int count = std::min(rowMax_[r] + 1, clipWidth - originX) - rowBegin;
+                if (count > 0)
+                    sink.Span(clip_.y0 + top + r, clip_.x0 + originX + rowBegin, count,
+                              coverage_.data() + std::size_t(k) * width + (rowBegin - begin));
+            }
         }
     }
 }

@@ -278,12 +278,16 @@ void SpanPainter::Colours(int y, int x, int count, uint32_t* out) {
         }
         int64_t u = fixed(px), v = fixed(py);
         const int64_t du = fixed(stepX), dv = fixed(stepY);
+        // Held in locals: the stores to `out` could otherwise alias the members.
         const uint32_t alpha = opaque_ ? 0xff000000u : 0;
-        auto line = [&](int row) {
-            return reinterpret_cast<const uint32_t*>(bitmap_ + std::size_t(row) * bitmapStride_);
+        const uint8_t* const bits = bitmap_;
+        const std::size_t stride = std::size_t(bitmapStride_);
+        const bool smooth = smooth_;
+        auto line = [bits, stride](int row) {
+            return reinterpret_cast<const uint32_t*>(bits + std::size_t(row) * stride);
         };
         auto sample = [&](int x0, int x1, int y0, int y1) {
-            if (!smooth_) return line(y0)[x0] | alpha;
+            if (!smooth) return line(y0)[x0] | alpha;
             uint32_t wx = uint32_t(u >> 8) & 0xff, wy = uint32_t(v >> 8) & 0xff;
             const uint32_t *top = line(y0), *bottom = line(y1);
 #if defined(__SSE2__)
