@@ -36,12 +36,13 @@ void Composite(uint32_t* row, const uint32_t* source, int step, const uint8_t* c
         x = _mm_add_epi16(x, half);
         return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
     };
-    auto over = [&](__m128i s, __m128i d, __m128i c) {
-        s = divide(_mm_mullo_epi16(s, c));
+    // Source s (already scaled by its coverage) over destination d.
+    auto under = [&](__m128i s, __m128i d) {
         __m128i a =
             _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
         return _mm_add_epi16(s, divide(_mm_mullo_epi16(d, _mm_sub_epi16(all, a))));
     };
+    auto over = [&](__m128i s, __m128i d, __m128i c) { return under(divide(_mm_mullo_epi16(s, c)), d); };
     for (; i + 4 <= count; i += 4) {
         uint32_t covers;
         std::memcpy(&covers, coverage + i, 4);
@@ -54,6 +55,12 @@ void Composite(uint32_t* row, const uint32_t* source, int step, const uint8_t* c
             continue;
         }
         __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        if (covers == 0xffffffffu) {  // fully covered: the source needs no scaling
+            __m128i low = under(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+            __m128i high = under(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(low, high));
+            continue;
+        }
         __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(covers)), zero);
         c = _mm_unpacklo_epi16(c, c);
         __m128i low =
