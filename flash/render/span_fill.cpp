@@ -241,7 +241,30 @@ void SpanPainter::Colours(int y, int x, int count, uint32_t* out) {
         if (gdx_ == 0 && gdy_ == 0 && gr0_ == 0 && gdr_ > 0) {
             // Circles about one centre from radius 0: the position is the distance.
             const double scale = 1 / gdr_;
-            for (int i = 0; i < count; ++i, px += stepX, py += stepY) {
+            int i = 0;
+#if defined(__SSE2__)
+            if (spread_ == Spread::Pad) {
+                // Two square roots at once; each position as the loop below finds it.
+                const uint32_t* colours = table_->colours;
+                const __m128d scales = _mm_set1_pd(scale);
+                for (; i + 2 <= count; i += 2) {
+                    double qx = px - gx0_, qy = py - gy0_;
+                    const double first = qx * qx + qy * qy;
+                    px += stepX;
+                    py += stepY;
+                    qx = px - gx0_;
+                    qy = py - gy0_;
+                    const double second = qx * qx + qy * qy;
+                    px += stepX;
+                    py += stepY;
+                    double t[2];
+                    _mm_storeu_pd(t, _mm_mul_pd(_mm_sqrt_pd(_mm_set_pd(second, first)), scales));
+                    out[i] = colours[t[0] < 1 ? int(t[0] * 255.999) : 255];
+                    out[i + 1] = colours[t[1] < 1 ? int(t[1] * 255.999) : 255];
+                }
+            }
+#endif
+            for (; i < count; ++i, px += stepX, py += stepY) {
                 double qx = px - gx0_, qy = py - gy0_;
                 double t = std::sqrt(qx * qx + qy * qy) * scale;
                 out[i] = spread_ == Spread::Pad ? table_->colours[t < 1 ? int(t * 255.999) : 255] : Lookup(t);
