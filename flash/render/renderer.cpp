@@ -18,6 +18,7 @@
 #include "flash/movie_definition.h"
 #include "flash/render/cairo_path.h"
 #include "flash/render/filters.h"
+#include "flash/render/scanline_fill.h"
 
 namespace flash {
 namespace {
@@ -680,6 +681,10 @@ void Renderer::DrawGeometry(const ShapeGeometry& geometry, const swf::Matrix& to
             cairo_set_miter_limit(cr_, std::max(1.0, line.miterLimit));
         }
         if (!source) continue;
+        if (!layer.stroke && FillWithScanlines(cr_, layer.path, source)) {
+            cairo_pattern_destroy(source);
+            continue;
+        }
         cairo_set_source(cr_, source);
         cairo_new_path(cr_);
         AppendPath(cr_, layer.path);
