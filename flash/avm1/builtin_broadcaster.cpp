@@ -105,6 +105,13 @@ Object* NewBroadcaster(Machine& m, uint8_t flags) {
     return o;
 }
 
+Object* NewPlayerBroadcaster(Machine& m) {
+    constexpr uint8_t kFixed = kDontEnum | kDontDelete | kReadOnly;
+    Object* o = NewBroadcaster(m, kFixed | kVersion6Up);
+    if (Property* proto = o->FindOwn(Object::kProtoName, m.caseSensitive)) o->SetFlags(*proto, kFixed);
+    return o;
+}
+
 bool Broadcast(Machine& m, Object* source, const std::string& message, std::vector<Value> args) {
     if (!source) return false;
     args.insert(args.begin(), Value(message));

@@ -244,6 +244,10 @@ Value ASSetNative(NativeCall& c) {
     return {};
 }
 
+// updateAfterEvent(): the player window already redraws the movie after every mouse
+// and key event it passes on, so there is nothing left to ask for.
+Value UpdateAfterEvent(NativeCall&) { return {}; }
+
 }  // namespace
 
 void InstallGlobals(Machine& m) {
@@ -257,6 +261,7 @@ void InstallGlobals(Machine& m) {
     m.DefineMethod(m.global, "ASnative", ASnative);
     m.DefineMethod(m.global, "ASconstructor", ASconstructor);
     m.DefineMethod(m.global, "ASSetNative", ASSetNative);
+    m.DefineMethod(m.global, "updateAfterEvent", UpdateAfterEvent);
     int index = 0;
     for (NativeFunction fn : {Escape, Unescape, ParseInt, ParseFloat, TraceNative}) {
         m.RegisterNative(100, index++, fn);

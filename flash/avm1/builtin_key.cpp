@@ -26,7 +26,7 @@ Value IsAccessible(NativeCall&) { return Value::Bool(false); }
 }  // namespace
 
 void InstallKey(Machine& m) {
-    Object* key = NewBroadcaster(m, kFixed);
+    Object* key = NewPlayerBroadcaster(m);
     static const std::pair<const char*, int> kConstants[] = {
         {"ALT", 18},    {"BACKSPACE", 8}, {"CAPSLOCK", 20}, {"CONTROL", 17}, {"DELETEKEY", 46},
         {"DOWN", 40},   {"END", 35},      {"ENTER", 13},    {"ESCAPE", 27},  {"HOME", 36},

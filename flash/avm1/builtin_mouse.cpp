@@ -22,7 +22,7 @@ Value Show(NativeCall& c) { return SetVisible(c.m, true); }
 }  // namespace
 
 void InstallMouse(Machine& m) {
-    Object* mouse = NewBroadcaster(m, kFixed);
+    Object* mouse = NewPlayerBroadcaster(m);
     mouse->Define("hide", Value(m.NewNative(Hide)), kFixed, m.caseSensitive);
     mouse->Define("show", Value(m.NewNative(Show)), kFixed, m.caseSensitive);
     mouse->Define("constructor", m.Get(m.global, "Object"), kFixed, m.caseSensitive);

@@ -73,7 +73,7 @@ bool ChangeFocus(Machine& m, DisplayHandle* target, bool anyObject) {
 }
 
 void InstallSelection(Machine& m) {
-    Object* selection = NewBroadcaster(m, kFixed);
+    Object* selection = NewPlayerBroadcaster(m);
     struct Method {
         const char* name;
         NativeFunction fn;

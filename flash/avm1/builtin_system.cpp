@@ -86,6 +86,14 @@ Object* MakeCapabilities(Machine& m) {
     return caps;
 }
 
+// System.security.allowDomain(domains...): every domain is let in (movies here play
+// from local files); true when there was one to let in.
+Value AllowDomain(NativeCall& c) { return Value::Bool(!c.args.empty()); }
+
+// new System.Product(name): another program of the player's maker that a movie may ask
+// to download or start. There are none here, so neither call succeeds.
+Value ProductConstruct(NativeCall& c) { return c.constructing ? Value(c.self) : Value(); }
+
 }  // namespace
 
 std::string PlayerVersionText() { return kPlayerVersion; }
@@ -94,7 +102,7 @@ void InstallSystem(Machine& m) {
     Object* system = m.NewObject();
     m.DefineBuiltin(system, "capabilities", Value(MakeCapabilities(m)));
     Object* security = m.NewObject();
-    m.DefineMethod(security, "allowDomain", Nothing);
+    m.DefineMethod(security, "allowDomain", AllowDomain);
     m.DefineMethod(security, "allowInsecureDomain", Nothing);
     m.DefineMethod(security, "loadPolicyFile", Nothing);
     // Movies are played from local files, which may read other local files.
@@ -104,6 +112,10 @@ void InstallSystem(Machine& m) {
     m.DefineMethod(system, "showSettings", Nothing);
     DefineValue(m, system, "exactSettings", Value::Bool(true));
     DefineValue(m, system, "useCodepage", Value::Bool(false));
+    Object* productProto = m.NewObject();
+    m.DefineMethod(productProto, "launch", False);
+    m.DefineMethod(productProto, "download", False);
+    m.DefineBuiltin(system, "Product", Value(m.NewNative(ProductConstruct, productProto)));
     m.DefineBuiltin(m.global, "System", Value(system));
 
     // Accessibility: there is never a screen reader to talk to.

@@ -277,8 +277,11 @@ void InstallMouse(Machine& m);
 void InstallStage(Machine& m);
 void InstallSelection(Machine& m);
 // A plain object with a list of listeners and AsBroadcaster's methods, each property
-// with `flags` (Key, Mouse, Stage and Selection are made so).
+// with `flags` (Stage is made so).
 Object* NewBroadcaster(Machine& m, uint8_t flags);
+// The player's own broadcasters (Key, Mouse, Selection): fixed listener members that
+// movies before version 6 do not see, and a __proto__ that cannot be written.
+Object* NewPlayerBroadcaster(Machine& m);
 // Moves the keyboard focus to `target` (null: nowhere), telling the objects and the
 // Selection listeners; false when the target cannot take it.
 bool ChangeFocus(Machine& m, DisplayHandle* target, bool anyObject = false);
