@@ -248,6 +248,14 @@ Value ASSetNative(NativeCall& c) {
 // and key event it passes on, so there is nothing left to ask for.
 Value UpdateAfterEvent(NativeCall&) { return {}; }
 
+// showRedrawRegions(on, colour): the renderer draws whole frames and keeps no regions
+// to outline, so the request changes nothing.
+Value ShowRedrawRegions(NativeCall&) { return {}; }
+
+// enableDebugConsole(): there is no debugging console to open. The function is a bare
+// one, without __proto__ or constructor of its own.
+Value EnableDebugConsole(NativeCall&) { return {}; }
+
 }  // namespace
 
 void InstallGlobals(Machine& m) {
@@ -262,10 +270,17 @@ void InstallGlobals(Machine& m) {
     m.DefineMethod(m.global, "ASconstructor", ASconstructor);
     m.DefineMethod(m.global, "ASSetNative", ASSetNative);
     m.DefineMethod(m.global, "updateAfterEvent", UpdateAfterEvent);
+    m.DefineMethod(m.global, "showRedrawRegions", ShowRedrawRegions);
+    Object* console = m.DefineMethod(m.global, "enableDebugConsole", EnableDebugConsole);
+    console->RemoveOwn(Object::kProtoName, m.caseSensitive);
+    console->RemoveOwn("constructor", m.caseSensitive);
     int index = 0;
     for (NativeFunction fn : {Escape, Unescape, ParseInt, ParseFloat, TraceNative}) {
         m.RegisterNative(100, index++, fn);
     }
+    // trace is also a global function, the same built-in that ASnative(100, 4) gives.
+    Object* trace = m.DefineMethod(m.global, "trace", TraceNative);
+    trace->nativeId = NativeId(100, 4);
     m.DefineBuiltin(m.global, "NaN", Value(NAN));
     m.DefineBuiltin(m.global, "Infinity", Value(INFINITY));
 }

@@ -44,9 +44,10 @@ Value ClearTimer(NativeCall& c) {
 
 void InstallTimers(Machine& m) {
     m.DefineMethod(m.global, "setInterval", SetInterval);
-    m.DefineMethod(m.global, "clearInterval", ClearTimer);
+    Object* clear = m.DefineMethod(m.global, "clearInterval", ClearTimer);
     m.DefineMethod(m.global, "setTimeout", SetTimeout);
-    m.DefineMethod(m.global, "clearTimeout", ClearTimer);
+    // clearTimeout is the same function as clearInterval.
+    m.global->Define("clearTimeout", Value(clear), kDontEnum | kDontDelete, m.caseSensitive);
 }
 
 void RunDueTimers(Machine& m) {

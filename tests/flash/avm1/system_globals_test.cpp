@@ -44,6 +44,10 @@ TEST_F(SystemGlobalsTest, GlobalFunctionsAndSystemProduct) {
         a.Push({name}).Action(Op::GetVariable).Action(Op::TypeOf).Action(Op::Trace);
     }
     a.Push({0, "updateAfterEvent"}).Action(Op::CallFunction).Action(Op::Trace);
+    a.Push({"said", 1, "trace"}).Action(Op::CallFunction).Action(Op::Pop);
+    a.Push({"clearTimeout"}).Action(Op::GetVariable).Push({"clearInterval"}).Action(Op::GetVariable);
+    a.Action(Op::StrictEquals).Action(Op::Trace);
+    a.Push({0, "enableDebugConsole"}).Action(Op::CallFunction).Action(Op::Trace);
     a.Push({"p", "tool", 1, "System"}).Action(Op::GetVariable).Push({"Product"}).Action(Op::NewMethod);
     a.Action(Op::SetVariable);
     a.Push({"p"}).Action(Op::GetVariable).Action(Op::TypeOf).Action(Op::Trace);
@@ -54,8 +58,9 @@ TEST_F(SystemGlobalsTest, GlobalFunctionsAndSystemProduct) {
     TraceCall(a, "security", "allowDomain", {"example.invalid"});
     TraceCall(a, "security", "allowDomain", {false});
     TraceCall(a, "security", "allowDomain", {});
-    EXPECT_EQ(Run(a), (std::vector<std::string>{"function", "function", "undefined", "object", "false",
-                                                "false", "true", "true", "false"}));
+    EXPECT_EQ(Run(a),
+              (std::vector<std::string>{"function", "function", "undefined", "said", "true", "undefined",
+                                        "object", "false", "false", "true", "true", "false"}));
 }
 
 // Key, Mouse and Selection keep their prototype whatever is written to __proto__, and
