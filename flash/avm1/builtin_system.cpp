@@ -36,8 +36,8 @@ void DefineValue(Machine& m, Object* o, const std::string& name, Value v) {
     o->Define(name, std::move(v), 0, m.caseSensitive);
 }
 
-Object* MakeCapabilities(Machine& m) {
-    Object* caps = m.NewObject();
+// Gives `caps` the capability values as plain properties.
+void DefineCapabilities(Machine& m, Object* caps) {
     struct Flag {
         const char* name;
         const char* code;  // its key in serverString
@@ -83,7 +83,18 @@ Object* MakeCapabilities(Machine& m) {
     DefineValue(m, caps, "screenResolutionX", Value(0));
     DefineValue(m, caps, "screenResolutionY", Value(0));
     DefineValue(m, caps, "serverString", Value(server));
+}
+
+Object* MakeCapabilities(Machine& m) {
+    Object* caps = m.NewObject();
+    DefineCapabilities(m, caps);
     return caps;
+}
+
+// ASnative(11, 0): writes the capability values onto `this`.
+Value QueryCapabilities(NativeCall& c) {
+    if (c.self) DefineCapabilities(c.m, c.self);
+    return {};
 }
 
 // System.security.allowDomain(domains...): every domain is let in (movies here play
@@ -101,6 +112,7 @@ std::string PlayerVersionText() { return kPlayerVersion; }
 void InstallSystem(Machine& m) {
     Object* system = m.NewObject();
     m.DefineBuiltin(system, "capabilities", Value(MakeCapabilities(m)));
+    m.RegisterNative(11, 0, QueryCapabilities);
     Object* security = m.NewObject();
     m.DefineMethod(security, "allowDomain", AllowDomain);
     m.DefineMethod(security, "allowInsecureDomain", Nothing);

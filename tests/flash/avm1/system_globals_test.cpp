@@ -87,3 +87,24 @@ TEST_F(SystemGlobalsTest, PlayerObjectsKeepTheirPrototype) {
         EXPECT_EQ(Run(a), c.expected) << "version " << c.version;
     }
 }
+
+// ASnative(11, 0) writes the capability values onto the object it is called on, the
+// same values System.capabilities holds.
+TEST_F(SystemGlobalsTest, CapabilitiesQueryFillsItsObject) {
+    SetVersion(6);
+    A a;
+    a.Push({"o", 0}).Action(Op::InitObject).Action(Op::SetVariable);
+    a.Push({"o"}).Action(Op::GetVariable).Push({"Query", 0, 11, 2, "ASnative"}).Action(Op::CallFunction);
+    a.Action(Op::SetMember);
+    TraceCall(a, "o", "Query", {});
+    a.Push({"caps", "System"}).Action(Op::GetVariable).Push({"capabilities"}).Action(Op::GetMember);
+    a.Action(Op::SetVariable);
+    for (const char* name : {"avHardwareDisable", "hasAudio", "os", "version", "screenDPI", "serverString"}) {
+        a.Push({"o"}).Action(Op::GetVariable).Push({name}).Action(Op::GetMember).Action(Op::TypeOf);
+        a.Push({"o"}).Action(Op::GetVariable).Push({name}).Action(Op::GetMember);
+        a.Push({"caps"}).Action(Op::GetVariable).Push({name}).Action(Op::GetMember).Action(Op::StrictEquals);
+        a.Action(Op::Add2).Action(Op::Trace);
+    }
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"undefined", "booleantrue", "booleantrue", "stringtrue",
+                                                "stringtrue", "numbertrue", "stringtrue"}));
+}
