@@ -244,6 +244,40 @@ Value ASSetNative(NativeCall& c) {
     return {};
 }
 
+// ASSetNativeAccessor(object, table, "name1,name2,...", first): like ASSetNative, but
+// each name becomes a property read through built-in `n` and written through `n + 1`,
+// n counting from first in steps of two. A name whose getter number names no built-in
+// is skipped; one without a setter is read-only.
+Value ASSetNativeAccessor(NativeCall& c) {
+    Object* o = c.Arg(0).AsObject();
+    if (!o || c.args.size() < 3) return {};
+    int table = ToInt32(c.m.ToNumber(c.Arg(1)));
+    std::string names = c.m.ToString(c.Arg(2));
+    int index = c.args.size() > 3 ? ToInt32(c.m.ToNumber(c.Arg(3))) : 0;
+    size_t start = 0;
+    while (start <= names.size()) {
+        size_t comma = names.find(',', start);
+        if (comma == std::string::npos) comma = names.size();
+        std::string name = names.substr(start, comma - start);
+        start = comma + 1;
+        int number = index;
+        index += 2;
+        uint16_t flags = TakeVersionPrefix(name);
+        NativeFunction get = c.m.FindNative(table, number);
+        if (name.empty() || !get) continue;
+        NativeFunction set = c.m.FindNative(table, number + 1);
+        if (const Property* p = o->FindOwn(name, c.m.caseSensitive)) flags = p->flags;
+        Property& p = o->Define(name, Value(), flags, c.m.caseSensitive);
+        p.getter = c.m.NewNative(get);
+        p.getter->nativeId = NativeId(table, number);
+        if (set) {
+            p.setter = c.m.NewNative(set);
+            p.setter->nativeId = NativeId(table, number + 1);
+        }
+    }
+    return {};
+}
+
 // updateAfterEvent(): the player window already redraws the movie after every mouse
 // and key event it passes on, so there is nothing left to ask for.
 Value UpdateAfterEvent(NativeCall&) { return {}; }
@@ -269,6 +303,7 @@ void InstallGlobals(Machine& m) {
     m.DefineMethod(m.global, "ASnative", ASnative);
     m.DefineMethod(m.global, "ASconstructor", ASconstructor);
     m.DefineMethod(m.global, "ASSetNative", ASSetNative);
+    m.DefineMethod(m.global, "ASSetNativeAccessor", ASSetNativeAccessor);
     m.DefineMethod(m.global, "updateAfterEvent", UpdateAfterEvent);
     m.DefineMethod(m.global, "showRedrawRegions", ShowRedrawRegions);
     Object* console = m.DefineMethod(m.global, "enableDebugConsole", EnableDebugConsole);

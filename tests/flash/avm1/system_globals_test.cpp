@@ -108,3 +108,17 @@ TEST_F(SystemGlobalsTest, CapabilitiesQueryFillsItsObject) {
     EXPECT_EQ(Run(a), (std::vector<std::string>{"undefined", "booleantrue", "booleantrue", "stringtrue",
                                                 "stringtrue", "numbertrue", "stringtrue"}));
 }
+
+// ASSetNativeAccessor reads each name through built-in n and writes it through n + 1,
+// two numbers a name. Table 100 from 2: parseInt (no argument: undefined) reads "a";
+// "b" is read through trace, which traces its missing argument as "" in version 6.
+TEST_F(SystemGlobalsTest, NativeAccessorsTakeTwoNumbersEach) {
+    SetVersion(6);
+    A a;
+    a.Push({"o", 0}).Action(Op::InitObject).Action(Op::SetVariable);
+    a.Push({2, "a,b", 100, "o"}).Action(Op::GetVariable);
+    a.Push({4, "ASSetNativeAccessor"}).Action(Op::CallFunction).Action(Op::Pop);
+    TraceMember(a, "o", "a");
+    TraceMember(a, "o", "b");
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"undefined", "", "undefined"}));
+}
