@@ -1,5 +1,6 @@
 #include "flash/local_files.h"
 
+#include <cctype>
 #include <fstream>
 #include <system_error>
 
@@ -70,6 +71,21 @@ bool LocalFiles::IsRemote(const std::string& url) {
     if (StartsWithIgnoringAsciiCase(path, "file:")) return false;
     std::size_t colon = path.find(':');
     return colon != std::string::npos && path.find_first_of("/\\") > colon;
+}
+
+std::string LocalFiles::FileUrl(const fs::path& path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : path.generic_string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            url += char(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    return url;
 }
 
 std::optional<std::string> LocalFiles::Read(const std::string& url, std::size_t maxBytes) const {

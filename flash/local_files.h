@@ -18,6 +18,9 @@ public:
     std::optional<std::filesystem::path> Resolve(const std::string& url) const;
     // An address with a scheme other than file: (one of the network), which is never read.
     static bool IsRemote(const std::string& url);
+    // The file: URL of an absolute path ("file:///folder/movie.swf"), with every byte
+    // other than letters, digits, "/" and "-._~" written as %XX.
+    static std::string FileUrl(const std::filesystem::path& path);
     // The whole file, when it resolves and holds at most `maxBytes`.
     std::optional<std::string> Read(const std::string& url, std::size_t maxBytes) const;
 

@@ -40,6 +40,10 @@ public:
     uint32_t FileLength() const { return header_.fileLength; }
     const Timeline& Root() const { return root_; }
     std::optional<swf::Rgba> Background() const { return background_; }
+    // The address the file was read from ("file:///..."); empty for one made from bytes
+    // in memory or read as a library. Set once, before the movie plays.
+    const std::string& Url() const { return url_; }
+    void SetUrl(std::string url) { url_ = std::move(url); }
 
     // The character under an id, an imported one included.
     const Character* Find(uint16_t id) const;
@@ -73,6 +77,7 @@ private:
     std::map<uint16_t, std::unique_ptr<Character>> dictionary_;
     Timeline root_;
     std::optional<swf::Rgba> background_;
+    std::string url_;
     std::map<std::string, uint16_t> exports_;  // lower-case names
     // Imported ids: the library and the id there.
     std::map<uint16_t, std::pair<const MovieDefinition*, uint16_t>> imports_;

@@ -886,6 +886,8 @@ const MovieDefinition* MovieEngine::ReadMovie(const std::string& url, const char
         *error = "LoadNeverCompleted";
         return nullptr;
     }
+    if (std::optional<std::filesystem::path> path = files_.Resolve(url))
+        definition->SetUrl(LocalFiles::FileUrl(*path));
     loadedMovies_.push_back(std::move(definition));
     return loadedMovies_.back().get();
 }

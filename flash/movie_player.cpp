@@ -51,18 +51,26 @@ bool MoviePlayer::LoadMovie(const std::string& pathWithQuery) {
     auto [path, query] = SplitQuery(pathWithQuery);
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return false;
+    // The movie's own address (_url) names the file the way its loads resolve paths.
+    std::error_code error;
+    std::filesystem::path file = std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
+    if (error) file = std::filesystem::absolute(path);
+    std::unique_ptr<MovieDefinition> movie;
     if (swf::LooksLikeSwf(AsBytes(bytes))) {
         // What the movie loads comes from its own folder tree.
-        LocalFiles files(std::filesystem::absolute(std::filesystem::path(path)).parent_path());
+        LocalFiles files(file.parent_path());
         FileFetcher fetch = [&files](const std::string& url) {
             return files.Read(url, limits::kMaxMovieBytes);
         };
-        return StartEngine(MovieDefinition::FromSwf(AsBytes(bytes), fetch), query, &files);
+        movie = MovieDefinition::FromSwf(AsBytes(bytes), fetch);
+        if (movie) movie->SetUrl(LocalFiles::FileUrl(file));
+        return StartEngine(std::move(movie), query, &files);
     }
     CPicture picture;
     if (!picture.Load(path) || picture.IsEmpty()) return false;
-    return StartEngine(MovieDefinition::FromRgbPixels(picture.Width(), picture.Height(), picture.Pixels()),
-                       query);
+    movie = MovieDefinition::FromRgbPixels(picture.Width(), picture.Height(), picture.Pixels());
+    if (movie) movie->SetUrl(LocalFiles::FileUrl(file));
+    return StartEngine(std::move(movie), query);
 }
 
 bool MoviePlayer::LoadMovieBytes(const std::string& bytes, const std::string& query) {

@@ -96,6 +96,8 @@ public:
     // Child display object by instance name (the caller passes its case rule).
     virtual DisplayHandle* ChildByName(const std::string& name, bool caseSensitive) = 0;
     virtual bool IsMovieClip() const = 0;
+    // _url: the address of the movie file the object comes from; empty when unknown.
+    virtual std::string Url() const { return {}; }
 
     // The object holding the clip's variables; created by the machine on first use
     // through Machine::ObjectForClip and remembered here. The machine keeps it alive for

@@ -318,7 +318,7 @@ Value ClipIndexValue(Machine& m, DisplayHandle& clip, PropertyIndex index) {
     case PropertyIndex::FramesLoaded: return Value(clip.FramesLoaded());
     case PropertyIndex::Name: return Value(clip.Name());
     case PropertyIndex::Target: return Value(clip.TargetPath());
-    case PropertyIndex::Url:
+    case PropertyIndex::Url: return Value(clip.Url());
     case PropertyIndex::DropTarget: return Value(std::string());
     case PropertyIndex::Quality: return Value("HIGH");
     case PropertyIndex::Visible:

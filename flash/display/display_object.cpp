@@ -4,6 +4,7 @@
 #include "flash/display/display_context.h"
 #include "flash/display/hit_test.h"
 #include "flash/display/movie_clip.h"
+#include "flash/movie_definition.h"
 
 namespace flash {
 
@@ -13,6 +14,12 @@ DisplayObject::DisplayObject(DisplayType type, DisplayContext& context, const Ch
 DisplayObject::~DisplayObject() = default;
 
 const MovieDefinition& DisplayObject::Movie() const { return movie_ ? *movie_ : context_.Movie(); }
+
+std::string DisplayObject::MovieUrl() const {
+    for (const DisplayObject* o = this; o; o = o->ParentClip())
+        if (!o->Movie().Url().empty()) return o->Movie().Url();
+    return {};
+}
 
 int DisplayObject::Nesting() const {
     int n = 0;

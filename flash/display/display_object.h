@@ -50,6 +50,9 @@ public:
     // imported library's for imported characters); the context's movie until set.
     const MovieDefinition& Movie() const;
     void SetMovie(const MovieDefinition* movie) { movie_ = movie; }
+    // The address of the movie file the object comes from: its movie's, else (for a
+    // character of an imported library) the nearest clip's above it with one.
+    std::string MovieUrl() const;
 
     MovieClip* ParentClip() const { return parent_; }
     void SetParentClip(MovieClip* parent) { parent_ = parent; }

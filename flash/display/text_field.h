@@ -48,6 +48,7 @@ public:
     avm1::DisplayHandle* Parent() override;
     avm1::DisplayHandle* ChildByName(const std::string&, bool) override { return nullptr; }
     bool IsMovieClip() const override { return false; }
+    std::string Url() const override { return MovieUrl(); }
     avm1::Object* ScriptObject() const override { return scriptObject_; }
     void SetScriptObject(avm1::Object* object) override { scriptObject_ = object; }
     double GetProperty(avm1::PropertyIndex index) const override;

@@ -351,3 +351,88 @@ TEST(LocalFiles, MoviesLoadedIntoLevelsSetTheBackgroundOnlyWhenNoneIsSet) {
         EXPECT_EQ(pixels[0] & 0xFFFFFF, c.expected) << c.behaviour;
     }
 }
+
+// _url is the file: address of the movie a clip comes from, with the bytes a path may
+// not hold as they are escaped; a script that loads its own _url finds the file again.
+TEST(LocalFiles, ClipsKnowTheAddressOfTheirMovie) {
+    TempDir dir;
+    const fs::path folder = dir.Path() / "a b+c";
+    fs::create_directories(folder / "sub");
+    // Every clip of a loaded movie, those its scripts make included, has its address.
+    SwfBuilder child(6, 100, 100, 12);
+    ActionAssembler childScript;
+    childScript.Push({1, "inner", 2, "this"}).Action(Op::GetVariable);
+    childScript.Push({"createEmptyMovieClip"}).Action(Op::CallMethod).Action(Op::Pop);
+    childScript.Push({"this"}).Action(Op::GetVariable).Action(Op::Trace);
+    childScript.Push({"_url"}).Action(Op::GetVariable).Action(Op::Trace);
+    childScript.Push({"inner"})
+        .Action(Op::GetVariable)
+        .Push({"_url"})
+        .Action(Op::GetMember)
+        .Action(Op::Trace);
+    childScript.Action(Op::Stop).End();
+    child.DoAction(childScript.Bytes());
+    child.ShowFrame();
+    WriteFileBytes((folder / "sub" / "child.swf").string(), child.Bytes());
+
+    SwfBuilder swf(6, 100, 100, 12);
+    SpriteBuilder empty = swf.Sprite();
+    empty.ShowFrame();
+    PlaceObject holder;
+    holder.character = swf.DefineSprite(empty);
+    holder.name = "holder";
+    swf.Place(holder);
+    ActionAssembler a;
+    a.Push({"_url"}).Action(Op::GetVariable).Action(Op::Trace);
+    a.Push({"holder"}).Action(Op::GetVariable).Push({"_url"}).Action(Op::GetMember).Action(Op::Trace);
+    a.Push({"sub/child.swf", "holder"}).GetUrl2(0x40);
+    a.GetUrl("sub/child.swf", "_level2");
+    a.Action(Op::Stop).End();
+    swf.DoAction(a.Bytes());
+    swf.ShowFrame();
+    WriteFileBytes((folder / "main.swf").string(), swf.Bytes());
+
+    // The address spelt out here: the temporary folder's own path holds no byte to escape.
+    auto address = [&](const std::string& name) {
+        return "file://" + fs::canonical(dir.Path()).generic_string() + "/a%20b%2Bc/" + name;
+    };
+    std::vector<std::string> traces;
+    flash::MoviePlayer player;
+    flash::MovieCallbacks callbacks;
+    callbacks.trace = [&traces](const std::string& line) { traces.push_back(line); };
+    player.SetCallbacks(callbacks);
+    ASSERT_TRUE(player.LoadMovie((folder / "main.swf").string()));
+    player.AdvanceFrame();
+    player.AdvanceFrame();
+    const std::string childUrl = address("sub/child.swf");
+    const std::vector<std::string> expected{address("main.swf"),
+                                            address("main.swf"),
+                                            "_level0.holder",
+                                            childUrl,
+                                            childUrl,
+                                            "_level2",
+                                            childUrl,
+                                            childUrl};
+    EXPECT_EQ(traces, expected);
+
+    // loadMovie(_url, "holder") plays the movie again inside its own clip, and that copy
+    // again inside its clip a frame later.
+    ActionAssembler reload;
+    reload.Push({"this"}).Action(Op::GetVariable).Action(Op::Trace);
+    reload.Push({"_url"}).Action(Op::GetVariable).Push({"holder"}).GetUrl2(0x40).Action(Op::Stop).End();
+    SwfBuilder self(6, 100, 100, 12);
+    SpriteBuilder selfEmpty = self.Sprite();
+    selfEmpty.ShowFrame();
+    PlaceObject selfHolder;
+    selfHolder.character = self.DefineSprite(selfEmpty);
+    selfHolder.name = "holder";
+    self.Place(selfHolder);
+    self.DoAction(reload.Bytes());
+    self.ShowFrame();
+    WriteFileBytes((folder / "self.swf").string(), self.Bytes());
+    traces.clear();
+    ASSERT_TRUE(player.LoadMovie((folder / "self.swf").string()));
+    player.AdvanceFrame();
+    player.AdvanceFrame();
+    EXPECT_EQ(traces, (std::vector<std::string>{"_level0", "_level0.holder", "_level0.holder.holder"}));
+}
