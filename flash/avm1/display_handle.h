@@ -96,6 +96,8 @@ public:
     // Child display object by instance name (the caller passes its case rule).
     virtual DisplayHandle* ChildByName(const std::string& name, bool caseSensitive) = 0;
     virtual bool IsMovieClip() const = 0;
+    // A button placed on a timeline (a Button object from version 6).
+    virtual bool IsButton() const { return false; }
 
     // The object holding the clip's variables; created by the machine on first use
     // through Machine::ObjectForClip and remembered here. The machine keeps it alive for
