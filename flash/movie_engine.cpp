@@ -362,7 +362,13 @@ void MovieEngine::RunQueue() {
             continue;
         }
         auto target = script.target.lock();
-        if (!target || target->removed || target->Type() != DisplayType::MovieClip) continue;
+        if (!target || target->removed) continue;
+        if (target->Type() == DisplayType::Button) {
+            if (const char* handler = HandlerName(script.event))
+                vm_->CallClipEvent(static_cast<ButtonObject&>(*target), handler);
+            continue;
+        }
+        if (target->Type() != DisplayType::MovieClip) continue;
         auto& clip = static_cast<MovieClip&>(*target);
         // A clip the timeline removed after its enterFrame was queued gets no enterFrame.
         if (script.event == swf::kClipEnterFrame && clip.Unloading()) continue;
@@ -461,6 +467,7 @@ void MovieEngine::ObjectRemoved(DisplayObject& object) {
     if (object.Type() == DisplayType::MovieClip && vm_) vm_->ClipRemoved(static_cast<MovieClip&>(object));
     if (object.Type() == DisplayType::TextField && vm_)
         vm_->ClipRemoved(static_cast<TextFieldObject&>(object));
+    if (object.Type() == DisplayType::Button && vm_) vm_->ClipRemoved(static_cast<ButtonObject&>(object));
 }
 
 // --- pictures ---------------------------------------------------------------------
@@ -600,6 +607,9 @@ void MovieEngine::Transition(const std::shared_ptr<DisplayObject>& object, uint1
         if (!parent) return;
         for (const auto& action : button.Definition().actions)
             if (action.conditions & buttonCondition) QueueActions(*parent, action.code);
+        // Then the handler a script gave the button's object (onPress, onRollOver, ...).
+        if (HandlerName(clipEvent))
+            queue_.push_back({button.weak_from_this(), {}, clipEvent, nullptr, nullptr});
         int transition = buttonCondition == kOverUpToIdle       ? ButtonSounds::OverUpToIdle
                          : buttonCondition == kIdleToOverUp     ? ButtonSounds::IdleToOverUp
                          : buttonCondition == kOverUpToOverDown ? ButtonSounds::OverUpToOverDown

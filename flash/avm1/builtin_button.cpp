@@ -25,6 +25,7 @@ void InstallButton(Machine& m) {
     proto->Define("enabled", Value::Bool(true), 0, m.caseSensitive);
     proto->Define("getDepth", Value(m.NewNative(GetDepth)), 0, m.caseSensitive);
     m.global->Define("Button", Value(ctor), kDontEnum | kVersion6Up, m.caseSensitive);
+    m.buttonProto = proto;
 }
 
 }  // namespace flash::avm1

@@ -98,6 +98,8 @@ public:
     virtual bool IsMovieClip() const = 0;
     // _url: the address of the movie file the object comes from; empty when unknown.
     virtual std::string Url() const { return {}; }
+    // A button placed on a timeline (a Button object from version 6).
+    virtual bool IsButton() const { return false; }
 
     // The object holding the clip's variables; created by the machine on first use
     // through Machine::ObjectForClip and remembered here. The machine keeps it alive for

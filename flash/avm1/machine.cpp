@@ -176,7 +176,10 @@ Object* Machine::NewScriptFunction(std::shared_ptr<const FunctionCode> code, std
 Object* Machine::ObjectForClip(DisplayHandle& clip) {
     if (Object* o = clip.ScriptObject()) return o;
     // Before version 6 a text field has its display properties and nothing of TextField.
-    Object* proto = !clip.AsTextField() ? movieClipProto : version >= 6 ? textFieldProto : objectProto;
+    Object* proto = clip.IsButton()       ? (version >= 6 ? buttonProto : objectProto)
+                    : !clip.AsTextField() ? movieClipProto
+                    : version >= 6        ? textFieldProto
+                                          : objectProto;
     if (clip.AsTextField() && version >= 6) InstallTextFieldProperties(*this, proto);
     Object* o = New(ObjectKind::Clip, proto);
     o->clip = clip.Ref();
@@ -890,9 +893,9 @@ std::string Machine::TypeOf(const Value& v) {
         switch (v.AsObject()->kind) {
         case ObjectKind::Function: return "function";
         case ObjectKind::Clip: {
-            // A text field is an object to scripts; a clip reference that lost its clip is still a clip.
+            // A text field or a button is an object to scripts; a clip reference that lost its clip is still a clip.
             DisplayHandle* clip = ClipOf(v.AsObject());
-            return clip && clip->AsTextField() ? "object" : "movieclip";
+            return clip && (clip->AsTextField() || clip->IsButton()) ? "object" : "movieclip";
         }
         default: return "object";
         }

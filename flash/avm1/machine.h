@@ -72,6 +72,7 @@ public:
     Object* booleanProto = nullptr;
     Object* movieClipProto = nullptr;
     Object* textFieldProto = nullptr;
+    Object* buttonProto = nullptr;           // Button.prototype as first installed
     Object* textFieldConstructor = nullptr;  // _global.TextField (version 6 on)
     Object* textFormatProto = nullptr;
     Object* asBroadcaster = nullptr;

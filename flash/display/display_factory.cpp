@@ -39,7 +39,6 @@ std::shared_ptr<DisplayObject> CreateDisplayObject(DisplayContext& context, cons
     }
     object->SetMovie(&movie);
     object->SetParentClip(parent);
-    if (object->Type() == DisplayType::Button) static_cast<ButtonObject&>(*object).SetState(kButtonUp);
     return object;
 }
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "flash/characters/sprite.h"
+#include "flash/display/button_object.h"
 #include "flash/display/display_context.h"
 #include "flash/display/display_factory.h"
 #include "flash/display/text_field.h"
@@ -179,6 +180,12 @@ void MovieClip::Reconcile(const Placements& wanted, int frame) {
         object->opaqueBackground = p.opaqueBackground;
         object->cacheAsBitmap = p.cacheAsBitmap;
         children_[d] = object;
+        if (object->Type() == DisplayType::Button) {
+            // Named before the characters of its first state, which may be clips.
+            if (object->name.empty())
+                object->name = "instance" + std::to_string(Context().NextInstanceNumber());
+            static_cast<ButtonObject&>(*object).SetState(kButtonUp);
+        }
         if (object->Type() == DisplayType::MovieClip) {
             auto clip = std::static_pointer_cast<MovieClip>(object);
             clip->clipActions = p.clipActions;
@@ -397,6 +404,11 @@ avm1::DisplayHandle* MovieClip::ChildByName(const std::string& childName, bool c
         if (!SameName(child->name, childName, caseSensitive)) continue;
         if (child->Type() == DisplayType::MovieClip) return static_cast<MovieClip*>(child.get());
         if (child->Type() == DisplayType::TextField) return static_cast<TextFieldObject*>(child.get());
+        // Before version 6 a button is no object: its name stands for the clip holding it.
+        if (child->Type() == DisplayType::Button)
+            return child->Movie().Version() >= 6
+                       ? static_cast<avm1::DisplayHandle*>(static_cast<ButtonObject*>(child.get()))
+                       : this;
         // A shape has no object of its own: its name stands for the clip holding it.
         if (child->Type() == DisplayType::Graphic) return this;
     }

@@ -13,6 +13,7 @@
 #include "tests/flash/movie_under_test.h"
 
 using namespace swfbuild;
+using Op = ActionAssembler::Op;
 
 namespace {
 
@@ -43,6 +44,40 @@ SwfBuilder ButtonMovie(bool firstButtonForm) {
                   1);
     }
     swf.DoAction(StopAction());
+    swf.ShowFrame();
+    return swf;
+}
+
+// The ButtonMovie button placed by the name "b" at (10, 20), with a press action; the
+// frame script gives its object handlers that trace their names and the button's
+// _name (version 6 on).
+SwfBuilder NamedButtonMovie() {
+    SwfBuilder swf(6, 100, 100, 12);
+    uint16_t up = DefineRect(swf, 0, 0, 40, 40, kRed);
+    const Matrix at = Matrix::Translate(20, 10);
+    std::vector<ButtonRecord> records{{kUp | kOver | kDown | kHit, up, 1, at, {}}};
+    PlaceObject place;
+    place.character = swf.DefineButton2(records, {{kOverUpToOverDown, TraceAction("press")}});
+    place.matrix = Matrix::Translate(10, 20);
+    place.name = "b";
+    swf.Place(place);
+    ActionAssembler a;
+    for (const char* handler : {"onRollOver", "onRollOut", "onPress", "onRelease", "onReleaseOutside"}) {
+        ActionAssembler body;
+        body.Push({handler, "this"})
+            .Action(Op::GetVariable)
+            .Push({"_name"})
+            .Action(Op::GetMember)
+            .Action(Op::Add2)
+            .Action(Op::Trace);
+        a.Push({"b"})
+            .Action(Op::GetVariable)
+            .Push({handler})
+            .DefineFunction("", {}, body)
+            .Action(Op::SetMember);
+    }
+    a.Action(Op::Stop);
+    swf.DoAction(a.Bytes());
     swf.ShowFrame();
     return swf;
 }
@@ -81,7 +116,6 @@ SwfBuilder ClipEventMovie() {
     return swf;
 }
 
-using Op = ActionAssembler::Op;
 
 // Pushes the result of object.method(args...) for a global object such as Key.
 void CallOn(ActionAssembler& a, const std::string& object, const std::string& method,
@@ -284,6 +318,16 @@ std::vector<InputCase> InputCases() {
          SpriteHitAreaMovie,
          {Move(10, 10).Over(false),  // over the visible box, which is not the hit area
           Move(70, 70).Over(true), Down(70, 70).Traced({"press"})}},
+        // Each event runs the button's actions first, then its object's handler.
+        {"NamedButtonObjectRunsItsHandlers",
+         NamedButtonMovie,
+         {Move(50, 50), Down(50, 50), Up(50, 50), Move(5, 5),
+          Move(50, 50).Traced(
+              {"onRollOverb", "press", "onPressb", "onReleaseb", "onRollOutb", "onRollOverb"})}},
+        {"ReleasingANamedButtonOutsideRunsOnReleaseOutside",
+         NamedButtonMovie,
+         {Move(50, 50), Down(50, 50), Move(90, 90),
+          Up(90, 90).Traced({"onRollOverb", "press", "onPressb", "onReleaseOutsideb"})}},
         {"KeyAndMouseListenersHearEveryEvent",
          ListenerMovie,
          {KeyDown(65, 'a'), KeyUp(65, 'a'), KeyDown(37, 0), Move(10, 10), Down(10, 10),
@@ -355,6 +399,49 @@ TEST_P(Input, TheMovieAnswersEachStep) {
 
 INSTANTIATE_TEST_SUITE_P(Host, Input, ::testing::ValuesIn(InputCases()),
                          [](const ::testing::TestParamInfo<InputCase>& info) { return info.param.name; });
+
+// A named button is a Button object from version 6: reachable by its name, with its
+// display properties and Button.prototype's settings. Before version 6 its name stands
+// for the clip holding it.
+TEST(ButtonObjects, ANamedButtonIsAnObjectFromVersion6) {
+    struct Case {
+        int version;
+        std::vector<std::string> traced;
+    };
+    const Case cases[] = {
+        {6, {"object", "b", "/b", "10", "20", "true", "true", "-16383", "true", "35", "50"}},
+        {5, {"movieclip", "", "/", "0", "0", "undefined", "undefined", "undefined", "false", "35", "50"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("version " + std::to_string(c.version));
+        SwfBuilder swf(c.version, 100, 100, 12);
+        uint16_t box = DefineRect(swf, 0, 0, 40, 40, kRed);
+        PlaceObject place;
+        place.character = swf.DefineButton2({{kUp | kHit, box, 1, {}, {}}}, {});
+        place.matrix = Matrix::Translate(10, 20);
+        place.name = "b";
+        swf.Place(place);
+        ActionAssembler a;
+        a.Push({"b"}).Action(Op::GetVariable).Action(Op::TypeOf).Action(Op::Trace);
+        for (const char* member : {"_name", "_target", "_x", "_y", "enabled", "useHandCursor"})
+            a.Push({"b"}).Action(Op::GetVariable).Push({member}).Action(Op::GetMember).Action(Op::Trace);
+        a.Push({0, "b"}).Action(Op::GetVariable).Push({"getDepth"}).Action(Op::CallMethod).Action(Op::Trace);
+        // b.__proto__ == Button.prototype
+        a.Push({"b"}).Action(Op::GetVariable).Push({"__proto__"}).Action(Op::GetMember);
+        a.Push({"Button"}).Action(Op::GetVariable).Push({"prototype"}).Action(Op::GetMember);
+        a.Action(Op::Equals2).Action(Op::Trace);
+        // b._x = 35; b._alpha = 50; then both read back
+        a.Push({"b"}).Action(Op::GetVariable).Push({"_x", 35}).Action(Op::SetMember);
+        a.Push({"b"}).Action(Op::GetVariable).Push({"_alpha", 50}).Action(Op::SetMember);
+        for (const char* member : {"_x", "_alpha"})
+            a.Push({"b"}).Action(Op::GetVariable).Push({member}).Action(Op::GetMember).Action(Op::Trace);
+        swf.DoAction(a.Bytes());
+        swf.ShowFrame();
+        MovieUnderTest movie;
+        ASSERT_TRUE(movie.Load(swf));
+        EXPECT_EQ(movie.Traces(), c.traced);
+    }
+}
 
 // A clip that has the focus shows a yellow frame three pixels wide inside its bounds;
 // taking the focus away removes it.
