@@ -87,6 +87,8 @@ void MovieEngine::MoveFocusByTab(bool backwards) {
 std::optional<swf::Rect> MovieEngine::FocusFrameBox() {
     auto focus = focus_.lock();
     if (!focus || focus->removed || focus->Type() != DisplayType::MovieClip) return std::nullopt;
+    // The clip's own _focusrect, when a script gave one, overrides the movie's switch.
+    if (!static_cast<MovieClip&>(*focus).OwnFocusRect().value_or(vm_->FocusRectShown())) return std::nullopt;
     swf::Rect local = focus->LocalBounds();
     if (local.Empty()) return std::nullopt;
     swf::Rect view = (StageToViewport() * focus->StageMatrix()).Apply(local);

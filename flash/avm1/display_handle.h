@@ -193,6 +193,9 @@ public:
     virtual int SwfVersion() const { return 0; }
     virtual bool LockRoot() const { return false; }
     virtual void SetLockRoot(bool lock) {}
+    // The object's own _focusrect (version 6 on): unset until a script gives one.
+    virtual std::optional<bool> OwnFocusRect() const { return std::nullopt; }
+    virtual void SetOwnFocusRect(std::optional<bool> show) {}
 
 private:
     std::shared_ptr<ClipAnchor> anchor_;

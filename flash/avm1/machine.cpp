@@ -313,9 +313,40 @@ const std::unordered_map<std::string, ClipProperty>& ClipProperties() {
 
 }  // namespace
 
+namespace {
+
+// A level's _focusrect is the movie's switch for focus rectangles, a number before
+// version 6; other objects hold their own from version 6, null until set.
+Value FocusRectValue(Machine& m, DisplayHandle& clip) {
+    if (!clip.Parent()) return m.version >= 6 ? Value::Bool(m.focusRect) : Value(m.focusRect ? 1 : 0);
+    if (m.version < 6) return {};
+    std::optional<bool> own = clip.OwnFocusRect();
+    return own ? Value::Bool(*own) : Value::Null();
+}
+
+// The switch takes a value's number and ignores what is no number; an object's own
+// setting takes its truth, and undefined or null unsets it.
+void SetFocusRect(Machine& m, DisplayHandle& clip, const Value& v) {
+    bool level = !clip.Parent();
+    if (!level && m.version < 6) return;
+    ClipRef ref = clip.Ref();
+    if (level) {
+        if (v.IsNullish()) return;
+        double n = m.ToNumber(v);
+        if (!std::isnan(n)) m.focusRect = n != 0;
+        return;
+    }
+    std::optional<bool> show;
+    if (!v.IsNullish()) show = m.ToBoolean(v);
+    if (DisplayHandle* c = ref.Get()) c->SetOwnFocusRect(show);
+}
+
+}  // namespace
+
 // The value of a display property by its index, as scripts see it.
 Value ClipIndexValue(Machine& m, DisplayHandle& clip, PropertyIndex index) {
     switch (index) {
+    case PropertyIndex::FocusRect: return FocusRectValue(m, clip);
     case PropertyIndex::CurrentFrame: return Value(clip.CurrentFrame());
     case PropertyIndex::TotalFrames: return Value(clip.TotalFrames());
     case PropertyIndex::FramesLoaded: return Value(clip.FramesLoaded());
@@ -353,6 +384,7 @@ void SetClipIndexValue(Machine& m, DisplayHandle& clip, PropertyIndex index, con
     case PropertyIndex::XMouse:
     case PropertyIndex::YMouse: return;  // read-only
     case PropertyIndex::Visible: clip.SetProperty(index, m.ToBoolean(v) ? 1 : 0); return;
+    case PropertyIndex::FocusRect: SetFocusRect(m, clip, v); return;
     default: {
         double n = m.ToNumber(v);
         DisplayHandle* c = ref.Get();

@@ -94,6 +94,7 @@ public:
     Object* selectionObject = nullptr;
     bool pointerVisible = true;  // Mouse.hide and Mouse.show
     bool showMenu = true;        // Stage.showMenu
+    bool focusRect = true;       // a level's _focusrect: focused objects get a rectangle
     // ASnative(table, index): the built-ins scripts reach by number.
     void RegisterNative(int table, int index, NativeFunction fn) {
         nativeTable_[NativeKey(table, index)] = fn;

@@ -13,6 +13,8 @@ Vm::~Vm() = default;
 
 void Vm::SetSwfVersion(int version) { machine_->SetVersion(version); }
 
+bool Vm::FocusRectShown() const { return machine_->focusRect; }
+
 void Vm::PrepareTextFields() {
     if (machine_->version >= 6) InstallTextFieldProperties(*machine_, machine_->textFieldProto);
 }

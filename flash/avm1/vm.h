@@ -55,6 +55,9 @@ public:
         bool children = true;          // tabChildren (false only when set false)
     };
     TabSettings ReadTabSettings(DisplayHandle& object);
+    // Whether focused objects get a rectangle unless they say otherwise (a level's
+    // _focusrect).
+    bool FocusRectShown() const;
     // Sends a message ("onChanged", "onScroller", ...) to the listeners of a text
     // field's object, the field itself among them, with the field as argument.
     void BroadcastFieldEvent(DisplayHandle& field, const std::string& message);

@@ -111,6 +111,8 @@ public:
     int SwfVersion() const override;
     bool LockRoot() const override { return lockRoot_; }
     void SetLockRoot(bool lock) override { lockRoot_ = lock; }
+    std::optional<bool> OwnFocusRect() const override { return focusRect_; }
+    void SetOwnFocusRect(std::optional<bool> show) override { focusRect_ = show; }
     // The drawing API (movie_clip_drawing.cpp); the drawing lies beneath the children.
     void DrawMoveTo(double x, double y) override;
     void DrawLineTo(double x, double y) override;
@@ -161,6 +163,7 @@ private:
     swf::Matrix scriptTransformMatrix_;  // the matrix scriptTransform_ describes
     bool hasScriptTransform_ = false;
     bool lockRoot_ = false;
+    std::optional<bool> focusRect_;
     bool unloading_ = false;
 
     const Timeline& timeline_;

@@ -470,4 +470,46 @@ TEST(FocusRect, FramesTheFocusedClip) {
     EXPECT_TRUE(Near(movie.Render(100, 100).At(20, 40), 0, 0, 255));
 }
 
+// The frame follows _focusrect: the clip's own setting (from version 6) wins over the
+// level's switch; before version 6 only the level's switch counts.
+TEST(FocusRect, FollowsTheLevelsSwitchAndTheClipsOwnSetting) {
+    using Value = ActionAssembler::PushValue;
+    struct Case {
+        int version;
+        std::vector<std::pair<const char*, Value>> writes;  // target, _focusrect value
+        bool framed;
+    };
+    const std::vector<Case> cases{
+        {6, {}, true},
+        {6, {{"_root", false}}, false},
+        {6, {{"clip", false}}, false},
+        {6, {{"_root", false}, {"clip", true}}, true},
+        {6, {{"clip", false}, {"clip", ActionAssembler::Null{}}}, true},
+        {5, {{"_root", 0}}, false},
+        {5, {{"clip", false}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - cases.data()));
+        SwfBuilder swf(c.version, 100, 100, 12);
+        PlaceObject place;
+        place.character = SpriteShowing(swf, DefineRect(swf, 0, 0, 40, 40, kBlue));
+        place.matrix = Matrix::Translate(20, 20);
+        place.name = "clip";
+        swf.Place(place);
+        ActionAssembler a;
+        for (const auto& [target, value] : c.writes)
+            a.Push({target}).Action(Op::GetVariable).Push({"_focusrect", value}).Action(Op::SetMember);
+        a.Push({"clip"}).Action(Op::GetVariable).Push({"focusEnabled", true}).Action(Op::SetMember);
+        a.Push({"clip"}).Action(Op::GetVariable).Push({1, "Selection"}).Action(Op::GetVariable);
+        a.Push({"setFocus"}).Action(Op::CallMethod).Action(Op::Pop);
+        swf.DoAction(a.Bytes());
+        swf.DoAction(StopAction());
+        swf.ShowFrame();
+        MovieUnderTest movie;
+        ASSERT_TRUE(movie.Load(swf));
+        Pixel edge = movie.Render(100, 100).At(20, 40);
+        EXPECT_TRUE(c.framed ? Near(edge, 255, 255, 0) : Near(edge, 0, 0, 255)) << edge;
+    }
+}
+
 }  // namespace

@@ -216,3 +216,39 @@ TEST(Scripts, DepthsWrapLikeScriptIntegersAndStayInTheScriptRange) {
     EXPECT_EQ(t.Traces(), (std::vector<std::string>{"-1", "undefined", "-2147483648", "0", "-16384",
                                                     "2130690044", "-16385", "-1", "0", "-1"}));
 }
+
+// A level's _focusrect is the movie's switch: a number before version 6, a boolean
+// after, set from a value's number and left alone by what is no number. Other clips
+// hold their own from version 6: null until set, then the value's truth.
+TEST(Scripts, FocusRectIsTheLevelsSwitchAndEachClipsOwnSetting) {
+    using Value = ActionAssembler::PushValue;
+    struct Case {
+        int version;
+        std::vector<std::pair<const char*, Value>> writes;  // target ("a" or "_root"), value
+        std::vector<std::string> traces;                    // a._focusrect, _root._focusrect
+    };
+    const std::vector<Case> cases{
+        {6, {}, {"null", "true"}},
+        {6, {{"a", 0}, {"_root", 0}}, {"false", "false"}},
+        {7, {{"a", "0"}, {"_root", "1"}}, {"true", "true"}},
+        {6, {{"a", "0"}}, {"false", "true"}},
+        {6, {{"_root", 0}, {"_root", "text"}, {"_root", ActionAssembler::Null{}}}, {"null", "false"}},
+        {6, {{"a", true}, {"a", ActionAssembler::Undefined{}}}, {"null", "true"}},
+        {5, {}, {"undefined", "1"}},
+        {5, {{"a", true}, {"_root", false}}, {"undefined", "0"}},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.Push({1, "a", 2, "createEmptyMovieClip"}).Action(Op::CallFunction).Action(Op::Pop);
+        for (const auto& [target, value] : c.writes)
+            a.Push({target}).Action(Op::GetVariable).Push({"_focusrect", value}).Action(Op::SetMember);
+        for (const char* target : {"a", "_root"})
+            a.Push({target})
+                .Action(Op::GetVariable)
+                .Push({"_focusrect"})
+                .Action(Op::GetMember)
+                .Action(Op::Trace);
+        EXPECT_EQ(TracesOf(a.End(), c.version), c.traces)
+            << "version " << c.version << ", case " << &c - cases.data();
+    }
+}
