@@ -37,6 +37,7 @@ public:
     avm1::DisplayHandle* ChildByName(const std::string&, bool) override { return nullptr; }
     bool IsMovieClip() const override { return false; }
     bool IsButton() const override { return true; }
+    std::string Url() const override { return MovieUrl(); }
     avm1::Object* ScriptObject() const override { return scriptObject_; }
     void SetScriptObject(avm1::Object* object) override { scriptObject_ = object; }
     double GetProperty(avm1::PropertyIndex index) const override;
