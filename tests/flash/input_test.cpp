@@ -116,7 +116,6 @@ SwfBuilder ClipEventMovie() {
     return swf;
 }
 
-
 // Pushes the result of object.method(args...) for a global object such as Key.
 void CallOn(ActionAssembler& a, const std::string& object, const std::string& method,
             std::vector<ActionAssembler::PushValue> args = {}) {
