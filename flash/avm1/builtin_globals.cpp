@@ -217,38 +217,12 @@ uint16_t TakeVersionPrefix(std::string& name) {
     return 0;
 }
 
-// ASSetNative(object, table, "name1,name2,...", first): gives the object the numbered
-// built-ins first, first + 1, ... of the table under those names. An empty name skips a
-// number. A property the object has already keeps its flags.
-Value ASSetNative(NativeCall& c) {
-    Object* o = c.Arg(0).AsObject();
-    if (!o || c.args.size() < 3) return {};
-    int table = ToInt32(c.m.ToNumber(c.Arg(1)));
-    std::string names = c.m.ToString(c.Arg(2));
-    int index = c.args.size() > 3 ? ToInt32(c.m.ToNumber(c.Arg(3))) : 0;
-    size_t start = 0;
-    while (start <= names.size()) {
-        size_t comma = names.find(',', start);
-        if (comma == std::string::npos) comma = names.size();
-        std::string name = names.substr(start, comma - start);
-        start = comma + 1;
-        int number = index++;
-        uint16_t flags = TakeVersionPrefix(name);
-        NativeFunction fn = c.m.FindNative(table, number);
-        if (name.empty() || !fn) continue;
-        Object* f = c.m.NewNative(fn);
-        f->nativeId = NativeId(table, number);
-        if (const Property* p = o->FindOwn(name, c.m.caseSensitive)) flags = p->flags;
-        o->Define(name, Value(f), flags, c.m.caseSensitive);
-    }
-    return {};
-}
-
-// ASSetNativeAccessor(object, table, "name1,name2,...", first): like ASSetNative, but
-// each name becomes a property read through built-in `n` and written through `n + 1`,
-// n counting from first in steps of two. A name whose getter number names no built-in
-// is skipped; one without a setter is read-only.
-Value ASSetNativeAccessor(NativeCall& c) {
+// Walks the names of an ASSetNative-style call (object, table, "name1,name2,...",
+// first): each name gets its number, counting from first in steps of `step`, and the
+// flags of its version prefix, or those of a property the object already has. An empty
+// name, or one whose number names no built-in, is skipped.
+template <typename DefineOne>
+Value DefineNumberedNatives(NativeCall& c, int step, DefineOne defineOne) {
     Object* o = c.Arg(0).AsObject();
     if (!o || c.args.size() < 3) return {};
     int table = ToInt32(c.m.ToNumber(c.Arg(1)));
@@ -261,29 +235,51 @@ Value ASSetNativeAccessor(NativeCall& c) {
         std::string name = names.substr(start, comma - start);
         start = comma + 1;
         int number = index;
-        index += 2;
+        index += step;
         uint16_t flags = TakeVersionPrefix(name);
-        NativeFunction get = c.m.FindNative(table, number);
-        if (name.empty() || !get) continue;
-        NativeFunction set = c.m.FindNative(table, number + 1);
+        NativeFunction fn = c.m.FindNative(table, number);
+        if (name.empty() || !fn) continue;
         if (const Property* p = o->FindOwn(name, c.m.caseSensitive)) flags = p->flags;
-        Property& p = o->Define(name, Value(), flags, c.m.caseSensitive);
-        p.getter = c.m.NewNative(get);
-        p.getter->nativeId = NativeId(table, number);
-        if (set) {
-            p.setter = c.m.NewNative(set);
-            p.setter->nativeId = NativeId(table, number + 1);
-        }
+        defineOne(o, name, table, number, fn, flags);
     }
     return {};
+}
+
+// ASSetNative(object, table, "name1,name2,...", first): gives the object the numbered
+// built-ins first, first + 1, ... of the table under those names.
+Value ASSetNative(NativeCall& c) {
+    return DefineNumberedNatives(
+        c, 1,
+        [&](Object* o, const std::string& name, int table, int number, NativeFunction fn, uint16_t flags) {
+            Object* f = c.m.NewNative(fn);
+            f->nativeId = NativeId(table, number);
+            o->Define(name, Value(f), flags, c.m.caseSensitive);
+        });
+}
+
+// ASSetNativeAccessor(object, table, "name1,name2,...", first): like ASSetNative, but
+// each name becomes a property read through built-in `n` and written through `n + 1`,
+// n counting from first in steps of two. One without a setter is read-only.
+Value ASSetNativeAccessor(NativeCall& c) {
+    return DefineNumberedNatives(
+        c, 2,
+        [&](Object* o, const std::string& name, int table, int number, NativeFunction get, uint16_t flags) {
+            Property& p = o->Define(name, Value(), flags, c.m.caseSensitive);
+            p.getter = c.m.NewNative(get);
+            p.getter->nativeId = NativeId(table, number);
+            if (NativeFunction set = c.m.FindNative(table, number + 1)) {
+                p.setter = c.m.NewNative(set);
+                p.setter->nativeId = NativeId(table, number + 1);
+            }
+        });
 }
 
 // updateAfterEvent(): the player window already redraws the movie after every mouse
 // and key event it passes on, so there is nothing left to ask for.
 Value UpdateAfterEvent(NativeCall&) { return {}; }
 
-// showRedrawRegions(on, colour): the renderer draws whole frames and keeps no regions
-// to outline, so the request changes nothing.
+// showRedrawRegions(on, colour): this player draws no outline around the regions it
+// redraws, so the request changes nothing.
 Value ShowRedrawRegions(NativeCall&) { return {}; }
 
 // enableDebugConsole(): there is no debugging console to open. The function is a bare
