@@ -88,6 +88,75 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
     return (rb & 0xff00ff) | ((ag & 0xff00ff) << 8);
 }
 
+// How many positions p, p + d, p + 2d, ... in a row lie in [0, limit).
+int64_t StepsInside(int64_t p, int64_t d, int64_t limit) {
+    if (p < 0 || p >= limit) return 0;
+    if (d == 0) return INT64_MAX;
+    return d > 0 ? (limit - 1 - p) / d + 1 : p / -d + 1;
+}
+
+#if defined(__SSE2__)
+// Bilinear samples of `count` pixels (a multiple of four) from (u, v) on, stepping
+// (du, dv), in 16.16 fixed point, where every sample's right and lower neighbours lie in
+// the bitmap too: four pixels per pass, each rounded exactly as a single sample is.
+void SmoothInside(const uint8_t* bits, std::size_t stride, int64_t u, int64_t v, int64_t du, int64_t dv,
+                  int count, uint32_t alpha, uint32_t* out) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256), fraction = _mm_set1_epi32(0xff);
+    const __m128i alphas = _mm_set1_epi32(int(alpha));
+    // The positions of the four pixels of a pass; they fit 32 bits inside the bitmap.
+    auto lanes = [](int64_t p, int64_t d) {
+        return _mm_setr_epi32(int32_t(p), int32_t(p + d), int32_t(p + 2 * d), int32_t(p + 3 * d));
+    };
+    __m128i us = lanes(u, du), vs = lanes(v, dv);
+    const __m128i stepU = _mm_set1_epi32(int32_t(uint32_t(4 * du))),
+                  stepV = _mm_set1_epi32(int32_t(uint32_t(4 * dv)));
+    // Each pixel's weight over four 16-bit lanes: pixels 0 and 1 in `first`, 2 and 3 in `second`.
+    auto weights = [&](__m128i p, __m128i& first, __m128i& second) {
+        __m128i w = _mm_and_si128(_mm_srli_epi32(p, 8), fraction);
+        w = _mm_packs_epi32(w, w);
+        w = _mm_unpacklo_epi16(w, w);
+        first = _mm_unpacklo_epi32(w, w);
+        second = _mm_unpackhi_epi32(w, w);
+    };
+    auto corner = [&](int64_t pu, int64_t pv) {
+        return bits + std::size_t(pv >> 16) * stride + std::size_t(pu >> 16) * 4;
+    };
+    // Two pixels from their top and bottom pixel pairs: down each column, then across.
+    auto pair = [&](const uint8_t* a, const uint8_t* b, __m128i wx, __m128i wy) {
+        __m128i top = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+        __m128i bottom = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + stride)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + stride)));
+        // Left pixels of both first, then right ones.
+        top = _mm_shuffle_epi32(top, _MM_SHUFFLE(3, 1, 2, 0));
+        bottom = _mm_shuffle_epi32(bottom, _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i upper = _mm_sub_epi16(full, wy), before = _mm_sub_epi16(full, wx);
+        __m128i left = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), upper),
+                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), wy)),
+                                      8);
+        __m128i right = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(top, zero), upper),
+                                                     _mm_mullo_epi16(_mm_unpackhi_epi8(bottom, zero), wy)),
+                                       8);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, before), _mm_mullo_epi16(right, wx)), 8);
+    };
+    for (int i = 0; i < count; i += 4) {
+        __m128i wx01, wx23, wy01, wy23;
+        weights(us, wx01, wx23);
+        weights(vs, wy01, wy23);
+        const uint8_t* p0 = corner(u, v);
+        const uint8_t* p1 = corner(u + du, v + dv);
+        const uint8_t* p2 = corner(u + 2 * du, v + 2 * dv);
+        const uint8_t* p3 = corner(u + 3 * du, v + 3 * dv);
+        __m128i result = _mm_packus_epi16(pair(p0, p1, wx01, wy01), pair(p2, p3, wx23, wy23));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(result, alphas));
+        u += 4 * du;
+        v += 4 * dv;
+        us = _mm_add_epi32(us, stepU);
+        vs = _mm_add_epi32(vs, stepV);
+    }
+}
+#endif
+
 }  // namespace
 
 uint32_t PremultipliedArgb(double r, double g, double b, double a) {
@@ -340,39 +409,75 @@ void SpanPainter::Colours(int y, int x, int count, uint32_t* out) {
             return Lerp(Lerp(top[x0], top[x1], wx), Lerp(bottom[x0], bottom[x1], wx), wy) | alpha;
 #endif
         };
+        // Runs of smooth samples whose neighbours all lie inside the bitmap go four at a
+        // time; the others one at a time, which also steps past the edges.
+        bool fast = false;
+        int64_t insideU = 0, insideV = 0;
+#if defined(__SSE2__)
+        fast =
+            smooth && fastPaths_ && w > 1 && h > 1 && wide < (int64_t(1) << 31) && high < (int64_t(1) << 31);
+        insideU = wide - 65536;
+        insideV = high - 65536;
+#endif
+        auto run = [&](int i) {
+            int64_t n =
+                std::min({StepsInside(u, du, insideU), StepsInside(v, dv, insideV), int64_t(count - i)});
+            return int(n & ~int64_t(3));
+        };
+        auto wrap = [](int64_t a, int64_t m) {
+            a %= m;
+            return a < 0 ? a + m : a;
+        };
         if (repeat_) {
-            auto wrap = [](int64_t a, int64_t m) {
-                a %= m;
-                return a < 0 ? a + m : a;
-            };
             u = wrap(u, wide);
             v = wrap(v, high);
-            const bool small = std::abs(du) < wide && std::abs(dv) < high;
-            for (int i = 0; i < count; ++i) {
-                int x0 = int(u >> 16), y0 = int(v >> 16);
-                out[i] = sample(x0, x0 + 1 == w ? 0 : x0 + 1, y0, y0 + 1 == h ? 0 : y0 + 1);
-                u += du;
-                v += dv;
-                if (small) {
-                    if (u >= wide)
-                        u -= wide;
-                    else if (u < 0)
-                        u += wide;
-                    if (v >= high)
-                        v -= high;
-                    else if (v < 0)
-                        v += high;
-                } else {
-                    u = wrap(u, wide);
-                    v = wrap(v, high);
+        }
+        const bool small = std::abs(du) < wide && std::abs(dv) < high;
+        for (int i = 0; i < count;) {
+            int slow = count - i;
+            if (fast) {
+                if (int n = run(i); n > 0) {
+#if defined(__SSE2__)
+                    SmoothInside(bits, stride, u, v, du, dv, n, alpha, out + i);
+#endif
+                    u += n * du;
+                    v += n * dv;
+                    if (repeat_) {
+                        u = wrap(u, wide);
+                        v = wrap(v, high);
+                    }
+                    i += n;
+                    continue;
                 }
+                slow = std::min(slow, 4);  // then look for a run again
             }
-        } else {
-            for (int i = 0; i < count; ++i, u += du, v += dv) {
-                int64_t x = u >> 16, y = v >> 16;
-                out[i] =
-                    sample(int(std::clamp<int64_t>(x, 0, w - 1)), int(std::clamp<int64_t>(x + 1, 0, w - 1)),
-                           int(std::clamp<int64_t>(y, 0, h - 1)), int(std::clamp<int64_t>(y + 1, 0, h - 1)));
+            for (const int end = i + slow; i < end; ++i) {
+                if (repeat_) {
+                    int x0 = int(u >> 16), y0 = int(v >> 16);
+                    out[i] = sample(x0, x0 + 1 == w ? 0 : x0 + 1, y0, y0 + 1 == h ? 0 : y0 + 1);
+                    u += du;
+                    v += dv;
+                    if (small) {
+                        if (u >= wide)
+                            u -= wide;
+                        else if (u < 0)
+                            u += wide;
+                        if (v >= high)
+                            v -= high;
+                        else if (v < 0)
+                            v += high;
+                    } else {
+                        u = wrap(u, wide);
+                        v = wrap(v, high);
+                    }
+                } else {
+                    int64_t x = u >> 16, y = v >> 16;
+                    out[i] = sample(
+                        int(std::clamp<int64_t>(x, 0, w - 1)), int(std::clamp<int64_t>(x + 1, 0, w - 1)),
+                        int(std::clamp<int64_t>(y, 0, h - 1)), int(std::clamp<int64_t>(y + 1, 0, h - 1)));
+                    u += du;
+                    v += dv;
+                }
             }
         }
         return;

@@ -57,6 +57,10 @@ public:
 
     void Span(int y, int x, int count, const uint8_t* coverage) override;
 
+    // With false, every colour is made one pixel at a time, as the faster loops must
+    // match exactly.
+    void SetFastPaths(bool on) { fastPaths_ = on; }
+
 private:
     enum class Kind { Solid, Linear, Radial, Bitmap };
     void Paint(int y, int x, int count, const uint8_t* coverage);
@@ -74,6 +78,7 @@ private:
     const uint8_t* bitmap_ = nullptr;
     int bitmapWidth_ = 0, bitmapHeight_ = 0, bitmapStride_ = 0;
     bool opaque_ = false, repeat_ = false, smooth_ = false;
+    bool fastPaths_ = true;
     std::vector<uint32_t> scratch_;
 };
 

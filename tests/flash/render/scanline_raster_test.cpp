@@ -243,6 +243,79 @@ TEST(SpanPainter, CoverageBlendsOverWhatIsThere) {
     EXPECT_NEAR(Byte(pixel, 0), 127, 1);
 }
 
+// A bitmap of premultiplied pixels that differ from all their neighbours.
+std::vector<uint32_t> TestBitmap(int width, int height) {
+    std::vector<uint32_t> pixels(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint32_t a = 96 + (x * 37 + y * 11) % 160;
+            uint32_t r = (x * 53 + y * 29) % (a + 1), g = (x * 17 + y * 71) % (a + 1),
+                     b = (x * y * 7 + 3) % (a + 1);
+            pixels[std::size_t(y) * width + x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    return pixels;
+}
+
+TEST(SpanPainter, FastBitmapLoopsMatchOnePixelAtATime) {
+    // Transforms from device pixels to bitmap pixels: magnified, shrunk, rotated,
+    // mirrored, shifted far out (many repetitions), and one that runs along a row.
+    struct Case {
+        const char* name;
+        swf::Matrix toBitmap;
+    };
+    const double turn = 0.4;
+    const Case cases[] = {
+        {"magnified", swf::Matrix::Scale(0.37, 0.29)},
+        {"shrunk", swf::Matrix::Scale(1.3, 1.2)},
+        {"rotated",
+         {0.3 * std::cos(turn), 0.3 * std::sin(turn), -0.3 * std::sin(turn), 0.3 * std::cos(turn), 2.5,
+          -1.25}},
+        {"rotated backwards", {-0.21, -0.33, 0.27, -0.18, 6.3, 5.1}},
+        {"mirrored", {-0.45, 0, 0, -0.4, 12.2, 8.7}},
+        {"far out", {0.35, 0.07, -0.05, 0.31, -1234.6, 987.3}},
+        {"along a row", {0.25, 0, 0, 0, 0.1, 4.6}},
+        {"upright steps", {0, 0.2, 0.3, 0, -3.3, 1.9}},
+    };
+    constexpr int kWidth = 61, kHeight = 23;
+    for (auto [bitmapWidth, bitmapHeight] : {std::pair{13, 9}, std::pair{2, 2}, std::pair{1, 5}}) {
+        const std::vector<uint32_t> bitmap = TestBitmap(bitmapWidth, bitmapHeight);
+        for (const Case& c : cases)
+            for (bool repeat : {false, true})
+                for (bool opaque : {false, true}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << c.name << ", " << bitmapWidth << "x" << bitmapHeight
+                                 << (repeat ? ", repeating" : ", clamped") << (opaque ? ", opaque" : ""));
+                    std::vector<uint32_t> fast(kWidth * kHeight, 0xff204060u), slow = fast;
+                    for (bool on : {true, false}) {
+                        std::vector<uint32_t>& pixels = on ? fast : slow;
+                        PixelTarget target{reinterpret_cast<uint8_t*>(pixels.data()), kWidth, kHeight,
+                                           kWidth * 4};
+                        SpanPainter painter(target, {PixelBox{0, 0, kWidth, kHeight}});
+                        painter.SetFastPaths(on);
+                        painter.SetBitmap(c.toBitmap, reinterpret_cast<const uint8_t*>(bitmap.data()),
+                                          bitmapWidth, bitmapHeight, bitmapWidth * 4, opaque, repeat, true);
+                        // Runs of every length from 1 to 11 and whole rows, some half covered.
+                        std::vector<uint8_t> coverage(kWidth, 255);
+                        for (int y = 0; y < kHeight; ++y) {
+                            coverage[0] = y % 3 == 0 ? 128 : 255;
+                            if (y < 12) {
+                                for (int x = 0; x + y + 1 <= kWidth; x += y + 1)
+                                    painter.Span(y, x, y + 1, coverage.data());
+                            } else {
+                                painter.Span(y, 0, kWidth, coverage.data());
+                            }
+                        }
+                    }
+                    for (int i = 0; i < kWidth * kHeight; ++i)
+                        if (fast[i] != slow[i]) {
+                            ADD_FAILURE() << "pixel " << i % kWidth << "," << i / kWidth << ": " << std::hex
+                                          << fast[i] << " against " << slow[i];
+                            break;
+                        }
+                }
+    }
+}
+
 // A star with curved and straight edges, overlapping itself, in user units.
 Path Star() {
     Path path;
