@@ -255,6 +255,15 @@ void SpanPainter::Span(int y, int x, int count, const uint8_t* coverage) {
 
 void SpanPainter::Paint(int y, int x, int count, const uint8_t* coverage) {
     auto* row = reinterpret_cast<uint32_t*>(target_.data + std::size_t(y) * target_.stride) + x;
+#if defined(__SSE2__)
+    // Outlines go on over the next row much as over this one: fetch its pixels while
+    // this row is painted.
+    if (y + 1 < target_.height) {
+        const char* next = reinterpret_cast<const char*>(row) + target_.stride;
+        for (int i = 0; i < count * 4; i += 64) _mm_prefetch(next + i, _MM_HINT_T0);
+        _mm_prefetch(next + count * 4 - 1, _MM_HINT_T0);
+    }
+#endif
     if (kind_ == Kind::Solid) {
         Composite(row, &solid_, 0, coverage, count);
         return;
