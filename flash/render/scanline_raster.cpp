@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace flash {
 namespace {
@@ -34,29 +39,60 @@ inline uint8_t EvenOddCoverage(float sum) {
     return uint8_t(v * 255 + 0.5f);
 }
 
-// Sums the cells of a row from begin to end into coverage, clearing them.
-template <typename Coverage>
-inline void SweepRow(float* cells, uint8_t* coverage, int begin, int end, Coverage cover) {
+// Replaces the cells of a row from begin to end by their running sums.
+inline void RunningSums(float* cells, int begin, int end) {
     float sum = 0;
     for (int j = begin; j < end; ++j) {
         sum += cells[j];
-        cells[j] = 0;
-        coverage[j] = cover(sum);
+        cells[j] = sum;
     }
 }
 
-// The same for two rows at once.
-template <typename Coverage>
-inline void SweepPair(float* first, float* second, uint8_t* coverFirst, uint8_t* coverSecond, int begin,
-                      int end, Coverage cover) {
+// The same for two rows at once: their sums do not wait on each other.
+inline void RunningSums(float* first, float* second, int begin, int end) {
     float a = 0, b = 0;
     for (int j = begin; j < end; ++j) {
         a += first[j];
         b += second[j];
-        first[j] = 0;
-        second[j] = 0;
-        coverFirst[j] = cover(a);
-        coverSecond[j] = cover(b);
+        first[j] = a;
+        second[j] = b;
+    }
+}
+
+// The coverage of the running sums of a row from begin to end, clearing them; four at a
+// time, each exactly as one alone.
+void Cover(FillRule rule, float* sums, uint8_t* coverage, int begin, int end) {
+    int j = begin;
+#if defined(__SSE2__)
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)), one = _mm_set1_ps(1),
+                 two = _mm_set1_ps(2), half = _mm_set1_ps(0.5f), full = _mm_set1_ps(255),
+                 whole = _mm_set1_ps(1 << 22), zero = _mm_setzero_ps();
+    for (; j + 4 <= end; j += 4) {
+        __m128 v = _mm_and_ps(_mm_loadu_ps(sums + j), magnitude);
+        if (rule == FillRule::NonZero) {
+            v = _mm_min_ps(v, one);
+        } else {
+            const __m128 over = _mm_cmpgt_ps(v, one);
+            if (_mm_movemask_ps(over)) {
+                // Truncation is the floor of these positive halves while they hold a fraction.
+                if (_mm_movemask_ps(_mm_cmpge_ps(v, whole))) break;
+                __m128 w =
+                    _mm_sub_ps(v, _mm_mul_ps(two, _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(v, half)))));
+                const __m128 back = _mm_cmpgt_ps(w, one);
+                w = _mm_or_ps(_mm_and_ps(back, _mm_sub_ps(two, w)), _mm_andnot_ps(back, w));
+                v = _mm_or_ps(_mm_and_ps(over, w), _mm_andnot_ps(over, v));
+            }
+        }
+        __m128i levels = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, full), half));
+        levels = _mm_packs_epi32(levels, levels);
+        const uint32_t bytes = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(levels, levels)));
+        std::memcpy(coverage + j, &bytes, 4);
+        _mm_storeu_ps(sums + j, zero);
+    }
+#endif
+    for (; j < end; ++j) {
+        coverage[j] = rule == FillRule::NonZero ? NonZeroCoverage(sums[j]) : EvenOddCoverage(sums[j]);
+        sums[j] = 0;
     }
 }
 
@@ -255,15 +291,12 @@ void ScanlineRaster::Sweep(FillRule rule, SpanSink& sink) {
             uint8_t* cover = coverage_.data() - begin;
             if (pair) {
                 float* second = first + width;
-                uint8_t* coverSecond = cover + width;
-                if (rule == FillRule::NonZero)
-                    SweepPair(first, second, cover, coverSecond, begin, end, NonZeroCoverage);
-                else
-                    SweepPair(first, second, cover, coverSecond, begin, end, EvenOddCoverage);
-            } else if (rule == FillRule::NonZero) {
-                SweepRow(first, cover, begin, end, NonZeroCoverage);
+                RunningSums(first, second, begin, end);
+                Cover(rule, first, cover, begin, end);
+                Cover(rule, second, cover + width, begin, end);
             } else {
-                SweepRow(first, cover, begin, end, EvenOddCoverage);
+                RunningSums(first, begin, end);
+                Cover(rule, first, cover, begin, end);
             }
             for (int k = 0; k < (pair ? 2 : 1); ++k, ++r) {
                 // Cells at or past the clip's right side only carry sums along.

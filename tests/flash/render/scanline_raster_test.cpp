@@ -126,6 +126,46 @@ TEST(ScanlineRaster, OverlapsFollowTheFillRule) {
     }
 }
 
+TEST(ScanlineRaster, ManyWindingsFoldByTheFillRule) {
+    // Seven rectangles from x = 0.1 + 0.37 k to 40 over three rows, one way round or
+    // every other one reversed: each pixel's winding sum is the share of it that each
+    // rectangle covers, signed, up to 7 and down to -3.
+    for (bool alternate : {false, true})
+        for (FillRule rule : {FillRule::NonZero, FillRule::EvenOdd}) {
+            SCOPED_TRACE(std::string(alternate ? "alternating" : "one way") +
+                         (rule == FillRule::EvenOdd ? " even-odd" : " non-zero"));
+            PixelBox box{0, 0, 48, 3};
+            ScanlineRaster raster;
+            raster.Reset(box);
+            for (int k = 0; k < 7; ++k) {
+                const double left = 0.1 + 0.37 * k;
+                if (alternate && k % 2)
+                    Rectangle(raster, left, 3, 40, 0);
+                else
+                    Rectangle(raster, left, 0, 40, 3);
+            }
+            CoverageMap map(box);
+            raster.Sweep(rule, map);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 42; ++x) {
+                    double sum = 0;
+                    for (int k = 0; k < 7; ++k) {
+                        double share = std::clamp(x + 1 - (0.1 + 0.37 * k), 0.0, 1.0) - (x >= 40 ? 1 : 0);
+                        sum += (alternate && k % 2 ? -1 : 1) * std::max(share, 0.0);
+                    }
+                    double v = std::abs(sum);
+                    if (rule == FillRule::NonZero) {
+                        v = std::min(v, 1.0);
+                    } else {
+                        v = std::fmod(v, 2.0);
+                        if (v > 1) v = 2 - v;
+                    }
+                    SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y << ", sum " << sum);
+                    EXPECT_NEAR(map.At(x, y), v * 255, 1);
+                }
+        }
+}
+
 TEST(ScanlineRaster, ClipsAtTheBoxEdges) {
     // Shapes reaching past each side of the box: what lies inside keeps its coverage,
     // nothing outside is handed over.
