@@ -59,6 +59,42 @@ inline void RunningSums(float* first, float* second, int begin, int end) {
     }
 }
 
+// The same for four rows of `width` cells from `rows` on, in the four lanes of a register.
+inline void RunningSums(float* rows, int width, int begin, int end) {
+    float* a = rows;
+    float* b = a + width;
+    float* c = b + width;
+    float* d = c + width;
+    int j = begin;
+#if defined(__SSE2__)
+    __m128 sums = _mm_setzero_ps();
+    for (; j + 4 <= end; j += 4) {
+        __m128 r0 = _mm_loadu_ps(a + j), r1 = _mm_loadu_ps(b + j), r2 = _mm_loadu_ps(c + j),
+               r3 = _mm_loadu_ps(d + j);
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);  // now one column of the four rows each
+        r0 = sums = _mm_add_ps(sums, r0);
+        r1 = sums = _mm_add_ps(sums, r1);
+        r2 = sums = _mm_add_ps(sums, r2);
+        r3 = sums = _mm_add_ps(sums, r3);
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        _mm_storeu_ps(a + j, r0);
+        _mm_storeu_ps(b + j, r1);
+        _mm_storeu_ps(c + j, r2);
+        _mm_storeu_ps(d + j, r3);
+    }
+    float last[4];
+    _mm_storeu_ps(last, sums);
+#else
+    float last[4] = {};
+#endif
+    for (; j < end; ++j) {
+        a[j] = last[0] += a[j];
+        b[j] = last[1] += b[j];
+        c[j] = last[2] += c[j];
+        d[j] = last[3] += d[j];
+    }
+}
+
 // The coverage of the running sums of a row from begin to end, clearing them; four at a
 // time, each exactly as one alone.
 void Cover(FillRule rule, float* sums, uint8_t* coverage, int begin, int end) {
@@ -262,7 +298,7 @@ void ScanlineRaster::Sweep(FillRule rule, SpanSink& sink) {
     const int band =
         int(std::clamp<std::size_t>(kBandCells / std::size_t(width), 1, std::size_t(lastRow - firstRow)));
     if (cells_.size() < std::size_t(band) * width) cells_.resize(std::size_t(band) * width, 0.0f);
-    if (coverage_.size() < 2 * std::size_t(width)) coverage_.resize(2 * std::size_t(width));
+    if (coverage_.size() < 4 * std::size_t(width)) coverage_.resize(4 * std::size_t(width));
     rowMin_.resize(band);
     rowMax_.resize(band);
     std::sort(lines_.begin(), lines_.end(),
@@ -276,35 +312,36 @@ void ScanlineRaster::Sweep(FillRule rule, SpanSink& sink) {
             if (std::max(line.y0, line.y1) <= top) continue;
             Accumulate(line, top, rows, width);
         }
-        // Rows are swept two at a time where both hold cells: their running sums do not
-        // wait on each other. Cells outside a row's own range are zero, so sweeping the
-        // pair's common range leaves each row's sums as they would be alone.
+        // Rows are swept four or two at a time where all hold cells: their running sums
+        // do not wait on each other. Cells outside a row's own range are zero, so
+        // sweeping the group's common range leaves each row's sums as they would be alone.
         for (int r = 0; r < rows;) {
             if (rowMin_[r] > rowMax_[r]) {
                 ++r;
                 continue;
             }
-            const bool pair = r + 1 < rows && rowMin_[r + 1] <= rowMax_[r + 1];
-            const int begin = pair ? std::min(rowMin_[r], rowMin_[r + 1]) : rowMin_[r];
-            const int end = (pair ? std::max(rowMax_[r], rowMax_[r + 1]) : rowMax_[r]) + 1;
-            float* first = &cells_[std::size_t(r) * width];
-            uint8_t* cover = coverage_.data() - begin;
-            if (pair) {
-                float* second = first + width;
-                RunningSums(first, second, begin, end);
-                Cover(rule, first, cover, begin, end);
-                Cover(rule, second, cover + width, begin, end);
-            } else {
-                RunningSums(first, begin, end);
-                Cover(rule, first, cover, begin, end);
+            int group = 1, begin = rowMin_[r], end = rowMax_[r] + 1;
+            while (group < 4 && r + group < rows && rowMin_[r + group] <= rowMax_[r + group]) {
+                begin = std::min(begin, rowMin_[r + group]);
+                end = std::max(end, rowMax_[r + group] + 1);
+                ++group;
             }
-            for (int k = 0; k < (pair ? 2 : 1); ++k, ++r) {
+            if (group == 3) group = 2;
+            float* first = &cells_[std::size_t(r) * width];
+            if (group == 4)
+                RunningSums(first, width, begin, end);
+            else if (group == 2)
+                RunningSums(first, first + width, begin, end);
+            else
+                RunningSums(first, begin, end);
+            for (int k = 0; k < group; ++k, ++r) {
+                uint8_t* cover = coverage_.data() + std::size_t(k) * width - begin;
+                Cover(rule, first + std::size_t(k) * width, cover, begin, end);
                 // Cells at or past the clip's right side only carry sums along.
                 const int rowBegin = rowMin_[r];
                 const int count = std::min(rowMax_[r] + 1, clipWidth - originX) - rowBegin;
                 if (count > 0)
-                    sink.Span(clip_.y0 + top + r, clip_.x0 + originX + rowBegin, count,
-                              coverage_.data() + std::size_t(k) * width + (rowBegin - begin));
+                    sink.Span(clip_.y0 + top + r, clip_.x0 + originX + rowBegin, count, cover + rowBegin);
             }
         }
     }
