@@ -303,7 +303,20 @@ void SpanPainter::Colours(int y, int x, int count, uint32_t* out) {
         const double dt = (stepX * gdx_ + stepY * gdy_) / glen2_;
         if (spread_ == Spread::Pad) {
             const uint32_t* colours = table_->colours;
-            for (int i = 0; i < count; ++i, t += dt) {
+            int i = 0;
+#if defined(__SSE2__)
+            // Two positions at a time, stepped as below; min and max leave no branches.
+            const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1), levels = _mm_set1_pd(255.999);
+            for (; fastPaths_ && i + 2 <= count; i += 2) {
+                const double next = t + dt;
+                const __m128d clamped = _mm_min_pd(_mm_max_pd(_mm_set_pd(next, t), zero), one);
+                t = next + dt;
+                const __m128i index = _mm_cvttpd_epi32(_mm_mul_pd(clamped, levels));
+                out[i] = colours[_mm_cvtsi128_si32(index)];
+                out[i + 1] = colours[_mm_cvtsi128_si32(_mm_srli_si128(index, 4))];
+            }
+#endif
+            for (; i < count; ++i, t += dt) {
                 double clamped = t > 0 ? (t < 1 ? t : 1) : 0;  // not a number: 0
                 out[i] = colours[int(clamped * 255.999)];
             }
@@ -321,10 +334,11 @@ void SpanPainter::Colours(int y, int x, int count, uint32_t* out) {
             const double scale = 1 / gdr_;
             int i = 0;
 #if defined(__SSE2__)
-            if (spread_ == Spread::Pad) {
+            if (spread_ == Spread::Pad && fastPaths_) {
                 // Two square roots at once; each position as the loop below finds it.
                 const uint32_t* colours = table_->colours;
-                const __m128d scales = _mm_set1_pd(scale);
+                const __m128d scales = _mm_set1_pd(scale), one = _mm_set1_pd(1),
+                              levels = _mm_set1_pd(255.999);
                 for (; i + 2 <= count; i += 2) {
                     double qx = px - gx0_, qy = py - gy0_;
                     const double first = qx * qx + qy * qy;
@@ -335,10 +349,12 @@ void SpanPainter::Colours(int y, int x, int count, uint32_t* out) {
                     const double second = qx * qx + qy * qy;
                     px += stepX;
                     py += stepY;
-                    double t[2];
-                    _mm_storeu_pd(t, _mm_mul_pd(_mm_sqrt_pd(_mm_set_pd(second, first)), scales));
-                    out[i] = colours[t[0] < 1 ? int(t[0] * 255.999) : 255];
-                    out[i + 1] = colours[t[1] < 1 ? int(t[1] * 255.999) : 255];
+                    // Past the last position the index is 255, as 1 * 255.999 gives.
+                    const __m128d t =
+                        _mm_min_pd(_mm_mul_pd(_mm_sqrt_pd(_mm_set_pd(second, first)), scales), one);
+                    const __m128i index = _mm_cvttpd_epi32(_mm_mul_pd(t, levels));
+                    out[i] = colours[_mm_cvtsi128_si32(index)];
+                    out[i + 1] = colours[_mm_cvtsi128_si32(_mm_srli_si128(index, 4))];
                 }
             }
 #endif

@@ -356,6 +356,42 @@ TEST(SpanPainter, FastBitmapLoopsMatchOnePixelAtATime) {
     }
 }
 
+TEST(SpanPainter, FastGradientLoopsMatchOnePixelAtATime) {
+    // Padded gradients under transforms that run positions up and down, past both ends,
+    // and not at all along a row; linear and radial about one centre.
+    const swf::Matrix transforms[] = {
+        swf::Matrix::Scale(1.7, 1.3),
+        {0.9, -0.6, 0.4, 1.1, -20, 35},
+        {-1.3, 0.2, -0.3, -0.8, 70, 30},
+        {0, 0.5, 2, 0, -3, -7},
+        {0.013, 0.002, -0.001, 0.011, 0.2, 0.3},
+    };
+    GradientTable table;
+    BuildGradientTable({{0, 1, 0, 0, 1}, {0.4, 0, 1, 0, 0.6}, {1, 0, 0, 1, 1}}, table);
+    constexpr int kWidth = 53, kHeight = 17;
+    for (bool radial : {false, true})
+        for (std::size_t t = 0; t < std::size(transforms); ++t) {
+            SCOPED_TRACE(testing::Message() << (radial ? "radial" : "linear") << ", transform " << t);
+            std::vector<uint32_t> fast(kWidth * kHeight, 0), slow = fast;
+            for (bool on : {true, false}) {
+                std::vector<uint32_t>& pixels = on ? fast : slow;
+                PixelTarget target{reinterpret_cast<uint8_t*>(pixels.data()), kWidth, kHeight, kWidth * 4};
+                SpanPainter painter(target, {PixelBox{0, 0, kWidth, kHeight}});
+                painter.SetFastPaths(on);
+                if (radial)
+                    painter.SetRadial(transforms[t], 30, 10, 0, 30, 10, 40, Spread::Pad, &table);
+                else
+                    painter.SetLinear(transforms[t], 10, 5, 60, 20, Spread::Pad, &table);
+                std::vector<uint8_t> coverage(kWidth, 255);
+                for (int y = 0; y < kHeight; ++y) {
+                    const int first = y % 5;  // runs of odd and even lengths
+                    painter.Span(y, first, kWidth - first, coverage.data());
+                }
+            }
+            EXPECT_EQ(fast, slow);
+        }
+}
+
 // A star with curved and straight edges, overlapping itself, in user units.
 Path Star() {
     Path path;
