@@ -616,6 +616,7 @@ void InstallTextField(Machine& m) {
             m.DefineBuiltin(proto, name, m.Get(m.asBroadcaster, name));
     }
     m.DefineMethod(ctor, "getFontList", GetFontList);
+    InstallStyleSheet(m, ctor);
     m.textFieldConstructor = ctor;  // defined by SetVersion (version 6 on)
     m.DefineMethod(m.movieClipProto, "createTextField", CreateTextField);
     m.RegisterNative(104, 200, CreateTextField);
