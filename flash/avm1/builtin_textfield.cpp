@@ -133,9 +133,16 @@ Value GetFlag(NativeCall& c) {
     TextFieldHandle* f = Field(c);
     return f ? Value::Bool(f->Settings().*member) : Value();
 }
+// A flag written with an object is on, but the object's valueOf is still asked first.
+bool FlagOf(NativeCall& c) {
+    Value v = c.Arg(0);
+    if (v.AsObject()) c.m.ToPrimitive(v);
+    return c.m.ToBoolean(v);
+}
+
 template <bool TextFieldSettings::*member>
 Value SetFlag(NativeCall& c) {
-    bool v = c.m.ToBoolean(c.Arg(0));
+    bool v = FlagOf(c);
     if (TextFieldHandle* f = Field(c)) {
         TextFieldSettings s = f->Settings();
         s.*member = v;
@@ -161,7 +168,7 @@ Value SetColour(NativeCall& c) {
 
 // html: turning it on reads the text as HTML from then on.
 Value SetHtml(NativeCall& c) {
-    bool v = c.m.ToBoolean(c.Arg(0));
+    bool v = FlagOf(c);
     if (TextFieldHandle* f = Field(c)) {
         TextFieldSettings s = f->Settings();
         s.html = v;

@@ -396,3 +396,31 @@ TEST(TextFieldObject, AVariableOnAPlainObjectIsReadWhenBound) {
     }
     EXPECT_EQ(RunScript(a, 6), (std::vector<std::string>{"1", "2", "3", "1", "1", "3"}));
 }
+
+// Flags written with an object are on whatever the object's valueOf gives, but that
+// valueOf is still asked.
+TEST(TextFieldObject, FlagsWrittenWithAnObjectAskItsValueOf) {
+    A valueOf;
+    valueOf.Push({"asked", "asked"})
+        .Action(Op::GetVariable)
+        .Push({1})
+        .Action(Op::Add2)
+        .Action(Op::SetVariable);
+    valueOf.Push({false}).Action(Op::Return);
+    A a;
+    a.Push({"asked", 0}).Action(Op::SetVariable);
+    CallMethod(a, "_root", "createTextField", {"t", 1, 0, 0, 100, 30});
+    a.Action(Op::Pop);
+    a.Push({"o", 0}).Action(Op::InitObject).Action(Op::SetVariable);
+    a.Push({"o"})
+        .Action(Op::GetVariable)
+        .Push({"valueOf"})
+        .DefineFunction("", {}, valueOf)
+        .Action(Op::SetMember);
+    for (const char* flag : {"border", "html", "wordWrap"}) {
+        a.Push({"t"}).Action(Op::GetVariable).Push({flag, "o"}).Action(Op::GetVariable).Action(Op::SetMember);
+        TracePath(a, std::string("t.") + flag);
+    }
+    TracePath(a, "asked");
+    EXPECT_EQ(RunScript(a, 8), (std::vector<std::string>{"true", "true", "true", "3"}));
+}
