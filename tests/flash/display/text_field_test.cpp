@@ -398,7 +398,7 @@ TEST(TextFieldObject, AVariableOnAPlainObjectIsReadWhenBound) {
 }
 
 // Flags written with an object are on whatever the object's valueOf gives, but that
-// valueOf is still asked.
+// valueOf is still asked, as it is by the other setters before they convert.
 TEST(TextFieldObject, FlagsWrittenWithAnObjectAskItsValueOf) {
     A valueOf;
     valueOf.Push({"asked", "asked"})
@@ -417,10 +417,34 @@ TEST(TextFieldObject, FlagsWrittenWithAnObjectAskItsValueOf) {
         .Push({"valueOf"})
         .DefineFunction("", {}, valueOf)
         .Action(Op::SetMember);
-    for (const char* flag : {"border", "html", "wordWrap"}) {
-        a.Push({"t"}).Action(Op::GetVariable).Push({flag, "o"}).Action(Op::GetVariable).Action(Op::SetMember);
-        TracePath(a, std::string("t.") + flag);
+    for (const char* property : {"border", "html", "wordWrap", "maxChars", "restrict", "type"}) {
+        a.Push({"t"})
+            .Action(Op::GetVariable)
+            .Push({property, "o"})
+            .Action(Op::GetVariable)
+            .Action(Op::SetMember);
+        TracePath(a, std::string("t.") + property);
     }
     TracePath(a, "asked");
-    EXPECT_EQ(RunScript(a, 8), (std::vector<std::string>{"true", "true", "true", "3"}));
+    // maxChars asks twice: once before converting, once to convert.
+    EXPECT_EQ(RunScript(a, 8),
+              (std::vector<std::string>{"true", "true", "true", "null", "[object Object]", "dynamic", "7"}));
+}
+
+// maxChars keeps the whole number written, negative ones too; 0 reads back as null.
+TEST(TextFieldObject, MaxCharsKeepsWholeNumbers) {
+    struct Case {
+        A::PushValue written;
+        const char* read;
+    } cases[] = {{5, "5"}, {0, "null"}, {-1, "-1"}, {0.5, "null"}, {true, "1"}, {"12", "12"}, {"x", "null"}};
+    A a;
+    CallMethod(a, "_root", "createTextField", {"t", 1, 0, 0, 100, 30});
+    a.Action(Op::Pop);
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        SetMember(a, "t", "maxChars", c.written);
+        TracePath(a, "t.maxChars");
+        expected.push_back(c.read);
+    }
+    EXPECT_EQ(RunScript(a, 8), expected);
 }
