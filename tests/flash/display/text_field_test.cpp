@@ -448,3 +448,19 @@ TEST(TextFieldObject, MaxCharsKeepsWholeNumbers) {
     }
     EXPECT_EQ(RunScript(a, 8), expected);
 }
+
+// Every TextFormat has its own getTextExtent, a bare function: no __proto__ or
+// constructor of its own, yet callable.
+TEST(TextFormatObject, GetTextExtentIsABareFunction) {
+    A a;
+    a.Push({"f", 0, "TextFormat"}).Action(Op::NewObject).Action(Op::SetVariable);
+    PushPath(a, "f.getTextExtent");
+    a.Action(Op::TypeOf).Action(Op::Trace);
+    for (const char* name : {"__proto__", "constructor"}) {
+        CallMethod(a, "f.getTextExtent", "hasOwnProperty", {name});
+        a.Action(Op::Trace);
+    }
+    CallMethod(a, "f", "getTextExtent", {"abc"});
+    a.Push({"width"}).Action(Op::GetMember).Action(Op::TypeOf).Action(Op::Trace);
+    EXPECT_EQ(RunScript(a, 8), (std::vector<std::string>{"function", "false", "false", "number"}));
+}
