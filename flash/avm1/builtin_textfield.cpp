@@ -133,9 +133,20 @@ Value GetFlag(NativeCall& c) {
     TextFieldHandle* f = Field(c);
     return f ? Value::Bool(f->Settings().*member) : Value();
 }
+// The setters of flags, maxChars, restrict, type and variable ask an object written to
+// them for its valueOf first, then convert the object itself: a flag written with an
+// object is on, whatever its valueOf gives.
+void AskValueOf(NativeCall& c) {
+    if (c.Arg(0).AsObject()) c.m.ToPrimitive(c.Arg(0));
+}
+bool FlagOf(NativeCall& c) {
+    AskValueOf(c);
+    return c.m.ToBoolean(c.Arg(0));
+}
+
 template <bool TextFieldSettings::*member>
 Value SetFlag(NativeCall& c) {
-    bool v = c.m.ToBoolean(c.Arg(0));
+    bool v = FlagOf(c);
     if (TextFieldHandle* f = Field(c)) {
         TextFieldSettings s = f->Settings();
         s.*member = v;
@@ -161,7 +172,7 @@ Value SetColour(NativeCall& c) {
 
 // html: turning it on reads the text as HTML from then on.
 Value SetHtml(NativeCall& c) {
-    bool v = c.m.ToBoolean(c.Arg(0));
+    bool v = FlagOf(c);
     if (TextFieldHandle* f = Field(c)) {
         TextFieldSettings s = f->Settings();
         s.html = v;
@@ -176,6 +187,7 @@ Value GetType(NativeCall& c) {
     return Value(f->Settings().input ? "input" : "dynamic");
 }
 Value SetType(NativeCall& c) {
+    AskValueOf(c);
     std::string type = LowerAscii(c.m.ToString(c.Arg(0)));
     TextFieldHandle* f = Field(c);
     if (!f) return {};
@@ -197,6 +209,7 @@ Value GetVariableName(NativeCall& c) {
     return Value(f->Settings().variable);
 }
 Value SetVariableName(NativeCall& c) {
+    AskValueOf(c);
     Value v = c.Arg(0);
     std::string name = v.IsNullish() ? std::string() : c.m.ToString(v);
     TextFieldHandle* f = Field(c);
@@ -219,13 +232,15 @@ Value SetVariableName(NativeCall& c) {
 Value GetMaxChars(NativeCall& c) {
     TextFieldHandle* f = Field(c);
     if (!f) return {};
-    return f->Settings().maxChars > 0 ? Value(f->Settings().maxChars) : Value::Null();
+    return f->Settings().maxChars != 0 ? Value(f->Settings().maxChars) : Value::Null();
 }
+// maxChars keeps any whole number written; 0 and negative numbers set no limit.
 Value SetMaxChars(NativeCall& c) {
+    AskValueOf(c);
     int n = ToInt32(c.m.ToNumber(c.Arg(0)));
     if (TextFieldHandle* f = Field(c)) {
         TextFieldSettings s = f->Settings();
-        s.maxChars = std::max(0, n);
+        s.maxChars = n;
         f->SetSettings(s);
     }
     return {};
@@ -237,6 +252,7 @@ Value GetRestrict(NativeCall& c) {
     return f->Settings().restrict ? Value(*f->Settings().restrict) : Value::Null();
 }
 Value SetRestrict(NativeCall& c) {
+    AskValueOf(c);
     Value v = c.Arg(0);
     std::optional<std::string> r;
     if (!v.IsNullish()) r = c.m.ToString(v);
@@ -616,6 +632,7 @@ void InstallTextField(Machine& m) {
             m.DefineBuiltin(proto, name, m.Get(m.asBroadcaster, name));
     }
     m.DefineMethod(ctor, "getFontList", GetFontList);
+    InstallStyleSheet(m, ctor);
     m.textFieldConstructor = ctor;  // defined by SetVersion (version 6 on)
     m.DefineMethod(m.movieClipProto, "createTextField", CreateTextField);
     m.RegisterNative(104, 200, CreateTextField);

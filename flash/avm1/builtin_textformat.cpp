@@ -168,6 +168,17 @@ void Initialise(Machine& m, Object* o) {
 
 Value GetTextExtent(NativeCall& c);
 
+// Each TextFormat has its own getTextExtent, a bare built-in without even a __proto__
+// or constructor of its own (its methods are still inherited).
+Object* NewExtentMethod(Machine& m) {
+    Object* f = m.NewNative(GetTextExtent);
+    f->RemoveOwn("constructor", m.caseSensitive);
+    Object* proto = f->proto;
+    f->RemoveOwn("__proto__", m.caseSensitive);
+    f->proto = proto;
+    return f;
+}
+
 // new TextFormat(font, size, color, bold, italic, underline, url, target, align,
 //                leftMargin, rightMargin, indent, leading)
 Value Construct(NativeCall& c) {
@@ -180,7 +191,7 @@ Value Construct(NativeCall& c) {
         Value v = Converted(c.m, f, c.args[i], c.self->elements[f], false);
         if (IsTextFormat(c.self)) c.self->elements[f] = v;
     }
-    c.self->Define("getTextExtent", Value(c.m.NewNative(GetTextExtent)), 0, c.m.caseSensitive);
+    c.self->Define("getTextExtent", Value(NewExtentMethod(c.m)), 0, c.m.caseSensitive);
     return Value(c.self);
 }
 
@@ -280,7 +291,7 @@ Object* NewTextFormatObject(Machine& m, const TextFormat& f) {
         e[TabStops] = Value(m.NewArray(std::move(stops)));
     }
     e[Display] = Value(f.display);
-    o->Define("getTextExtent", Value(m.NewNative(GetTextExtent)), 0, m.caseSensitive);
+    o->Define("getTextExtent", Value(NewExtentMethod(m)), 0, m.caseSensitive);
     return o;
 }
 

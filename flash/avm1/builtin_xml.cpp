@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_set>
 
 #include "flash/avm1/data_loads.h"
 #include "flash/avm1/limits.h"
@@ -71,23 +72,31 @@ void Detach(Machine& m, Object* o) {
     SyncChildNodes(m, *parent);
 }
 
-// True when `o` is `ancestor` or lies below it.
-bool IsWithin(Object* o, Object* ancestor) {
+// Whether putting `child` into `parent` would put a node below itself, as the player
+// checks it: from version 8 `parent` may be neither `child` nor below it. Before, a node
+// may go into itself, and the walk up from `parent`'s parent for `child` ends at a node
+// that is its own parent.
+bool Refused(Machine& m, Object* parent, Object* child) {
+    bool strict = m.version >= 8;
+    Object* o = strict ? parent : Node(parent)->parent;
     for (size_t steps = 0; o && steps <= kMaxObjects; ++steps) {
-        if (o == ancestor) return true;
         XmlNodeData* node = Node(o);
-        o = node ? node->parent : nullptr;
+        if (!node) return false;
+        if (!strict && node->parent == o) return false;
+        if (o == child) return true;
+        o = node->parent;
     }
     return false;
 }
 
-// Puts `child` into `parent`'s children before `before` (at the end when null). A node
-// cannot go into itself or below itself; one put into the parent it already has stays
-// where it is.
+// Puts `child` into `parent`'s children before `before` (at the end when null). One put
+// into the parent it already has stays where it is. Trees of older movies may hold
+// cycles, so every walk down a tree skips the nodes it is already inside, and every walk
+// up is bounded.
 bool Insert(Machine& m, Object* parent, Object* child, Object* before) {
     XmlNodeData* p = Node(parent);
     XmlNodeData* c = Node(child);
-    if (!p || !c || IsWithin(parent, child)) return false;
+    if (!p || !c || Refused(m, parent, child)) return false;
     if (before && (before == child || Node(before) == nullptr || Node(before)->parent != parent))
         return false;
     if (c->parent == parent) return false;
@@ -162,9 +171,10 @@ std::string Serialize(Machine& m, Object* root) {
         size_t next;  // the child to write next
     };
     std::vector<Step> stack;
+    std::unordered_set<Object*> inside;  // the elements being written: a node below itself is left out
     auto open = [&](Object* o) {
         XmlNodeData* node = Node(o);
-        if (!node) return;
+        if (!node || inside.count(o)) return;
         if (node->type != static_cast<int>(XmlNodeType::Element)) {
             append(EscapeXml(node->value));
             return;
@@ -181,6 +191,7 @@ std::string Serialize(Machine& m, Object* root) {
             append(">");
         }
         stack.push_back({o, 0});
+        inside.insert(o);
     };
     open(root);
     while (!stack.empty()) {
@@ -193,6 +204,7 @@ std::string Serialize(Machine& m, Object* root) {
             continue;
         }
         if (node->hasName) append("</" + node->name + ">");
+        inside.erase(top.node);
         stack.pop_back();
     }
     return out;
@@ -219,12 +231,14 @@ Object* Clone(Machine& m, Object* source, bool deep) {
     Object* root = copyOne(source);
     if (!deep) return root;
     std::vector<std::pair<Object*, Object*>> work{{source, root}};
+    std::unordered_set<Object*> copied{source};  // each node is copied once, cycles are cut
     while (!work.empty()) {
         m.Tick();
         auto [from, to] = work.back();
         work.pop_back();
         std::vector<Object*> children = Node(from)->children;
         for (Object* child : children) {
+            if (!copied.insert(child).second) continue;
             Object* copy = copyOne(child);
             Insert(m, to, copy, nullptr);
             work.emplace_back(child, copy);

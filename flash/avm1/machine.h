@@ -296,6 +296,8 @@ void InstallSystem(Machine& m);
 std::string PlayerVersionText();
 void InstallTextFormat(Machine& m);
 void InstallTextField(Machine& m);
+// TextField.StyleSheet (version 7 on), a property of the TextField constructor.
+void InstallStyleSheet(Machine& m, Object* textField);
 // TextField's properties (text, border, ...): a prototype gains them when the first text
 // field or TextField object is made.
 void InstallTextFieldProperties(Machine& m, Object* proto);

@@ -26,7 +26,7 @@ struct TextFieldSettings {
     bool embedFonts = false;
     bool condenseWhite = false;
     bool mouseWheelEnabled = true;
-    int maxChars = 0;  // 0: no limit
+    int maxChars = 0;  // 0 or less: no limit
     std::optional<std::string> restrict;
     AutoSize autoSize = AutoSize::None;
     std::string variable;

@@ -52,6 +52,8 @@ std::unique_ptr<FontDefinition> ReadDefineFont2(std::span<const uint8_t> body, i
     in.U8();  // language
     auto nameBytes = in.Bytes(in.U8());
     font->name.assign(reinterpret_cast<const char*>(nameBytes.data()), nameBytes.size());
+    // Many authoring tools store the name with its terminating zero byte.
+    if (auto end = font->name.find('\0'); end != std::string::npos) font->name.resize(end);
     if (!in) return nullptr;
     std::size_t count = in.U16();
     if (count > limits::kMaxGlyphs) return nullptr;

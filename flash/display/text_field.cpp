@@ -292,7 +292,6 @@ void TextFieldObject::SetNewTextFormat(const avm1::TextFormat& format) { newForm
 
 void TextFieldObject::SetSettings(const avm1::TextFieldSettings& settings) {
     settings_ = settings;
-    if (settings_.maxChars < 0) settings_.maxChars = 0;
     Changed();
 }
 

@@ -160,14 +160,6 @@ TEST_F(XmlTest, ChangingTreesKeepsThemTrees) {
              a.Push({"appendChild"}).Action(Op::CallMethod).Action(Op::Pop);
          },
          "<r><a><b /></a><c /></r>"},
-        {"a node into itself",
-         [](A& a) {
-             Get(a, {"a"});
-             a.Push({1});
-             Get(a, {"a"});
-             a.Push({"appendChild"}).Action(Op::CallMethod).Action(Op::Pop);
-         },
-         "<r><a><b /></a><c /></r>"},
         {"an ancestor below its descendant",
          [](A& a) {
              Get(a, {"r"});
@@ -219,6 +211,68 @@ TEST_F(XmlTest, ChangingTreesKeepsThemTrees) {
     }
     EXPECT_EQ(Var("r.childNodes.length"), "2");
     EXPECT_EQ(Var("a.parentNode.nodeName"), "r");
+}
+
+// Before version 8 a node may go into itself, and then its ancestors below it; writing,
+// copying and walking such a tree stay finite, each node below itself left out.
+TEST_F(XmlTest, CyclesAreKeptAndWalksStayFinite) {
+    SetVersion(7);
+    Do([](A& a) {
+        NewXml(a, "x", "<r><a><b/></a><c/></r>");
+        a.Push({"r"});
+        Get(a, {"x", "firstChild"});
+        a.Action(Op::SetVariable);
+        a.Push({"a"});
+        Get(a, {"r", "firstChild"});
+        a.Action(Op::SetVariable);
+        Get(a, {"a"});  // a into itself: it leaves r
+        a.Push({1});
+        Get(a, {"a"});
+        a.Push({"appendChild"}).Action(Op::CallMethod).Action(Op::Pop);
+        a.Push({"c"});
+        Get(a, {"r", "firstChild"});
+        a.Action(Op::SetVariable);
+        Get(a, {"r"});  // r below its own child c: refused, r is not its own parent
+        a.Push({1});
+        Get(a, {"c"});
+        a.Push({"appendChild"}).Action(Op::CallMethod).Action(Op::Pop);
+        Get(a, {"r"});  // r into itself, then below c
+        a.Push({1});
+        Get(a, {"r"});
+        a.Push({"appendChild"}).Action(Op::CallMethod).Action(Op::Pop);
+        Get(a, {"r"});
+        a.Push({1});
+        Get(a, {"c"});
+        a.Push({"appendChild"}).Action(Op::CallMethod).Action(Op::Pop);
+    });
+    EXPECT_EQ(Var("a.lastChild.nodeName"), "a");
+    EXPECT_EQ(Var("a.parentNode.nodeName"), "a");
+    EXPECT_EQ(Var("r.parentNode.nodeName"), "c");
+    EXPECT_EQ(Var("c.parentNode.nodeName"), "r");
+    EXPECT_EQ(Var("r.childNodes.length"), "1");
+    EXPECT_EQ(ToString({"x"}), "");
+    EXPECT_EQ(ToString({"a"}), "<a><b /></a>");
+    EXPECT_EQ(ToString({"c"}), "<c><r></r></c>");
+    EXPECT_EQ(Eval([](A& a) { Call(a, {"a"}, "cloneNode", {true}); }), "<a><b /></a>");
+    EXPECT_EQ(Eval([](A& a) {
+                  Call(a, {"c"}, "cloneNode", {true});
+                  a.Push({"firstChild"}).Action(Op::GetMember).Push({"firstChild"}).Action(Op::GetMember);
+              }),
+              "null");
+    EXPECT_EQ(Eval([](A& a) { Call(a, {"c"}, "getNamespaceForPrefix", {"p"}); }), "null");
+}
+
+// From version 8 a node cannot go into itself.
+TEST_F(XmlTest, Version8RefusesANodeIntoItself) {
+    SetVersion(8);
+    Do([](A& a) {
+        NewXml(a, "x", "<r><a/></r>");
+        Get(a, {"x", "firstChild"});
+        a.Push({1});
+        Get(a, {"x", "firstChild"});
+        a.Push({"appendChild"}).Action(Op::CallMethod).Action(Op::Pop);
+    });
+    EXPECT_EQ(ToString({"x"}), "<r><a /></r>");
 }
 
 TEST_F(XmlTest, CloneCopiesAttributesAndDeepCopiesChildren) {

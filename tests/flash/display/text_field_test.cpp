@@ -396,3 +396,71 @@ TEST(TextFieldObject, AVariableOnAPlainObjectIsReadWhenBound) {
     }
     EXPECT_EQ(RunScript(a, 6), (std::vector<std::string>{"1", "2", "3", "1", "1", "3"}));
 }
+
+// Flags written with an object are on whatever the object's valueOf gives, but that
+// valueOf is still asked, as it is by the other setters before they convert.
+TEST(TextFieldObject, FlagsWrittenWithAnObjectAskItsValueOf) {
+    A valueOf;
+    valueOf.Push({"asked", "asked"})
+        .Action(Op::GetVariable)
+        .Push({1})
+        .Action(Op::Add2)
+        .Action(Op::SetVariable);
+    valueOf.Push({false}).Action(Op::Return);
+    A a;
+    a.Push({"asked", 0}).Action(Op::SetVariable);
+    CallMethod(a, "_root", "createTextField", {"t", 1, 0, 0, 100, 30});
+    a.Action(Op::Pop);
+    a.Push({"o", 0}).Action(Op::InitObject).Action(Op::SetVariable);
+    a.Push({"o"})
+        .Action(Op::GetVariable)
+        .Push({"valueOf"})
+        .DefineFunction("", {}, valueOf)
+        .Action(Op::SetMember);
+    for (const char* property : {"border", "html", "wordWrap", "maxChars", "restrict", "type"}) {
+        a.Push({"t"})
+            .Action(Op::GetVariable)
+            .Push({property, "o"})
+            .Action(Op::GetVariable)
+            .Action(Op::SetMember);
+        TracePath(a, std::string("t.") + property);
+    }
+    TracePath(a, "asked");
+    // maxChars asks twice: once before converting, once to convert.
+    EXPECT_EQ(RunScript(a, 8),
+              (std::vector<std::string>{"true", "true", "true", "null", "[object Object]", "dynamic", "7"}));
+}
+
+// maxChars keeps the whole number written, negative ones too; 0 reads back as null.
+TEST(TextFieldObject, MaxCharsKeepsWholeNumbers) {
+    struct Case {
+        A::PushValue written;
+        const char* read;
+    } cases[] = {{5, "5"}, {0, "null"}, {-1, "-1"}, {0.5, "null"}, {true, "1"}, {"12", "12"}, {"x", "null"}};
+    A a;
+    CallMethod(a, "_root", "createTextField", {"t", 1, 0, 0, 100, 30});
+    a.Action(Op::Pop);
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        SetMember(a, "t", "maxChars", c.written);
+        TracePath(a, "t.maxChars");
+        expected.push_back(c.read);
+    }
+    EXPECT_EQ(RunScript(a, 8), expected);
+}
+
+// Every TextFormat has its own getTextExtent, a bare function: no __proto__ or
+// constructor of its own, yet callable.
+TEST(TextFormatObject, GetTextExtentIsABareFunction) {
+    A a;
+    a.Push({"f", 0, "TextFormat"}).Action(Op::NewObject).Action(Op::SetVariable);
+    PushPath(a, "f.getTextExtent");
+    a.Action(Op::TypeOf).Action(Op::Trace);
+    for (const char* name : {"__proto__", "constructor"}) {
+        CallMethod(a, "f.getTextExtent", "hasOwnProperty", {name});
+        a.Action(Op::Trace);
+    }
+    CallMethod(a, "f", "getTextExtent", {"abc"});
+    a.Push({"width"}).Action(Op::GetMember).Action(Op::TypeOf).Action(Op::Trace);
+    EXPECT_EQ(RunScript(a, 8), (std::vector<std::string>{"function", "false", "false", "number"}));
+}
