@@ -65,9 +65,17 @@ TEST(Drawing, BoundsCoverFillsStrokesAndCurves) {
         {"moves alone draw nothing",
          [](flash::Drawing& d) {
              d.MoveTo(500, 500);
-             d.LineTo(600, 600);
+             d.MoveTo(600, 600);
          },
          flash::swf::Rect::None()},
+        {"lines without fill or line style count though nothing draws them",
+         [](flash::Drawing& d) {
+             d.BeginFill(nullptr);
+             d.MoveTo(500, 500);
+             d.LineTo(600, 500);
+             d.CurveTo(700, 700, 550, 600);
+         },
+         {500, 700, 500, 700}},
     };
     for (const Case& c : cases) {
         flash::Drawing d;
@@ -82,6 +90,17 @@ TEST(Drawing, BoundsCoverFillsStrokesAndCurves) {
         EXPECT_DOUBLE_EQ(b.yMin, c.bounds.yMin) << c.name;
         EXPECT_DOUBLE_EQ(b.yMax, c.bounds.yMax) << c.name;
     }
+}
+
+TEST(Drawing, LinesWithoutStyleCountInBoundsButDrawNothing) {
+    flash::Drawing d;
+    d.MoveTo(0, 0);
+    d.LineTo(200, 0);
+    d.LineTo(200, 200);
+    d.LineTo(0, 0);
+    EXPECT_FALSE(d.Bounds().Empty());
+    EXPECT_TRUE(d.Empty());
+    EXPECT_EQ(d.Geometry().layers.size(), 0u);
 }
 
 TEST(Drawing, LaterFillsLieAboveEarlierLines) {
