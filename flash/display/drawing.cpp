@@ -73,8 +73,13 @@ void Drawing::CloseSubpath(bool stroked) {
     subpathHasEdges_ = false;
 }
 
+// A fill begun while another is open closes that one, but the new fill starts where
+// the pen was before the closing edge.
 void Drawing::BeginFill(const FillStyle* fill) {
+    int32_t x = penX_, y = penY_;
     EndFill();
+    penX_ = x;
+    penY_ = y;
     if (!fill) return;
     fills_.push_back(*fill);
     fill_ = int(fills_.size()) - 1;

@@ -8,6 +8,7 @@
 
 #include "builders/action_assembler.h"
 #include "flash/display/drawing.h"
+#include "flash/display/hit_test.h"
 #include "flash/display/movie_clip.h"
 #include "tests/flash/movie_under_test.h"
 
@@ -101,6 +102,24 @@ TEST(Drawing, LinesWithoutStyleCountInBoundsButDrawNothing) {
     EXPECT_FALSE(d.Bounds().Empty());
     EXPECT_TRUE(d.Empty());
     EXPECT_EQ(d.Geometry().layers.size(), 0u);
+}
+
+// beginFill while a fill is open closes it back to its start, while the next fill
+// starts from where the pen stood: here the second fill runs along one vertical line
+// and covers nothing.
+TEST(Drawing, FillBegunDuringAnotherStartsAtThePen) {
+    flash::Drawing d;
+    flash::FillStyle green = Solid(0, 255, 0), blue = Solid(0, 0, 255);
+    d.BeginFill(&green);
+    d.MoveTo(0, 0);
+    d.LineTo(0, 200);
+    d.LineTo(200, 200);
+    d.BeginFill(&blue);
+    d.LineTo(200, 0);
+    d.LineTo(200, 200);
+    d.EndFill();
+    EXPECT_TRUE(flash::DrawingHit(d, 40, 160));   // the first fill, closed
+    EXPECT_FALSE(flash::DrawingHit(d, 160, 40));  // what a second fill from (0, 0) would cover
 }
 
 TEST(Drawing, LaterFillsLieAboveEarlierLines) {
