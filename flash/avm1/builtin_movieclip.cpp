@@ -158,7 +158,8 @@ Value HitTest(NativeCall& c) {
     auto* clip = Clip(c);
     if (!clip) return Value::Bool(false);
     DisplayHandle* other = c.m.ClipOf(c.Arg(0));
-    if (!other && c.Arg(0).IsString()) {
+    // An empty path names no clip here (elsewhere it stands for the clip itself).
+    if (!other && c.Arg(0).IsString() && !c.Arg(0).AsString().empty()) {
         // Resolving the path may run a getter that removes this clip.
         ClipRef self = clip->Ref();
         other = ResolveClipPath(c.m, clip, c.Arg(0).AsString());

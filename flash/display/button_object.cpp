@@ -53,7 +53,7 @@ bool ButtonObject::HitTestLocal(double x, double y) const {
         if (!character || !record.matrix.Invert(inverse)) continue;
         double lx, ly;
         inverse.Apply(x, y, lx, ly);
-        if (CharacterHitTest(*movie, *character, lx, ly)) return true;
+        if (CharacterHitTest(*movie, *character, lx, ly, TextHitArea::Bounds)) return true;
     }
     return false;
 }

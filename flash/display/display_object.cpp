@@ -1,5 +1,6 @@
 #include "flash/display/display_object.h"
 
+#include "flash/characters/morph_shape.h"
 #include "flash/characters/shape.h"
 #include "flash/display/display_context.h"
 #include "flash/display/hit_test.h"
@@ -68,6 +69,8 @@ bool DisplayObject::IsMask() const {
 }
 
 swf::Rect GraphicObject::LocalBounds() const {
+    if (CharacterDef() && CharacterDef()->Kind() == CharacterKind::MorphShape)
+        return static_cast<const MorphShapeDefinition*>(CharacterDef())->BoundsAt(ratio);
     return CharacterDef() ? CharacterBounds(*CharacterDef()) : swf::Rect::None();
 }
 
@@ -86,6 +89,10 @@ swf::Rect GraphicObject::EdgeBounds() const {
 }
 
 bool GraphicObject::HitTestLocal(double x, double y) const {
+    if (CharacterDef() && CharacterDef()->Kind() == CharacterKind::MorphShape) {
+        const auto* morph = static_cast<const MorphShapeDefinition*>(CharacterDef());
+        return morph->BoundsAt(ratio).Contains(x, y) && GeometryContains(morph->GeometryAt(ratio), x, y);
+    }
     return CharacterDef() && CharacterHitTest(Movie(), *CharacterDef(), x, y);
 }
 

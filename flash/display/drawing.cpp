@@ -14,7 +14,11 @@ int32_t Drawing::Twips(double v) const {
 }
 
 void Drawing::AddEdge(const ShapeEdge& e, int fill, int line) {
-    if (fill < 0 && line < 0) return;
+    if (fill < 0 && line < 0) {
+        // Nothing draws it, yet it counts in the bounds.
+        unstyled_.Include(EdgeBounds(e));
+        return;
+    }
     edges_.push_back({e, fill, line, group_});
     dirty_ = true;
 }
@@ -69,8 +73,13 @@ void Drawing::CloseSubpath(bool stroked) {
     subpathHasEdges_ = false;
 }
 
+// A fill begun while another is open closes that one, but the new fill starts where
+// the pen was before the closing edge.
 void Drawing::BeginFill(const FillStyle* fill) {
+    int32_t x = penX_, y = penY_;
     EndFill();
+    penX_ = x;
+    penY_ = y;
     if (!fill) return;
     fills_.push_back(*fill);
     fill_ = int(fills_.size()) - 1;
@@ -120,16 +129,20 @@ const ShapeGeometry& Drawing::Geometry() const {
     return geometry_;
 }
 
+swf::Rect Drawing::EdgeBounds(const ShapeEdge& s) {
+    swf::Rect b = swf::Rect::None();
+    b.Include(s.x0, s.y0);
+    b.Include(s.x1, s.y1);
+    if (s.curved) b.Include(s.cx, s.cy);  // curves count their control point
+    return b;
+}
+
 swf::Rect Drawing::Bounds() const {
-    swf::Rect r = swf::Rect::None();
+    swf::Rect r = unstyled_;
     for (const Edge& e : edges_) {
         // A drawn line widens the bounds by its whole width on every side.
         double pad = e.line >= 0 ? lines_[size_t(e.line)].width : 0;
-        const ShapeEdge& s = e.shape;
-        swf::Rect b = swf::Rect::None();
-        b.Include(s.x0, s.y0);
-        b.Include(s.x1, s.y1);
-        if (s.curved) b.Include(s.cx, s.cy);  // curves count their control point
+        swf::Rect b = EdgeBounds(e.shape);
         b.xMin -= pad;
         b.yMin -= pad;
         b.xMax += pad;

@@ -26,7 +26,8 @@ public:
 
     bool Empty() const { return edges_.empty(); }
     const ShapeGeometry& Geometry() const;
-    // What the edges cover, strokes included (half their width beyond); None if empty.
+    // What the edges cover, strokes included (half their width beyond), and the edges
+    // drawn with neither fill nor line; None if nothing was drawn.
     swf::Rect Bounds() const;
     size_t EdgeCount() const { return edges_.size(); }
 
@@ -38,12 +39,14 @@ private:
         int group;
     };
     void AddEdge(const ShapeEdge& e, int fill, int line);
+    static swf::Rect EdgeBounds(const ShapeEdge& e);
     void CloseSubpath(bool stroked);
     int32_t Twips(double v) const;
 
     std::vector<FillStyle> fills_;
     std::vector<LineStyle> lines_;
     std::vector<Edge> edges_;
+    swf::Rect unstyled_ = swf::Rect::None();  // edges without fill or line
     int fill_ = -1, line_ = -1, group_ = 0;
     int32_t penX_ = 0, penY_ = 0;
     int32_t startX_ = 0, startY_ = 0;  // where the open fill's subpath began

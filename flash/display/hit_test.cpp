@@ -94,13 +94,29 @@ bool GeometryHit(cairo_t* cr, const ShapeGeometry& g, double x, double y) {
     return false;
 }
 
-bool TextHit(const MovieDefinition& movie, const TextDefinition& text, double x, double y) {
-    // Static text counts as hit inside its bounds, as buttons made of text expect.
+bool TextHit(const MovieDefinition& movie, const TextDefinition& text, double x, double y, TextHitArea area) {
     swf::Matrix inverse;
     if (!text.matrix.Invert(inverse)) return false;
     double tx, ty;
     inverse.Apply(x, y, tx, ty);
-    return text.bounds.Contains(tx, ty);
+    if (!text.bounds.Contains(tx, ty)) return false;
+    if (area == TextHitArea::Bounds) return true;
+    ScratchContext s;
+    for (const auto& run : text.runs) {
+        const Character* character = movie.Find(run.fontId);
+        if (!character || character->Kind() != CharacterKind::Font) continue;
+        const auto& font = static_cast<const FontDefinition&>(*character);
+        double scale = run.height / font.emSize;
+        if (scale == 0) continue;
+        double gx = run.x;
+        for (const auto& glyph : run.glyphs) {
+            if (glyph.index < font.glyphs.size() &&
+                GeometryHit(s.cr, font.glyphs[glyph.index], (tx - gx) / scale, (ty - run.y) / scale))
+                return true;
+            gx += glyph.advance;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -109,6 +125,11 @@ bool DrawingHit(const Drawing& drawing, double x, double y) {
     if (drawing.Empty() || !drawing.Bounds().Contains(x, y)) return false;
     ScratchContext s;
     return GeometryHit(s.cr, drawing.Geometry(), x, y);
+}
+
+bool GeometryContains(const ShapeGeometry& geometry, double x, double y) {
+    ScratchContext s;
+    return GeometryHit(s.cr, geometry, x, y);
 }
 
 bool PathContains(const Path& path, double x, double y) {
@@ -132,7 +153,7 @@ namespace {
 
 // A sprite used as a button's hit area: what its first frame places.
 bool SpriteHit(const MovieDefinition& movie, const SpriteDefinition& sprite, double x, double y,
-               int nesting) {
+               TextHitArea area, int nesting) {
     if (nesting > limits::kMaxDisplayDepth || sprite.timeline.frames.empty()) return false;
     for (const auto& op : sprite.timeline.frames[0].ops) {
         if (op.kind != FrameOp::Kind::Place || !op.place.characterId) continue;
@@ -142,9 +163,9 @@ bool SpriteHit(const MovieDefinition& movie, const SpriteDefinition& sprite, dou
         double lx, ly;
         inverse.Apply(x, y, lx, ly);
         if (child->Kind() == CharacterKind::Sprite) {
-            if (SpriteHit(movie, static_cast<const SpriteDefinition&>(*child), lx, ly, nesting + 1))
+            if (SpriteHit(movie, static_cast<const SpriteDefinition&>(*child), lx, ly, area, nesting + 1))
                 return true;
-        } else if (CharacterHitTest(movie, *child, lx, ly)) {
+        } else if (CharacterHitTest(movie, *child, lx, ly, area)) {
             return true;
         }
     }
@@ -153,16 +174,18 @@ bool SpriteHit(const MovieDefinition& movie, const SpriteDefinition& sprite, dou
 
 }  // namespace
 
-bool CharacterHitTest(const MovieDefinition& movie, const Character& character, double x, double y) {
+bool CharacterHitTest(const MovieDefinition& movie, const Character& character, double x, double y,
+                      TextHitArea area) {
     if (character.Kind() == CharacterKind::Sprite)
-        return SpriteHit(movie, static_cast<const SpriteDefinition&>(character), x, y, 0);
+        return SpriteHit(movie, static_cast<const SpriteDefinition&>(character), x, y, area, 0);
     if (!CharacterBounds(character).Contains(x, y)) return false;
     switch (character.Kind()) {
     case CharacterKind::Shape: {
         ScratchContext s;
         return GeometryHit(s.cr, static_cast<const ShapeDefinition&>(character).geometry, x, y);
     }
-    case CharacterKind::Text: return TextHit(movie, static_cast<const TextDefinition&>(character), x, y);
+    case CharacterKind::Text:
+        return TextHit(movie, static_cast<const TextDefinition&>(character), x, y, area);
     default: return false;
     }
 }

@@ -373,13 +373,25 @@ swf::Rect MovieClip::EdgeBounds() const {
 
 bool MovieClip::HitTestLocal(double x, double y) const {
     if (drawing_ && DrawingHit(*drawing_, x, y)) return true;
-    for (const auto& [d, child] : children_) {
-        if (!child->visible || child->clipDepth > 0) continue;
+    auto childHit = [x, y](const DisplayObject& child) {
         swf::Matrix inverse;
-        if (!child->matrix.Invert(inverse)) continue;
+        if (!child.matrix.Invert(inverse)) return false;
         double lx, ly;
         inverse.Apply(x, y, lx, ly);
-        if (child->HitTestLocal(lx, ly)) return true;
+        return child.HitTestLocal(lx, ly);
+    };
+    // A clipping layer is never hit itself; what it clips is hit only where it draws.
+    int clipUpTo = 0;
+    bool inClip = false;
+    for (const auto& [d, child] : children_) {
+        if (child->clipDepth > 0) {
+            clipUpTo = child->clipDepth;
+            inClip = childHit(*child);
+            continue;
+        }
+        if (!child->visible) continue;
+        if (child->depth <= clipUpTo && !inClip) continue;
+        if (childHit(*child)) return true;
     }
     return false;
 }
@@ -575,11 +587,18 @@ bool MovieClip::HitTestPoint(double rootX, double rootY, bool shapeFlag) const {
     root->matrix.Apply(rootX * swf::kTwipsPerPixel, rootY * swf::kTwipsPerPixel, x, y);
     swf::Matrix toStage = StageMatrix();
     if (!shapeFlag) return toStage.Apply(LocalBounds()).Contains(x, y);
+    if (IsMask()) return false;  // a mask in use is not drawn, so nothing of it is hit
     swf::Matrix inverse;
     if (!toStage.Invert(inverse)) return false;
     double lx, ly;
     inverse.Apply(x, y, lx, ly);
-    return HitTestLocal(lx, ly);
+    if (!HitTestLocal(lx, ly)) return false;
+    // A mask set by script limits the clip to where the mask draws.
+    auto mask = Mask();
+    if (!mask) return true;
+    if (!mask->StageMatrix().Invert(inverse)) return false;
+    inverse.Apply(x, y, lx, ly);
+    return mask->HitTestLocal(lx, ly);
 }
 
 bool MovieClip::HitTestObject(const avm1::DisplayHandle& other) const {

@@ -8,6 +8,7 @@
 
 #include "builders/action_assembler.h"
 #include "flash/display/drawing.h"
+#include "flash/display/hit_test.h"
 #include "flash/display/movie_clip.h"
 #include "tests/flash/movie_under_test.h"
 
@@ -65,9 +66,17 @@ TEST(Drawing, BoundsCoverFillsStrokesAndCurves) {
         {"moves alone draw nothing",
          [](flash::Drawing& d) {
              d.MoveTo(500, 500);
-             d.LineTo(600, 600);
+             d.MoveTo(600, 600);
          },
          flash::swf::Rect::None()},
+        {"lines without fill or line style count though nothing draws them",
+         [](flash::Drawing& d) {
+             d.BeginFill(nullptr);
+             d.MoveTo(500, 500);
+             d.LineTo(600, 500);
+             d.CurveTo(700, 700, 550, 600);
+         },
+         {500, 700, 500, 700}},
     };
     for (const Case& c : cases) {
         flash::Drawing d;
@@ -82,6 +91,35 @@ TEST(Drawing, BoundsCoverFillsStrokesAndCurves) {
         EXPECT_DOUBLE_EQ(b.yMin, c.bounds.yMin) << c.name;
         EXPECT_DOUBLE_EQ(b.yMax, c.bounds.yMax) << c.name;
     }
+}
+
+TEST(Drawing, LinesWithoutStyleCountInBoundsButDrawNothing) {
+    flash::Drawing d;
+    d.MoveTo(0, 0);
+    d.LineTo(200, 0);
+    d.LineTo(200, 200);
+    d.LineTo(0, 0);
+    EXPECT_FALSE(d.Bounds().Empty());
+    EXPECT_TRUE(d.Empty());
+    EXPECT_EQ(d.Geometry().layers.size(), 0u);
+}
+
+// beginFill while a fill is open closes it back to its start, while the next fill
+// starts from where the pen stood: here the second fill runs along one vertical line
+// and covers nothing.
+TEST(Drawing, FillBegunDuringAnotherStartsAtThePen) {
+    flash::Drawing d;
+    flash::FillStyle green = Solid(0, 255, 0), blue = Solid(0, 0, 255);
+    d.BeginFill(&green);
+    d.MoveTo(0, 0);
+    d.LineTo(0, 200);
+    d.LineTo(200, 200);
+    d.BeginFill(&blue);
+    d.LineTo(200, 0);
+    d.LineTo(200, 200);
+    d.EndFill();
+    EXPECT_TRUE(flash::DrawingHit(d, 40, 160));   // the first fill, closed
+    EXPECT_FALSE(flash::DrawingHit(d, 160, 40));  // what a second fill from (0, 0) would cover
 }
 
 TEST(Drawing, LaterFillsLieAboveEarlierLines) {

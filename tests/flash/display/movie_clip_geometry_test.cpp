@@ -225,6 +225,17 @@ TEST(MovieClipGeometry, ScriptsConvertPointsAndReadBounds) {
               (std::vector<std::string>{"11", "12", "1", "2", "1", "2", "1", "2", "10", "20"}));
 }
 
+// hitTest(target) takes a clip or a path; an empty path names no clip.
+TEST(MovieClipGeometry, HitTestOfAnotherClipByPath) {
+    ActionAssembler a;
+    TraceCall(a, "box", "hitTest", {"_root"});
+    TraceCall(a, "box", "hitTest", {"/"});
+    TraceCall(a, "box", "hitTest", {"box"});
+    TraceCall(a, "box", "hitTest", {""});
+    TraceCall(a, "box", "hitTest", {"nothing"});
+    EXPECT_EQ(TracesWithBox(a), (std::vector<std::string>{"true", "true", "false", "false", "false"}));
+}
+
 // A clip that draws nothing answers 0x7ffffff twips for every edge in its own space;
 // in another clip's space that corner has gone through single precision, in movies of
 // version 8 on.
