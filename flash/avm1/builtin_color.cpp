@@ -20,10 +20,12 @@ DisplayHandle* Target(NativeCall& c) {
     if (!c.self) return nullptr;
     Value target = c.m.Get(c.self, "target");
     if (DisplayHandle* clip = c.m.ClipOf(target)) return clip;
-    // A path names a clip from the first level; an empty one names none.
-    if (target.IsString() && !target.AsString().empty())
-        return ResolveClipPath(c.m, c.m.host.Level(0), target.AsString());
-    return nullptr;
+    if (target.IsUndefined() || target.IsNull()) return nullptr;
+    // Anything else is a path, converted on every call, naming a clip from the first
+    // level; an empty one names none.
+    std::string path = c.m.ToString(target);
+    if (path.empty()) return nullptr;
+    return ResolveClipPath(c.m, c.m.host.Level(0), path);
 }
 
 Value Construct(NativeCall& c) {

@@ -31,6 +31,20 @@ bool IsPoint(Machine& m, const Value& v) {
     return v.IsObject() && m.InstanceOf(v.AsObject(), m.pointConstructor);
 }
 
+// "(name=value, ...)" for the named properties, read in order and joined as the
+// script's + joins them (so an object value is asked for valueOf first).
+Value FieldList(Machine& m, const Value& self,
+                std::initializer_list<std::pair<const char*, const char*>> fields) {
+    Value text(std::string("("));
+    const char* separator = "";
+    for (const auto& [label, name] : fields) {
+        text = m.Add(text, Value(std::string(separator) + label + "="));
+        text = m.Add(text, Prop(m, self, name));
+        separator = ", ";
+    }
+    return m.Add(text, Value(std::string(")")));
+}
+
 // A property with a getter and a setter, not enumerable.
 void Accessor(Machine& m, Object* o, const char* name, NativeFunction get, NativeFunction set) {
     Property& p = o->Define(name, Value(), kDontEnum, m.caseSensitive);
@@ -52,13 +66,7 @@ Value PointConstruct(NativeCall& c) {
     return Value(c.self);
 }
 
-Value PointToString(NativeCall& c) {
-    Value self(c.self);
-    std::string s =
-        "(x=" + c.m.ToString(Prop(c.m, self, "x")) + ", y=" + c.m.ToString(Prop(c.m, self, "y")) + ")";
-    c.m.CheckString(s);
-    return Value(s);
-}
+Value PointToString(NativeCall& c) { return FieldList(c.m, Value(c.self), {{"x", "x"}, {"y", "y"}}); }
 
 Value PointLength(NativeCall& c) {
     Value self(c.self);
@@ -133,19 +141,18 @@ Value PointPolar(NativeCall& c) {
 
 Value RectConstruct(NativeCall& c) {
     if (!c.constructing || !c.self) return {};
+    // Without arguments the new rectangle empties itself through its own setEmpty.
+    if (c.args.empty()) {
+        c.m.Call(c.m.Get(c.self, "setEmpty"), c.self, {});
+        return Value(c.self);
+    }
     const char* names[4] = {"x", "y", "width", "height"};
-    for (size_t i = 0; i < 4; ++i) Put(c.m, c.self, names[i], c.args.empty() ? Value(0) : c.Arg(i));
+    for (size_t i = 0; i < 4; ++i) Put(c.m, c.self, names[i], c.Arg(i));
     return Value(c.self);
 }
 
 Value RectToString(NativeCall& c) {
-    Value self(c.self);
-    Machine& m = c.m;
-    std::string s = "(x=" + m.ToString(Prop(m, self, "x")) + ", y=" + m.ToString(Prop(m, self, "y")) +
-                    ", w=" + m.ToString(Prop(m, self, "width")) +
-                    ", h=" + m.ToString(Prop(m, self, "height")) + ")";
-    m.CheckString(s);
-    return Value(s);
+    return FieldList(c.m, Value(c.self), {{"x", "x"}, {"y", "y"}, {"w", "width"}, {"h", "height"}});
 }
 
 Value RectClone(NativeCall& c) {
@@ -386,8 +393,9 @@ Value NewMatrix(Machine& m, const Affine& x) {
 
 Value MatrixConstruct(NativeCall& c) {
     if (!c.constructing || !c.self) return {};
+    // Without arguments the new matrix resets itself through its own identity.
     if (c.args.empty()) {
-        PutAffine(c.m, c.self, {1, 0, 0, 1, 0, 0});
+        c.m.Call(c.m.Get(c.self, "identity"), c.self, {});
     } else {
         for (size_t i = 0; i < 6; ++i) Put(c.m, c.self, kMatrixFields[i], c.Arg(i));
     }
@@ -395,15 +403,8 @@ Value MatrixConstruct(NativeCall& c) {
 }
 
 Value MatrixToString(NativeCall& c) {
-    Value self(c.self);
-    std::string s = "(";
-    for (int i = 0; i < 6; ++i) {
-        if (i) s += ", ";
-        s += std::string(kMatrixFields[i]) + "=" + c.m.ToString(Prop(c.m, self, kMatrixFields[i]));
-    }
-    s += ")";
-    c.m.CheckString(s);
-    return Value(s);
+    return FieldList(c.m, Value(c.self),
+                     {{"a", "a"}, {"b", "b"}, {"c", "c"}, {"d", "d"}, {"tx", "tx"}, {"ty", "ty"}});
 }
 
 Value MatrixClone(NativeCall& c) {
@@ -437,27 +438,39 @@ Value MatrixInvert(NativeCall& c) {
         PutAffine(c.m, c.self, {1, 0, 0, 1, 0, 0});
         return {};
     }
-    Affine r{x.d / det, -x.b / det, -x.c / det, x.a / det, 0, 0};
-    r.tx = -(r.a * x.tx + r.c * x.ty);
-    r.ty = -(r.b * x.tx + r.d * x.ty);
+    Affine r{x.d / det, -x.b / det, -x.c / det, x.a / det, x.tx, x.ty};
     PutAffine(c.m, c.self, r);
+    // The translation goes back through the object's own deltaTransformPoint; without
+    // one it becomes the negated number of undefined.
+    Value self(c.self);
+    Value moved =
+        c.m.Call(c.m.Get(c.self, "deltaTransformPoint"), c.self, {NewPoint(c.m, Value(x.tx), Value(x.ty))});
+    Put(c.m, c.self, "tx", Value(-c.m.ToNumber(c.m.GetMember(moved, "x"))));
+    Put(c.m, c.self, "ty", Value(-c.m.ToNumber(c.m.GetMember(moved, "y"))));
     return {};
+}
+
+// rotate and scale go through the object's own concat, so an object without one is
+// left as it is.
+void ConcatOwn(NativeCall& c, const Affine& x) {
+    if (!c.self || !c.m.matrixConstructor) return;
+    Value concat = c.m.Get(c.self, "concat");
+    if (!concat.IsObject()) return;
+    Value other = c.m.Construct(c.m.matrixConstructor,
+                                {Value(x.a), Value(x.b), Value(x.c), Value(x.d), Value(x.tx), Value(x.ty)});
+    c.m.Call(concat, c.self, {other});
 }
 
 Value MatrixRotate(NativeCall& c) {
     double angle = c.m.ToNumber(c.Arg(0));
-    Affine x = AffineOf(c.m, Value(c.self));
     double cs = std::cos(angle), sn = std::sin(angle);
-    PutAffine(c.m, c.self,
-              {x.a * cs - x.b * sn, x.a * sn + x.b * cs, x.c * cs - x.d * sn, x.c * sn + x.d * cs,
-               x.tx * cs - x.ty * sn, x.tx * sn + x.ty * cs});
+    ConcatOwn(c, {cs, sn, -sn, cs, 0, 0});
     return {};
 }
 
 Value MatrixScale(NativeCall& c) {
     double sx = c.m.ToNumber(c.Arg(0)), sy = c.m.ToNumber(c.Arg(1));
-    Affine x = AffineOf(c.m, Value(c.self));
-    PutAffine(c.m, c.self, {x.a * sx, x.b * sy, x.c * sx, x.d * sy, x.tx * sx, x.ty * sy});
+    ConcatOwn(c, {sx, 0, 0, sy, 0, 0});
     return {};
 }
 
@@ -474,7 +487,9 @@ Value MatrixTranslate(NativeCall& c) {
 Value MatrixCreateBox(NativeCall& c) {
     double sx = c.m.ToNumber(c.Arg(0)), sy = c.m.ToNumber(c.Arg(1)), r = c.m.ToNumber(c.Arg(2));
     double cs = std::cos(r), sn = std::sin(r);
-    const double values[4] = {sx * cs, sx * sn, -sy * sn, sy * cs};
+    // The rotation is applied first and the scale after it, so each column of the
+    // rotation takes the other axis's scale.
+    const double values[4] = {sx * cs, sy * sn, -sx * sn, sy * cs};
     for (int i = 0; i < 4; ++i) Put(c.m, c.self, kMatrixFields[i], Value(values[i]));
     Put(c.m, c.self, "tx", c.args.size() > 3 ? c.args[3] : Value(0));
     Put(c.m, c.self, "ty", c.args.size() > 4 ? c.args[4] : Value(0));
@@ -573,15 +588,15 @@ Value ColorSetRgb(NativeCall& c) {
 }
 
 Value ColorToString(NativeCall& c) {
-    Value self(c.self);
-    std::string s = "(";
-    for (int i = 0; i < 8; ++i) {
-        if (i) s += ", ";
-        s += std::string(kColorFields[i]) + "=" + c.m.ToString(c.m.GetMember(self, kColorFields[i]));
-    }
-    s += ")";
-    c.m.CheckString(s);
-    return Value(s);
+    return FieldList(c.m, Value(c.self),
+                     {{"redMultiplier", "redMultiplier"},
+                      {"greenMultiplier", "greenMultiplier"},
+                      {"blueMultiplier", "blueMultiplier"},
+                      {"alphaMultiplier", "alphaMultiplier"},
+                      {"redOffset", "redOffset"},
+                      {"greenOffset", "greenOffset"},
+                      {"blueOffset", "blueOffset"},
+                      {"alphaOffset", "alphaOffset"}});
 }
 
 // concat(second): the result applies second first, then this transform.
@@ -650,9 +665,10 @@ bool ColorArg(const Value& v, ClipColor& out) {
     return true;
 }
 
+// Before version 8 a Transform is tied to no clip, so its accessors read undefined.
 Value TransformConstruct(NativeCall& c) {
     if (!c.constructing || !c.self) return {};
-    if (!c.m.ClipOf(c.Arg(0))) return {};
+    if (c.m.version < 8 || !c.m.ClipOf(c.Arg(0))) return {};
     c.m.DefineBuiltin(c.self, kTransformClip, c.Arg(0));
     return Value(c.self);
 }
@@ -752,7 +768,7 @@ void CopyTransform(Machine& m, DisplayHandle& clip, const Value& transform) {
 Object* FlashPackage(Machine& m, const std::string& name) {
     if (!m.flashPackages) {
         m.flashPackages = m.NewObject();
-        m.DefineBuiltin(m.global, "flash", Value(m.flashPackages));
+        m.global->Define("flash", Value(m.flashPackages), kDontEnum | kVersion8Up, m.caseSensitive);
     }
     Object* flash = m.flashPackages;
     Object* package = flash->FindOwn(name, m.caseSensitive) ? m.Get(flash, name).AsObject() : nullptr;
@@ -761,20 +777,6 @@ Object* FlashPackage(Machine& m, const std::string& name) {
         m.DefineBuiltin(flash, name, Value(package));
     }
     return package;
-}
-
-// Matrix and Transform are there from version 8 on.
-void ApplyGeomVersion(Machine& m) {
-    Object* geom = FlashPackage(m, "geom");
-    const std::pair<const char*, Object*> classes[] = {{"Matrix", m.matrixConstructor},
-                                                       {"Transform", m.transformConstructor}};
-    for (const auto& [name, ctor] : classes) {
-        if (!ctor) continue;
-        if (m.version < 8)
-            geom->RemoveOwn(name, m.caseSensitive);
-        else if (!geom->FindOwn(name, m.caseSensitive))
-            m.DefineBuiltin(geom, name, Value(ctor));
-    }
 }
 
 void InstallGeom(Machine& m) {

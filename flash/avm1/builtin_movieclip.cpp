@@ -225,7 +225,6 @@ void ApplyClipVersion(Machine& m) {
             m.DefineMethod(proto, method.name, method.fn);
     }
     ApplyClipGeometryVersion(m, proto);
-    ApplyGeomVersion(m);
 }
 
 void InstallMovieClip(Machine& m) {

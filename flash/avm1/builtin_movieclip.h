@@ -12,8 +12,6 @@ void ApplyClipGeometryVersion(Machine& m, Object* proto);
 void InstallColor(Machine& m);
 // Shows the methods and classes of the movie's version and hides the later ones.
 void ApplyClipVersion(Machine& m);
-// The same for flash.geom's Matrix and Transform (version 8).
-void ApplyGeomVersion(Machine& m);
 // A new flash.geom.Transform for a clip (undefined before the geom package is made).
 Value NewTransform(Machine& m, Object* clipObject);
 // Copies another Transform's matrix and colour transform onto a clip.

@@ -82,8 +82,9 @@ Value LoadClip(NativeCall& c) {
     return Value::Bool(true);
 }
 
+// unloadClip(target): whether there was something to unload; nothing without a target.
 Value UnloadClip(NativeCall& c) {
-    if (!Available(c)) return {};
+    if (!Available(c) || c.args.empty()) return {};
     Target target = FindTarget(c.m, c.Arg(0));
     if (!target.clip && target.level < 0) return Value::Bool(false);
     return Value::Bool(c.m.host.UnloadClip(target.clip, target.clip ? -1 : target.level));

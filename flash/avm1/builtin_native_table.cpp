@@ -28,6 +28,20 @@ void Register(Machine& m, const NativeTable& t) {
     }
 }
 
+// The getter and setter of an accessor take two numbers in a row, from `index`.
+void RegisterAccessor(Machine& m, Object* holder, const char* name, int table, int index) {
+    const Property* p = holder ? holder->FindOwn(name, m.caseSensitive) : nullptr;
+    if (!p) return;
+    Object* functions[] = {p->getter, p->setter};
+    for (Object* fn : functions) {
+        if (fn && fn->native) {
+            m.RegisterNative(table, index, fn->native);
+            fn->nativeId = NativeId(table, index);
+        }
+        ++index;
+    }
+}
+
 }  // namespace
 
 void InstallNativeTable(Machine& m) {
@@ -54,6 +68,7 @@ void InstallNativeTable(Machine& m) {
           "ceil", "atan", "asin", "acos", "pow"}},
     };
     for (const NativeTable& t : tables) Register(m, t);
+    RegisterAccessor(m, m.stageObject, "scaleMode", 666, 1);
 }
 
 }  // namespace flash::avm1

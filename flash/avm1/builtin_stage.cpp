@@ -23,8 +23,10 @@ void ChangeStage(Machine& m, void (*change)(Machine&, const Value&), const Value
 
 Value GetScaleMode(NativeCall& c) { return Value(c.m.host.StageScaleMode()); }
 
-// Names are matched without regard to case; anything else is "showAll".
+// Names are matched without regard to case; anything else is "showAll". A call
+// without arguments changes nothing.
 Value SetScaleMode(NativeCall& c) {
+    if (c.args.empty()) return {};
     ChangeStage(
         c.m,
         [](Machine& m, const Value& v) {

@@ -88,11 +88,11 @@ void Machine::SetVersion(int swfVersion) {
     lookupProtoHidden = ProtoWalkHiddenFlags(swfVersion, true);
     walkProtoHidden = ProtoWalkHiddenFlags(swfVersion, false);
     // AsBroadcaster, the Function constructor and the flash packages are there from
-    // version 6 on.
+    // version 6 on, the packages hidden before version 8 until a script shows them.
     if (swfVersion >= 6) {
         DefineBuiltin(global, "AsBroadcaster", Value(asBroadcaster));
         DefineBuiltin(global, "Function", Value(functionConstructor));
-        DefineBuiltin(global, "flash", Value(flashPackages));
+        global->Define("flash", Value(flashPackages), kDontEnum | kVersion8Up, caseSensitive);
     } else {
         global->RemoveOwn("AsBroadcaster", caseSensitive);
         global->RemoveOwn("Function", caseSensitive);

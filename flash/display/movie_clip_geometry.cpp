@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "flash/avm1/number_conversion.h"
 #include "flash/display/display_context.h"
 #include "flash/display/movie_clip.h"
 #include "flash/movie_definition.h"
@@ -15,6 +16,13 @@ constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 avm1::ClipMatrix ToClip(const swf::Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 swf::Matrix FromClip(const avm1::ClipMatrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+
+// An alpha in percent as the clip keeps it: a multiplier in 1/256 steps, a signed
+// 16-bit number.
+double AlphaMultiplier(double percent) {
+    if (!std::isfinite(percent)) return percent / 100;
+    return static_cast<int16_t>(avm1::ToInt32(percent * 256 / 100)) / 256.0;
+}
 
 // An angle in degrees brought into -180..180.
 double WrapDegrees(double degrees) {
@@ -107,7 +115,7 @@ void MovieClip::SetProperty(avm1::PropertyIndex index, double value) {
         break;
     case P::Alpha:
         if (std::isnan(value)) return;
-        colorTransform.am = value / 100;
+        colorTransform.am = AlphaMultiplier(value);
         scriptTransformed = true;
         break;
     case P::Visible: visible = value != 0; break;

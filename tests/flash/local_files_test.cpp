@@ -276,7 +276,18 @@ TEST(LocalFiles, MovieClipLoaderTellsItsListenersOfEachStepOfALoad) {
     ActionAssembler progress;
     progress.Push({"holder", 1, "l"}).Action(Op::GetVariable).Push({"getProgress"}).Action(Op::CallMethod);
     progress.Push({"bytesTotal"}).Action(Op::GetMember).Action(Op::Trace);
+    ActionAssembler unloadNothing;
+    for (const std::vector<ActionAssembler::PushValue>& args :
+         std::vector<std::vector<ActionAssembler::PushValue>>{{0}, {"nowhere", 1}}) {
+        std::vector<ActionAssembler::PushValue> pushed = args;
+        pushed.push_back("l");
+        unloadNothing.Push(pushed).Action(Op::GetVariable).Push({"unloadClip"}).Action(Op::CallMethod);
+        unloadNothing.Action(Op::Trace);
+    }
     std::vector<Case> cases{
+        {"unloadClip without a target, and with one that is not there",
+         unloadNothing,
+         {"undefined", "false", "frame 2"}},
         {"a movie loaded into a clip named by its path",
          load("sub/child.swf", "holder"),
          {"frame 2", "onLoadStart _level0.holder undefined", "onLoadProgress _level0.holder " + size,

@@ -29,9 +29,15 @@ protected:
     static void TraceMember(A& a, const std::string& name, const std::string& member) {
         a.Push({name}).Action(Op::GetVariable).Push({member}).Action(Op::GetMember).Action(Op::Trace);
     }
+    // ASSetPropFlags(_global, "flash", 0, 0x1000): shows the packages to older movies.
+    static void ShowPackages(A& a) {
+        a.Push({0x1000, 0, "flash", "_global"}).Action(Op::GetVariable).Push({4, "ASSetPropFlags"});
+        a.Action(Op::CallFunction).Action(Op::Pop);
+    }
 };
 
 TEST_F(GeomTest, PointMethods) {
+    SetVersion(8);
     struct Case {
         const char* method;
         Args args;  // "q" is the Point (3, 4)
@@ -65,6 +71,7 @@ TEST_F(GeomTest, PointMethods) {
 }
 
 TEST_F(GeomTest, RectangleMethodsAndEdges) {
+    SetVersion(8);
     struct Case {
         const char* method;
         Args args;
@@ -100,13 +107,26 @@ TEST_F(GeomTest, RectangleMethodsAndEdges) {
                                                 "10", "(x=1, y=3)", "(x=6, y=10)", "(x=5, y=7)"}));
 }
 
-// The flash packages are there from version 6 on.
+// The flash packages are there from version 6 on, hidden before version 8 until a
+// script clears their flag; version 5 movies have none to show.
 TEST_F(GeomTest, PackagesByVersion) {
-    for (int version : {5, 6}) {
-        SetVersion(version);
+    struct Case {
+        int version;
+        bool show;
+        const char* type;
+    };
+    for (const Case& c : std::vector<Case>{
+             {5, false, "undefined"},
+             {5, true, "undefined"},
+             {7, false, "undefined"},
+             {7, true, "object"},
+             {8, false, "object"},
+         }) {
+        SetVersion(c.version);
         A a;
+        if (c.show) ShowPackages(a);
         a.Push({"flash"}).Action(Op::GetVariable).Action(Op::TypeOf).Action(Op::Trace);
-        EXPECT_EQ(RunOne(a), version == 5 ? "undefined" : "object") << version;
+        EXPECT_EQ(RunOne(a), c.type) << c.version << " " << c.show;
     }
 }
 
@@ -138,6 +158,7 @@ TEST_F(GeomTest, ColorTransform) {
 TEST_F(GeomTest, ColorTransformFieldsBeforeVersion8) {
     SetVersion(7);
     A a;
+    ShowPackages(a);
     Make(a, "c", "ColorTransform", {});
     TraceMember(a, "c", "redOffset");
     a.Push({"c"}).Action(Op::GetVariable).Push({"alphaMultiplier", "x"}).Action(Op::SetMember);
@@ -200,14 +221,94 @@ TEST_F(GeomTest, MatrixConstructionAndPoints) {
                           "(x=7, y=10)", "(a=2, b=3, c=5, d=7, tx=16, ty=19)"}));
 }
 
-TEST_F(GeomTest, MatrixAndTransformFromVersion8) {
-    for (int version : {7, 8, 6}) {
-        SetVersion(version);
-        for (const char* cls : {"Matrix", "Transform"}) {
-            A a;
-            a.Push({"flash"}).Action(Op::GetVariable).Push({"geom"}).Action(Op::GetMember);
-            a.Push({cls}).Action(Op::GetMember).Action(Op::TypeOf).Action(Op::Trace);
-            EXPECT_EQ(RunOne(a), version >= 8 ? "function" : "undefined") << cls << " " << version;
-        }
+// Matrix and Transform are there for older movies too, but before version 8 a
+// Transform is tied to no clip.
+TEST_F(GeomTest, MatrixAndTransformBeforeVersion8) {
+    SetVersion(6);
+    A a;
+    ShowPackages(a);
+    for (const char* cls : {"Matrix", "Transform"}) {
+        a.Push({"flash"}).Action(Op::GetVariable).Push({"geom"}).Action(Op::GetMember);
+        a.Push({cls}).Action(Op::GetMember).Action(Op::TypeOf).Action(Op::Trace);
     }
+    // t = new flash.geom.Transform(_root); trace(t.matrix)
+    a.Push({"t", "_root"}).Action(Op::GetVariable).Push({1, "flash"}).Action(Op::GetVariable);
+    a.Push({"geom"}).Action(Op::GetMember).Push({"Transform"}).Action(Op::NewMethod).Action(Op::SetVariable);
+    TraceMember(a, "t", "matrix");
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"function", "function", "undefined"}));
+    SetVersion(8);
+    EXPECT_NE(Run(a).back(), "undefined");
+}
+
+// The classes reach their values as scripts would: toString joins with +, so an
+// object value is asked for valueOf first; a constructor without arguments calls the
+// object's own setEmpty or identity; rotate and scale go through its own concat, and
+// invert through its own deltaTransformPoint.
+TEST_F(GeomTest, MethodsGoThroughTheObjectsOwnMethods) {
+    SetVersion(8);
+    // name.method = function() { trace(text); return result; }
+    auto replace = [](A& a, const std::string& name, const std::string& method, const std::string& text,
+                      A::PushValue result) {
+        A body;
+        body.Push({text}).Action(Op::Trace).Push({result}).Action(Op::Return);
+        a.Push({name}).Action(Op::GetVariable).Push({method}).DefineFunction("", {}, body);
+        a.Action(Op::SetMember);
+    };
+    // The prototypes, as the constructors give them.
+    auto prototype = [](A& a, const std::string& name, const std::string& cls) {
+        a.Push({name, "flash"}).Action(Op::GetVariable).Push({"geom"}).Action(Op::GetMember);
+        a.Push({cls}).Action(Op::GetMember).Push({"prototype"}).Action(Op::GetMember).Action(Op::SetVariable);
+    };
+    // A plain object holding a matrix's fields, with the Matrix method `method`.
+    auto fake = [](A& a, const std::string& method) {
+        a.Push({"f", "a", 3, "b", 2, "c", 5, "d", 3, "tx", 5, "ty", 5, 6}).Action(Op::InitObject);
+        a.Action(Op::SetVariable);
+        a.Push({"f"}).Action(Op::GetVariable).Push({method, "mp"}).Action(Op::GetVariable);
+        a.Push({method}).Action(Op::GetMember);
+        a.Action(Op::SetMember);
+    };
+    A a;
+    a.Push({"v", 0}).Action(Op::InitObject).Action(Op::SetVariable);
+    replace(a, "v", "valueOf", "valueOf", 7);
+    replace(a, "v", "toString", "toString", "text");
+    Make(a, "p", "Point", {1});
+    a.Push({"p"}).Action(Op::GetVariable).Push({"y", "v"}).Action(Op::GetVariable).Action(Op::SetMember);
+    a.Push({"p"}).Action(Op::GetVariable).Action(Op::Trace);
+
+    prototype(a, "rp", "Rectangle");
+    replace(a, "rp", "setEmpty", "setEmpty", 0);
+    Make(a, "r", "Rectangle", {});
+    TraceMember(a, "r", "width");
+    prototype(a, "mp", "Matrix");
+    replace(a, "mp", "identity", "identity", 0);
+    Make(a, "m", "Matrix", {});
+    TraceMember(a, "m", "a");
+
+    fake(a, "rotate");
+    TraceCall(a, "f", "rotate", {1});
+    TraceMember(a, "f", "a");
+    fake(a, "scale");
+    TraceCall(a, "f", "scale", {2, 2});
+    TraceMember(a, "f", "a");
+    fake(a, "invert");
+    TraceCall(a, "f", "invert", {});
+    TraceMember(a, "f", "a");
+    TraceMember(a, "f", "tx");
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"valueOf", "(x=1, y=7)", "setEmpty", "undefined", "identity",
+                                                "undefined", "undefined", "3", "undefined", "3", "undefined",
+                                                "-3", "NaN"}));
+}
+
+// createBox rotates first and scales after, so b takes the vertical scale and c the
+// horizontal one.
+TEST_F(GeomTest, CreateBoxScalesAfterRotating) {
+    SetVersion(8);
+    A a;
+    Make(a, "m", "Matrix", {});
+    TraceCall(a, "m", "createBox", {2, 3, M_PI / 2});
+    for (const char* field : {"b", "c"}) {
+        a.Push({"m"}).Action(Op::GetVariable).Push({field}).Action(Op::GetMember);
+        a.Push({1, "Math"}).Action(Op::GetVariable).Push({"round"}).Action(Op::CallMethod).Action(Op::Trace);
+    }
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"undefined", "3", "-2"}));
 }

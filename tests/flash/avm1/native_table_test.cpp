@@ -81,3 +81,17 @@ TEST_F(NativeTableTest, ASSetNativeNamesAndVersions) {
     TraceCall(a, "o", "tanx", {0});
     EXPECT_EQ(Run(a), (std::vector<std::string>{"tanx,cos,sin,max,min,", "7", "2", "undefined", "1", "0"}));
 }
+
+// The stage's scale mode is reached by number too: the getter reads it, the setter
+// changes it, and the setter called without an argument leaves it alone.
+TEST_F(NativeTableTest, ASnativeReachesTheStageScaleModeAccessors) {
+    A a;
+    MakeNative(a, "getMode", 666, 1);
+    MakeNative(a, "setMode", 666, 2);
+    SetMember(a, "Stage", "scaleMode", "noBorder");
+    TraceCall(a, "_root", "setMode", {});
+    TraceMember(a, "Stage", "scaleMode");
+    TraceCall(a, "_root", "setMode", {"EXACTFIT"});
+    TraceCall(a, "_root", "getMode", {});
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"undefined", "noBorder", "undefined", "exactFit"}));
+}

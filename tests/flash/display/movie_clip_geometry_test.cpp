@@ -186,6 +186,35 @@ TEST(MovieClipGeometry, ColorObjectsSetTheClipsTransform) {
              TraceCall(a, "c", "getTransform", {});
          },
          {"undefined", "undefined", "undefined"}},
+        {"a target that is no clip is converted to a path on every call",
+         [&](ActionAssembler& a) {
+             // o = {}; o.toString = function() { calls += "."; return "box"; }
+             ActionAssembler body;
+             body.Push({"calls", "calls"}).Action(Op::GetVariable).Push({"."}).Action(Op::Add2);
+             body.Action(Op::SetVariable).Push({"box"}).Action(Op::Return);
+             a.Push({"calls", ""}).Action(Op::SetVariable);
+             a.Push({"o", 0}).Action(Op::InitObject).Action(Op::SetVariable);
+             a.Push({"o"}).Action(Op::GetVariable).Push({"toString"}).DefineFunction("", {}, body);
+             a.Action(Op::SetMember);
+             a.Push({"c", "o"}).Action(Op::GetVariable).Push({1, "Color"}).Action(Op::NewObject);
+             a.Action(Op::SetVariable);
+             a.Push({"calls"}).Action(Op::GetVariable).Action(Op::Trace);
+             TraceCall(a, "c", "setRGB", {0x010203});
+             TraceCall(a, "c", "getRGB", {});
+             a.Push({"calls"}).Action(Op::GetVariable).Action(Op::Trace);
+         },
+         {"", "undefined", "66051", ".."}},
+        {"alpha is kept in 1/256 steps",
+         [&](ActionAssembler& a) {
+             a.Push({"box"}).Action(Op::GetVariable).Push({"_alpha", 60}).Action(Op::SetMember);
+             a.Push({"box"}).Action(Op::GetVariable).Push({"_alpha"}).Action(Op::GetMember).Action(Op::Trace);
+             makeColor(a, "box");
+             TraceCall(a, "c", "getTransform", {});
+             a.Push({"t", 0, "c"}).Action(Op::GetVariable).Push({"getTransform"}).Action(Op::CallMethod);
+             a.Action(Op::SetVariable);
+             a.Push({"t"}).Action(Op::GetVariable).Push({"aa"}).Action(Op::GetMember).Action(Op::Trace);
+         },
+         {"59.765625", "[object Object]", "59.765625"}},
     };
     for (const Case& c : cases) {
         ActionAssembler a;
