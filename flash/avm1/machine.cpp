@@ -66,6 +66,7 @@ Machine::Machine(VmHost& host)
     InstallButton(*this);
     InstallTextSnapshot(*this);
     InstallNativeTable(*this);
+    ApplyBuiltinShapes(*this);
     // Everything made so far is a built-in: prototypes, constructors and their methods.
     // The machine keeps direct pointers to some of them (arrayProto, ...), so they stay
     // alive whatever scripts do to the names that lead to them.
@@ -87,30 +88,30 @@ void Machine::SetVersion(int swfVersion) {
     hiddenFlags = HiddenFlagsForVersion(swfVersion);
     lookupProtoHidden = ProtoWalkHiddenFlags(swfVersion, true);
     walkProtoHidden = ProtoWalkHiddenFlags(swfVersion, false);
-    // AsBroadcaster, the Function constructor and the flash packages are there from
-    // version 6 on.
+    // AsBroadcaster is seen from version 6 on (before, only its version bit hides it);
+    // the Function constructor and the flash packages are there from version 6 on.
+    global->Define("AsBroadcaster", Value(asBroadcaster), kDontEnum | kVersion6Up, caseSensitive);
     if (swfVersion >= 6) {
-        DefineBuiltin(global, "AsBroadcaster", Value(asBroadcaster));
         DefineBuiltin(global, "Function", Value(functionConstructor));
         DefineBuiltin(global, "flash", Value(flashPackages));
     } else {
-        global->RemoveOwn("AsBroadcaster", caseSensitive);
         global->RemoveOwn("Function", caseSensitive);
         global->RemoveOwn("flash", caseSensitive);
     }
-    // Key, Mouse, Stage and Selection take listeners from version 6 on.
-    for (Object* source : {keyObject, mouseObject, stageObject, selectionObject}) {
-        if (swfVersion >= 6) {
-            constexpr uint8_t kFixed = kDontEnum | kDontDelete | kReadOnly;
-            if (!source->FindOwn("_listeners", caseSensitive))
-                source->Define("_listeners", Value(NewArray()), kFixed, caseSensitive);
-            source->Define("addListener", Get(asBroadcaster, "addListener"), kFixed, caseSensitive);
-            source->Define("removeListener", Get(asBroadcaster, "removeListener"), kFixed, caseSensitive);
-            source->Define("broadcastMessage", Value(broadcastMessage), kFixed, caseSensitive);
-        } else {
-            for (const char* name : {"_listeners", "addListener", "removeListener", "broadcastMessage"})
-                source->RemoveOwn(name, caseSensitive);
-        }
+    // Key, Mouse and Selection hold their listener methods in every version, hidden
+    // before version 6 by their version bits; Stage has them from version 6 on only.
+    constexpr uint8_t kFixed = kDontEnum | kDontDelete | kReadOnly;
+    if (swfVersion >= 6) {
+        if (!stageObject->FindOwn("_listeners", caseSensitive))
+            stageObject->Define("_listeners", Value(NewArray()), kFixed, caseSensitive);
+        for (const char* name : {"addListener", "removeListener"})
+            stageObject->Define(name, Get(asBroadcaster, name), kFixed, caseSensitive);
+        if (!stageObject->FindOwn("broadcastMessage", caseSensitive))
+            stageObject->Define("broadcastMessage", Value(NewNative(broadcastMessage->native)), kFixed,
+                                caseSensitive);
+    } else {
+        for (const char* name : {"_listeners", "addListener", "removeListener", "broadcastMessage"})
+            stageObject->RemoveOwn(name, caseSensitive);
     }
     // Before version 6 text fields are no objects and there is no TextField.
     if (swfVersion >= 6)
@@ -560,11 +561,6 @@ Value Machine::Get(Object* o, const std::string& name, Object** holder) {
             if (i >= 0 && static_cast<size_t>(i) < o->elements.size()) return o->elements[i];
             break;
         }
-        case ObjectKind::String:
-            if (name == "length") {
-                return Value(static_cast<double>(TextView(o->primitive.AsString(), Utf8()).Length()));
-            }
-            break;
         case ObjectKind::Clip: {
             // From version 6 a clip's own properties, then its children, come before
             // the display properties of the same name.
@@ -618,7 +614,6 @@ bool Machine::Has(Object* o, const std::string& name) {
             long i = ArrayIndex(name);
             if (i >= 0 && static_cast<size_t>(i) < o->elements.size()) return true;
         }
-        if (o->kind == ObjectKind::String && name == "length") return true;
         if (o->kind == ObjectKind::Clip) {
             bool found;
             GetClipProperty(o, name, &found);
@@ -898,6 +893,9 @@ Object* Machine::ToObject(const Value& v) {
     case ValueType::String: {
         Object* o = New(ObjectKind::String, stringProto);
         o->primitive = v;
+        // Its length is an ordinary own property, as a String object's is.
+        o->Define("length", Value(static_cast<double>(TextView(v.AsString(), Utf8()).Length())),
+                  kDontEnum | kDontDelete, caseSensitive);
         return o;
     }
     case ValueType::Number: {

@@ -317,6 +317,8 @@ void InstallButton(Machine& m);
 void InstallTextSnapshot(Machine& m);
 // The numbers of the built-ins for ASnative; made after every built-in exists.
 void InstallNativeTable(Machine& m);
+// Gives the built-ins the shape scripts see when they list them; run after every installer.
+void ApplyBuiltinShapes(Machine& m);
 // Delivers the LocalConnection calls sent before this frame and tells each sender's
 // onStatus whether a receiver took it.
 void RunLocalConnections(Machine& m);
