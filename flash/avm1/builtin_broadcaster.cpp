@@ -95,16 +95,22 @@ Value NewBroadcastMessage(Machine& m) {
     return Value(fn);
 }
 
+// addListener and removeListener are whatever the broadcaster holds now;
+// broadcastMessage is always a fresh copy of the built-in one.
+void InitializeBroadcaster(Machine& m, Object* o, uint16_t flags, Object* broadcaster) {
+    o->Define("_listeners", NewListenerList(m), flags, m.caseSensitive);
+    if (broadcaster) {
+        o->Define("addListener", m.Get(broadcaster, "addListener"), flags, m.caseSensitive);
+        o->Define("removeListener", m.Get(broadcaster, "removeListener"), flags, m.caseSensitive);
+    }
+    o->Define("broadcastMessage", NewBroadcastMessage(m), flags, m.caseSensitive);
+}
+
+// Broadcasters made by AsBroadcaster.initialize have permanent members.
 Value Initialize(NativeCall& c) {
     Object* o = c.Arg(0).AsObject();
     if (!o) return {};
-    Object* broadcaster = c.self ? c.self : c.callee;
-    o->Define("_listeners", NewListenerList(c.m), kDontEnum, c.m.caseSensitive);
-    // addListener and removeListener are whatever AsBroadcaster holds now;
-    // broadcastMessage is always a fresh copy of the built-in one.
-    o->Define("addListener", c.m.Get(broadcaster, "addListener"), kDontEnum, c.m.caseSensitive);
-    o->Define("removeListener", c.m.Get(broadcaster, "removeListener"), kDontEnum, c.m.caseSensitive);
-    o->Define("broadcastMessage", NewBroadcastMessage(c.m), kDontEnum, c.m.caseSensitive);
+    InitializeBroadcaster(c.m, o, kDontEnum | kDontDelete, c.self ? c.self : c.callee);
     return {};
 }
 
@@ -112,12 +118,13 @@ Value Construct(NativeCall& c) { return c.constructing ? Value(c.self) : Value()
 
 }  // namespace
 
+void InitializeBroadcaster(Machine& m, Object* o, uint16_t flags) {
+    InitializeBroadcaster(m, o, flags, m.asBroadcaster);
+}
+
 Object* NewBroadcaster(Machine& m, uint8_t flags) {
     Object* o = m.NewObject();
-    o->Define("_listeners", NewListenerList(m), flags, m.caseSensitive);
-    o->Define("addListener", m.Get(m.asBroadcaster, "addListener"), flags, m.caseSensitive);
-    o->Define("removeListener", m.Get(m.asBroadcaster, "removeListener"), flags, m.caseSensitive);
-    o->Define("broadcastMessage", NewBroadcastMessage(m), flags, m.caseSensitive);
+    InitializeBroadcaster(m, o, flags);
     return o;
 }
 

@@ -157,6 +157,9 @@ void ApplyBuiltinShapes(Machine& m) {
         proto->Define("constructor", Value(f), kDontEnum | kDontDelete, m.caseSensitive);
         f->Define("prototype", Value(proto), kDontEnum | kDontDelete, m.caseSensitive);
     }
+    // The start-up script leaves its variable `o` behind, set to null.
+    if (!m.global->FindOwn("o", m.caseSensitive))
+        m.global->Define("o", Value::Null(), kDontEnum, m.caseSensitive);
     Object* objectConstructor = Resolve(m, "Object");
     for (const char* path : kScriptObjects) {
         Object* o = Resolve(m, path);

@@ -539,6 +539,26 @@ Value ResolveMissing(Machine& m, Object* self, const std::string& name) {
 
 Value Machine::Get(Object* o, const std::string& name) { return Get(o, name, nullptr); }
 
+// An array's length reads back as the value last written to it (which may be no
+// number at all) for as long as the elements are as that write left them; the own
+// length property keeps that value and `primitive` the element count it goes with.
+Value Machine::ArrayLength(Object* a) {
+    double size = static_cast<double>(a->elements.size());
+    const Property* p = a->FindOwn("length", caseSensitive);
+    if (p && !p->value.IsUndefined() && a->primitive.IsNumber() && a->primitive.AsNumber() == size)
+        return p->value;
+    return Value(size);
+}
+
+void Machine::RememberArrayLength(Object* a, Value written) {
+    Property* p = a->FindOwn("length", caseSensitive);
+    if (!p) return;
+    double size = static_cast<double>(a->elements.size());
+    bool plain = written.IsNumber() && written.AsNumber() == size;
+    p->value = plain ? Value() : std::move(written);
+    a->primitive = plain ? Value() : Value(size);
+}
+
 Value Machine::Get(Object* o, const std::string& name, Object** holder) {
     if (holder) *holder = nullptr;
     o = Follow(o);
@@ -554,9 +574,7 @@ Value Machine::Get(Object* o, const std::string& name, Object** holder) {
     for (int depth = 0; o && depth <= kMaxPrototypeChain; ++depth, o = o->ProtoFor(lookupProtoHidden)) {
         switch (o->kind) {
         case ObjectKind::Array: {
-            if (PropertyKey(name, caseSensitive) == "length") {
-                return Value(static_cast<double>(o->elements.size()));
-            }
+            if (PropertyKey(name, caseSensitive) == "length") return ArrayLength(o);
             long i = ArrayIndex(name);
             if (i >= 0 && static_cast<size_t>(i) < o->elements.size()) return o->elements[i];
             break;
@@ -683,11 +701,9 @@ void Machine::SetUnwatched(Object* o, const std::string& name, Value v) {
     if (o->kind == ObjectKind::Array) {
         if (PropertyKey(name, caseSensitive) == "length") {
             double n = ToNumber(v);
-            if (!(n >= 0) || n > kMaxArrayLength) {
-                if (n > kMaxArrayLength) throw ScriptAbort{};
-                return;
-            }
-            o->elements.resize(ToIntegerClamped<size_t>(n, 0, kMaxArrayLength));
+            if (n > kMaxArrayLength) throw ScriptAbort{};
+            if (n >= 0) o->elements.resize(ToIntegerClamped<size_t>(n, 0, kMaxArrayLength));
+            RememberArrayLength(o, std::move(v));
             return;
         }
         long i = ArrayIndex(name);
