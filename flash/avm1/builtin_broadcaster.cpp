@@ -79,16 +79,38 @@ Value BroadcastMessage(NativeCall& c) {
     return sent ? Value::Bool(true) : Value();
 }
 
+// A broadcaster's list starts empty and, like an array literal, knows Array as its
+// constructor.
+Value NewListenerList(Machine& m) {
+    Object* list = m.NewArray();
+    if (const Property* ctor = m.arrayProto->FindOwn("constructor", m.caseSensitive))
+        list->Define("constructor", ctor->value, kDontEnum | kDontDelete, m.caseSensitive);
+    return Value(list);
+}
+
+// Every broadcaster gets a broadcastMessage function object of its own.
+Value NewBroadcastMessage(Machine& m) {
+    Object* fn = m.NewNative(BroadcastMessage);
+    if (m.broadcastMessage) fn->nativeId = m.broadcastMessage->nativeId;
+    return Value(fn);
+}
+
+// addListener and removeListener are whatever the broadcaster holds now;
+// broadcastMessage is always a fresh copy of the built-in one.
+void InitializeBroadcaster(Machine& m, Object* o, uint16_t flags, Object* broadcaster) {
+    o->Define("_listeners", NewListenerList(m), flags, m.caseSensitive);
+    if (broadcaster) {
+        o->Define("addListener", m.Get(broadcaster, "addListener"), flags, m.caseSensitive);
+        o->Define("removeListener", m.Get(broadcaster, "removeListener"), flags, m.caseSensitive);
+    }
+    o->Define("broadcastMessage", NewBroadcastMessage(m), flags, m.caseSensitive);
+}
+
+// Broadcasters made by AsBroadcaster.initialize have permanent members.
 Value Initialize(NativeCall& c) {
     Object* o = c.Arg(0).AsObject();
     if (!o) return {};
-    Object* broadcaster = c.self ? c.self : c.callee;
-    o->Define("_listeners", Value(c.m.NewArray()), kDontEnum, c.m.caseSensitive);
-    // addListener and removeListener are whatever AsBroadcaster holds now;
-    // broadcastMessage is always the built-in one.
-    o->Define("addListener", c.m.Get(broadcaster, "addListener"), kDontEnum, c.m.caseSensitive);
-    o->Define("removeListener", c.m.Get(broadcaster, "removeListener"), kDontEnum, c.m.caseSensitive);
-    o->Define("broadcastMessage", Value(c.m.broadcastMessage), kDontEnum, c.m.caseSensitive);
+    InitializeBroadcaster(c.m, o, kDontEnum | kDontDelete, c.self ? c.self : c.callee);
     return {};
 }
 
@@ -96,12 +118,13 @@ Value Construct(NativeCall& c) { return c.constructing ? Value(c.self) : Value()
 
 }  // namespace
 
+void InitializeBroadcaster(Machine& m, Object* o, uint16_t flags) {
+    InitializeBroadcaster(m, o, flags, m.asBroadcaster);
+}
+
 Object* NewBroadcaster(Machine& m, uint8_t flags) {
     Object* o = m.NewObject();
-    o->Define("_listeners", Value(m.NewArray()), flags, m.caseSensitive);
-    o->Define("addListener", m.Get(m.asBroadcaster, "addListener"), flags, m.caseSensitive);
-    o->Define("removeListener", m.Get(m.asBroadcaster, "removeListener"), flags, m.caseSensitive);
-    o->Define("broadcastMessage", Value(m.broadcastMessage), flags, m.caseSensitive);
+    InitializeBroadcaster(m, o, flags);
     return o;
 }
 

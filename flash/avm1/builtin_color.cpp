@@ -31,6 +31,8 @@ DisplayHandle* Target(NativeCall& c) {
 Value Construct(NativeCall& c) {
     if (!c.constructing || !c.self) return {};
     c.m.DefineBuiltin(c.self, "target", c.Arg(0));
+    // The constructor fixes everything the object has by then.
+    c.self->AddFlagsToAll(kDontEnum | kDontDelete | kReadOnly);
     return Value(c.self);
 }
 

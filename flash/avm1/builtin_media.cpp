@@ -74,8 +74,7 @@ void InstallMedia(Machine& m) {
                                               "setMotionLevel", "setLoopback", "setCursor"})));
     m.DefineBuiltin(
         m.global, "Microphone",
-        Value(MakeDeviceClass(m, {"setSilenceLevel", "setRate", "setGain", "setUseEchoSuppression",
-                                  "setCodec", "setFramesPerPacket", "setEncodeQuality"})));
+        Value(MakeDeviceClass(m, {"setSilenceLevel", "setRate", "setGain", "setUseEchoSuppression"})));
     m.DefineBuiltin(m.global, "Video", Value(MakeClass(m, Construct, {"attachVideo", "clear"})));
 
     // NetConnection and NetStream are there from version 6 on.

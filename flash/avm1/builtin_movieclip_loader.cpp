@@ -111,14 +111,8 @@ Value GetProgress(NativeCall& c) {
 void InstallMovieClipLoader(Machine& m) {
     Object* proto = m.NewObject();
     Object* ctor = m.NewNative(Construct, proto);
-    // The prototype is a broadcaster: its methods are AsBroadcaster's.
-    proto->Define("_listeners", Value(m.NewArray()), kDontEnum, m.caseSensitive);
-    if (m.asBroadcaster) {
-        proto->Define("addListener", m.Get(m.asBroadcaster, "addListener"), kDontEnum, m.caseSensitive);
-        proto->Define("removeListener", m.Get(m.asBroadcaster, "removeListener"), kDontEnum, m.caseSensitive);
-    }
-    if (m.broadcastMessage)
-        proto->Define("broadcastMessage", Value(m.broadcastMessage), kDontEnum, m.caseSensitive);
+    // The prototype is a broadcaster from version 7 on: its methods are AsBroadcaster's.
+    InitializeBroadcaster(m, proto, kDontEnum | kDontDelete | kVersion7Up);
     m.DefineMethod(proto, "loadClip", LoadClip);
     m.DefineMethod(proto, "unloadClip", UnloadClip);
     m.DefineMethod(proto, "getProgress", GetProgress);

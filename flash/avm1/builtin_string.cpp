@@ -33,7 +33,8 @@ Value Construct(NativeCall& c) {
     c.self->kind = ObjectKind::String;
     c.self->primitive = Value(std::move(s));
     // A String object shows its length as an own property.
-    c.self->Define("length", c.m.Get(c.self, "length"), kDontEnum | kDontDelete, c.m.caseSensitive);
+    double length = static_cast<double>(TextView(c.self->primitive.AsString(), c.m.Utf8()).Length());
+    c.self->Define("length", Value(length), kDontEnum | kDontDelete, c.m.caseSensitive);
     return Value(c.self);
 }
 

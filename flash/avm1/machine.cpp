@@ -66,6 +66,7 @@ Machine::Machine(VmHost& host)
     InstallButton(*this);
     InstallTextSnapshot(*this);
     InstallNativeTable(*this);
+    ApplyBuiltinShapes(*this);
     // Everything made so far is a built-in: prototypes, constructors and their methods.
     // The machine keeps direct pointers to some of them (arrayProto, ...), so they stay
     // alive whatever scripts do to the names that lead to them.
@@ -87,30 +88,31 @@ void Machine::SetVersion(int swfVersion) {
     hiddenFlags = HiddenFlagsForVersion(swfVersion);
     lookupProtoHidden = ProtoWalkHiddenFlags(swfVersion, true);
     walkProtoHidden = ProtoWalkHiddenFlags(swfVersion, false);
-    // AsBroadcaster, the Function constructor and the flash packages are there from
-    // version 6 on, the packages hidden before version 8 until a script shows them.
+    // AsBroadcaster is seen from version 6 on (before, only its version bit hides it);
+    // the Function constructor and the flash packages are there from version 6 on, the
+    // packages hidden before version 8 until a script shows them.
+    global->Define("AsBroadcaster", Value(asBroadcaster), kDontEnum | kVersion6Up, caseSensitive);
     if (swfVersion >= 6) {
-        DefineBuiltin(global, "AsBroadcaster", Value(asBroadcaster));
         DefineBuiltin(global, "Function", Value(functionConstructor));
         global->Define("flash", Value(flashPackages), kDontEnum | kVersion8Up, caseSensitive);
     } else {
-        global->RemoveOwn("AsBroadcaster", caseSensitive);
         global->RemoveOwn("Function", caseSensitive);
         global->RemoveOwn("flash", caseSensitive);
     }
-    // Key, Mouse, Stage and Selection take listeners from version 6 on.
-    for (Object* source : {keyObject, mouseObject, stageObject, selectionObject}) {
-        if (swfVersion >= 6) {
-            constexpr uint8_t kFixed = kDontEnum | kDontDelete | kReadOnly;
-            if (!source->FindOwn("_listeners", caseSensitive))
-                source->Define("_listeners", Value(NewArray()), kFixed, caseSensitive);
-            source->Define("addListener", Get(asBroadcaster, "addListener"), kFixed, caseSensitive);
-            source->Define("removeListener", Get(asBroadcaster, "removeListener"), kFixed, caseSensitive);
-            source->Define("broadcastMessage", Value(broadcastMessage), kFixed, caseSensitive);
-        } else {
-            for (const char* name : {"_listeners", "addListener", "removeListener", "broadcastMessage"})
-                source->RemoveOwn(name, caseSensitive);
-        }
+    // Key, Mouse and Selection hold their listener methods in every version, hidden
+    // before version 6 by their version bits; Stage has them from version 6 on only.
+    constexpr uint8_t kFixed = kDontEnum | kDontDelete | kReadOnly;
+    if (swfVersion >= 6) {
+        if (!stageObject->FindOwn("_listeners", caseSensitive))
+            stageObject->Define("_listeners", Value(NewArray()), kFixed, caseSensitive);
+        for (const char* name : {"addListener", "removeListener"})
+            stageObject->Define(name, Get(asBroadcaster, name), kFixed, caseSensitive);
+        if (!stageObject->FindOwn("broadcastMessage", caseSensitive))
+            stageObject->Define("broadcastMessage", Value(NewNative(broadcastMessage->native)), kFixed,
+                                caseSensitive);
+    } else {
+        for (const char* name : {"_listeners", "addListener", "removeListener", "broadcastMessage"})
+            stageObject->RemoveOwn(name, caseSensitive);
     }
     // Before version 6 text fields are no objects and there is no TextField.
     if (swfVersion >= 6)
@@ -538,6 +540,26 @@ Value ResolveMissing(Machine& m, Object* self, const std::string& name) {
 
 Value Machine::Get(Object* o, const std::string& name) { return Get(o, name, nullptr); }
 
+// An array's length reads back as the value last written to it (which may be no
+// number at all) for as long as the elements are as that write left them; the own
+// length property keeps that value and `primitive` the element count it goes with.
+Value Machine::ArrayLength(Object* a) {
+    double size = static_cast<double>(a->elements.size());
+    const Property* p = a->FindOwn("length", caseSensitive);
+    if (p && !p->value.IsUndefined() && a->primitive.IsNumber() && a->primitive.AsNumber() == size)
+        return p->value;
+    return Value(size);
+}
+
+void Machine::RememberArrayLength(Object* a, Value written) {
+    Property* p = a->FindOwn("length", caseSensitive);
+    if (!p) return;
+    double size = static_cast<double>(a->elements.size());
+    bool plain = written.IsNumber() && written.AsNumber() == size;
+    p->value = plain ? Value() : std::move(written);
+    a->primitive = plain ? Value() : Value(size);
+}
+
 Value Machine::Get(Object* o, const std::string& name, Object** holder) {
     if (holder) *holder = nullptr;
     o = Follow(o);
@@ -553,18 +575,11 @@ Value Machine::Get(Object* o, const std::string& name, Object** holder) {
     for (int depth = 0; o && depth <= kMaxPrototypeChain; ++depth, o = o->ProtoFor(lookupProtoHidden)) {
         switch (o->kind) {
         case ObjectKind::Array: {
-            if (PropertyKey(name, caseSensitive) == "length") {
-                return Value(static_cast<double>(o->elements.size()));
-            }
+            if (PropertyKey(name, caseSensitive) == "length") return ArrayLength(o);
             long i = ArrayIndex(name);
             if (i >= 0 && static_cast<size_t>(i) < o->elements.size()) return o->elements[i];
             break;
         }
-        case ObjectKind::String:
-            if (name == "length") {
-                return Value(static_cast<double>(TextView(o->primitive.AsString(), Utf8()).Length()));
-            }
-            break;
         case ObjectKind::Clip: {
             // From version 6 a clip's own properties, then its children, come before
             // the display properties of the same name.
@@ -618,7 +633,6 @@ bool Machine::Has(Object* o, const std::string& name) {
             long i = ArrayIndex(name);
             if (i >= 0 && static_cast<size_t>(i) < o->elements.size()) return true;
         }
-        if (o->kind == ObjectKind::String && name == "length") return true;
         if (o->kind == ObjectKind::Clip) {
             bool found;
             GetClipProperty(o, name, &found);
@@ -688,11 +702,9 @@ void Machine::SetUnwatched(Object* o, const std::string& name, Value v) {
     if (o->kind == ObjectKind::Array) {
         if (PropertyKey(name, caseSensitive) == "length") {
             double n = ToNumber(v);
-            if (!(n >= 0) || n > kMaxArrayLength) {
-                if (n > kMaxArrayLength) throw ScriptAbort{};
-                return;
-            }
-            o->elements.resize(ToIntegerClamped<size_t>(n, 0, kMaxArrayLength));
+            if (n > kMaxArrayLength) throw ScriptAbort{};
+            if (n >= 0) o->elements.resize(ToIntegerClamped<size_t>(n, 0, kMaxArrayLength));
+            RememberArrayLength(o, std::move(v));
             return;
         }
         long i = ArrayIndex(name);
@@ -898,6 +910,9 @@ Object* Machine::ToObject(const Value& v) {
     case ValueType::String: {
         Object* o = New(ObjectKind::String, stringProto);
         o->primitive = v;
+        // Its length is an ordinary own property, as a String object's is.
+        o->Define("length", Value(static_cast<double>(TextView(v.AsString(), Utf8()).Length())),
+                  kDontEnum | kDontDelete, caseSensitive);
         return o;
     }
     case ValueType::Number: {

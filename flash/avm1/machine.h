@@ -146,6 +146,9 @@ public:
     double ToInteger(const Value& v);
     // Array index from a property name ("0", "12"); -1 when it is not one.
     static long ArrayIndex(const std::string& name);
+    // An array's length as scripts read it, and what a script wrote to it.
+    Value ArrayLength(Object* a);
+    void RememberArrayLength(Object* a, Value written);
 
     // --- calls ----------------------------------------------------------------
     // holder: the object where a method was found (the base of super inside it).
@@ -281,6 +284,9 @@ void InstallSelection(Machine& m);
 // A plain object with a list of listeners and AsBroadcaster's methods, each property
 // with `flags` (Stage is made so).
 Object* NewBroadcaster(Machine& m, uint8_t flags);
+// Gives `o` a list of listeners and AsBroadcaster's methods, as AsBroadcaster.initialize
+// does, each property with `flags`.
+void InitializeBroadcaster(Machine& m, Object* o, uint16_t flags);
 // The player's own broadcasters (Key, Mouse, Selection): fixed listener members that
 // movies before version 6 do not see, and a __proto__ that cannot be written.
 Object* NewPlayerBroadcaster(Machine& m);
@@ -319,6 +325,8 @@ void InstallButton(Machine& m);
 void InstallTextSnapshot(Machine& m);
 // The numbers of the built-ins for ASnative; made after every built-in exists.
 void InstallNativeTable(Machine& m);
+// Gives the built-ins the shape scripts see when they list them; run after every installer.
+void ApplyBuiltinShapes(Machine& m);
 // Delivers the LocalConnection calls sent before this frame and tells each sender's
 // onStatus whether a receiver took it.
 void RunLocalConnections(Machine& m);
