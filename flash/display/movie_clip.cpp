@@ -44,7 +44,8 @@ struct MovieClip::Placement {
     std::optional<swf::Rgba> opaqueBackground;
     bool cacheAsBitmap = false;
     std::vector<swf::ClipActionRecord> clipActions;
-    bool changed = false;  // differs from the object on stage
+    bool changed = false;    // differs from the object on stage
+    bool displaced = false;  // took a depth that was taken: what stood there goes unannounced
 };
 
 MovieClip::MovieClip(DisplayContext& context, const Character* character, const Timeline& timeline)
@@ -103,10 +104,12 @@ void MovieClip::ApplyOp(Placements& placements, const FrameOp& op, int frame, in
     auto it = placements.find(r.depth);
     Placement* p = nullptr;
     if (!r.move || it == placements.end()) {
-        // A placement on a depth that is taken is ignored, and so is a move on an empty one.
-        if (!r.characterId || r.move || it != placements.end()) return;
-        // A new placement replaces whatever the depth held.
+        // A move on an empty depth is ignored, and so is a placement on a taken depth
+        // from version 6 on; before, the new object takes the depth.
+        bool displaces = it != placements.end() && Movie().Version() <= 5;
+        if (!r.characterId || r.move || (it != placements.end() && !displaces)) return;
         Placement fresh;
+        fresh.displaced = displaces;
         fresh.characterId = *r.characterId;
         fresh.placedFrame = frame;
         fresh.placedOp = opIndex;
@@ -134,14 +137,14 @@ void MovieClip::ApplyOp(Placements& placements, const FrameOp& op, int frame, in
 }
 
 void MovieClip::Reconcile(const Placements& wanted, int frame) {
-    std::vector<int> stale;
+    std::vector<int> stale, displaced;
     for (auto& [d, child] : children_) {
         if (child->placedFrame < 0) continue;
         auto it = wanted.find(d);
         uint16_t id = child->CharacterDef() ? child->CharacterDef()->Id() : 0;
         if (it == wanted.end() || it->second.characterId != id ||
             it->second.placedFrame != child->placedFrame) {
-            stale.push_back(d);
+            (it != wanted.end() && it->second.displaced ? displaced : stale).push_back(d);
             continue;
         }
         const Placement& p = it->second;
@@ -159,6 +162,7 @@ void MovieClip::Reconcile(const Placements& wanted, int frame) {
         child->cacheAsBitmap = p.cacheAsBitmap;
     }
     for (int d : stale) RemoveChild(d);
+    for (int d : displaced) RemoveChild(d, false);
 
     std::vector<std::pair<int, std::shared_ptr<MovieClip>>> newClips;  // with their placing op
     for (const auto& [d, p] : wanted) {
