@@ -391,17 +391,21 @@ bool MovieClip::HitTestLocal(double x, double y) const {
 // --- scripts' view --------------------------------------------------------------
 
 std::string MovieClip::DotPath() const {
+    if (holdingButton) return holdingButton->DotPath() + "." + name;
     if (!ParentClip()) return "_level" + std::to_string(levelNumber);
     return ParentClip()->DotPath() + "." + name;
 }
 
 std::string MovieClip::TargetPath() const {
-    if (!ParentClip()) return "/";
-    std::string parent = ParentClip()->TargetPath();
+    if (!ParentClip() && !holdingButton) return "/";
+    std::string parent = holdingButton ? holdingButton->TargetPath() : ParentClip()->TargetPath();
     return (parent == "/" ? "" : parent) + "/" + name;
 }
 
-avm1::DisplayHandle* MovieClip::Parent() { return ParentClip(); }
+avm1::DisplayHandle* MovieClip::Parent() {
+    if (holdingButton && Movie().Version() >= 6) return holdingButton;
+    return ParentClip();
+}
 
 avm1::DisplayHandle* MovieClip::ChildByName(const std::string& childName, bool caseSensitive) {
     for (auto& [d, child] : children_) {
