@@ -272,11 +272,19 @@ void MovieClip::GotoIndex(int target) {
 
 void MovieClip::RunFrame() {
     if (removed || unloading_ || createdTick_ == Context().Tick()) return;
-    // Clips that were already on stage run before their parent, the newest first.
+    // Clips that were already on stage run before their parent, the newest first; the
+    // clips a button shows run where the button stands.
     std::vector<std::shared_ptr<MovieClip>> clips;
-    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
-        if (it->second->Type() == DisplayType::MovieClip)
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        if (it->second->Type() == DisplayType::MovieClip) {
             clips.push_back(std::static_pointer_cast<MovieClip>(it->second));
+        } else if (it->second->Type() == DisplayType::Button) {
+            const auto& shown = static_cast<const ButtonObject&>(*it->second).StateObjects();
+            for (auto s = shown.rbegin(); s != shown.rend(); ++s)
+                if (s->second->Type() == DisplayType::MovieClip)
+                    clips.push_back(std::static_pointer_cast<MovieClip>(s->second));
+        }
+    }
     for (auto& clip : clips) clip->RunFrame();
     if (removed) return;
     Context().QueueClipEvent(*this, swf::kClipEnterFrame);

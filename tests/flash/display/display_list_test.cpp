@@ -322,3 +322,24 @@ TEST(DisplayList, ClipsInAButtonLieUnderTheButton) {
         EXPECT_EQ(t.Traces(), c.traces);
     }
 }
+
+// The clips a button shows play their own frames.
+TEST(DisplayList, ClipsInAButtonPlay) {
+    using Op = ActionAssembler::Op;
+    swfbuild::SwfBuilder swf(6, 100, 100, 12);
+    auto sprite = swf.Sprite();
+    sprite.Place(Box(swf), 1);
+    ActionAssembler first, second;
+    sprite.DoAction(first.Trace("inner frame 1").End().Bytes());
+    sprite.ShowFrame();
+    sprite.DoAction(second.Trace("inner frame 2").Action(Op::Stop).End().Bytes());
+    sprite.ShowFrame();
+    swfbuild::ButtonRecord record;
+    record.character = swf.DefineSprite(sprite);
+    swf.Place(swf.DefineButton({record}), 1);
+    swf.ShowFrame();
+    MovieUnderTest t;
+    ASSERT_TRUE(t.Load(swf));
+    t.Frames(3);
+    EXPECT_EQ(t.Traces(), (std::vector<std::string>{"inner frame 1", "inner frame 2"}));
+}
