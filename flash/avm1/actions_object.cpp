@@ -10,6 +10,20 @@ namespace {
 // The this of a method call: the object itself, or for super, the object super stands for.
 Object* ThisFor(Object* o) { return o && o->kind == ObjectKind::Super ? o->superThis : o; }
 
+// A call from a block whose clip has left the display list is not made, and a call
+// that takes the block's clip off the list ends the block after it: such a block ends
+// at its next call. A method of no object is no call at all.
+template <typename MakeCall>
+void GuardedCall(Activation& a, MakeCall makeCall) {
+    if (a.ClipLeft()) {
+        a.Push(Value());
+        a.Halt();
+        return;
+    }
+    a.Push(makeCall());
+    if (a.ClipLeft()) a.Halt();
+}
+
 void CallMethod(Activation& a) {
     Machine& m = a.m;
     Value nameValue = a.Pop();
@@ -18,7 +32,11 @@ void CallMethod(Activation& a) {
     std::string name = nameValue.IsUndefined() ? std::string() : m.ToString(nameValue);
     if (name.empty()) {
         // No method name: the value itself is the function, called without a this.
-        a.Push(m.Call(target, nullptr, std::move(args)));
+        if (!target.IsObject()) {
+            a.Push(m.Call(target, nullptr, std::move(args)));
+            return;
+        }
+        GuardedCall(a, [&] { return m.Call(target, nullptr, std::move(args)); });
         return;
     }
     Object* self = target.IsObject() ? target.AsObject() : m.ToObject(target);
@@ -26,35 +44,41 @@ void CallMethod(Activation& a) {
         a.Push(Value());
         return;
     }
-    Object* holder = nullptr;
-    Value fn = m.Get(self, name, &holder);
-    // super inside the method is the prototype above the one it was found on; a
-    // method of the object itself counts as found on the object's prototype.
-    if (holder == self) holder = nullptr;
-    a.Push(m.Call(fn, ThisFor(self), std::move(args), holder));
+    GuardedCall(a, [&] {
+        Object* holder = nullptr;
+        Value fn = m.Get(self, name, &holder);
+        // super inside the method is the prototype above the one it was found on; a
+        // method of the object itself counts as found on the object's prototype.
+        if (holder == self) holder = nullptr;
+        return m.Call(fn, ThisFor(self), std::move(args), holder);
+    });
 }
 
 void CallFunction(Activation& a) {
     Machine& m = a.m;
     std::string name = m.ToString(a.Pop());
     std::vector<Value> args = a.PopArgs(a.PopCount());
-    Object* scope = nullptr;
-    Value fn = name.find_first_of(":/.") == std::string::npos ? LookupVariable(a, name, &scope)
-                                                              : GetVariable(a, name);
-    // The function's this is the scope object it was found in (a with() object, a
-    // function's activation, the timeline's clip); the timeline's clip for functions of
-    // _global and for paths.
-    if (!scope || scope == m.global) scope = a.TargetObject();
-    Object* self = fn.IsObject() && fn.AsObject()->kind == ObjectKind::Super ? nullptr : scope;
-    a.Push(m.Call(fn, self, std::move(args)));
+    GuardedCall(a, [&] {
+        Object* scope = nullptr;
+        Value fn = name.find_first_of(":/.") == std::string::npos ? LookupVariable(a, name, &scope)
+                                                                  : GetVariable(a, name);
+        // The function's this is the scope object it was found in (a with() object, a
+        // function's activation, the timeline's clip); the timeline's clip for functions of
+        // _global and for paths.
+        if (!scope || scope == m.global) scope = a.TargetObject();
+        Object* self = fn.IsObject() && fn.AsObject()->kind == ObjectKind::Super ? nullptr : scope;
+        return m.Call(fn, self, std::move(args));
+    });
 }
 
 void NewObject(Activation& a) {
     Machine& m = a.m;
     std::string name = m.ToString(a.Pop());
     std::vector<Value> args = a.PopArgs(a.PopCount());
-    Value ctor = GetVariable(a, name);
-    a.Push(m.Construct(ctor.AsObject(), std::move(args)));
+    GuardedCall(a, [&] {
+        Value ctor = GetVariable(a, name);
+        return m.Construct(ctor.AsObject(), std::move(args));
+    });
 }
 
 void NewMethod(Activation& a) {
@@ -63,8 +87,15 @@ void NewMethod(Activation& a) {
     Value target = a.Pop();
     std::vector<Value> args = a.PopArgs(a.PopCount());
     std::string name = nameValue.IsUndefined() ? std::string() : m.ToString(nameValue);
-    Value ctor = name.empty() ? target : m.GetMember(target, name);
-    a.Push(m.Construct(ctor.AsObject(), std::move(args)));
+    if (!target.IsObject()) {
+        Value ctor = name.empty() ? target : m.GetMember(target, name);
+        a.Push(m.Construct(ctor.AsObject(), std::move(args)));
+        return;
+    }
+    GuardedCall(a, [&] {
+        Value ctor = name.empty() ? target : m.GetMember(target, name);
+        return m.Construct(ctor.AsObject(), std::move(args));
+    });
 }
 
 void InitObject(Activation& a) {

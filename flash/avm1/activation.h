@@ -32,6 +32,7 @@ struct Activation {
     ClipRef target;                  // current target (tellTarget)
     bool targetLost = false;         // tellTarget named no clip: target is the root meanwhile
     ClipRef originalTarget;          // the clip the block belongs to
+    bool endsWithClip = false;       // started on a listed clip: ends at a call once it left
     std::shared_ptr<const ConstantList> constants = std::make_shared<ConstantList>();
     bool returned = false;
     Value returnValue;
@@ -63,6 +64,14 @@ struct Activation {
     DisplayHandle* Target() const { return target.Get(); }
     DisplayHandle* OriginalTarget() const { return originalTarget.Get(); }
     Object* TargetObject() { return m.ClipObject(Target()); }
+    // The block's clip left the display list since the block began.
+    bool ClipLeft() const { return endsWithClip && !originalTarget.Get(); }
+    // Ends the block (and its enclosing blocks) as a return without a value does.
+    void Halt() {
+        returned = true;
+        returnValue = Value();
+        pc = code.size();
+    }
     int Version() const { return m.version; }
 };
 

@@ -188,6 +188,7 @@ void RunTopLevel(Machine& m, std::span<const uint8_t> code, DisplayHandle& clip)
         a.scope.push_back(clipObject);
         a.self = clipObject;
         a.target = a.originalTarget = clip.Ref();
+        a.endsWithClip = a.OriginalTarget() != nullptr;
         Run(a, 0, code.size());
     } catch (const ScriptAbort&) {
         // Over a limit: the rest of this block is dropped and the movie goes on.
@@ -213,6 +214,7 @@ Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>
     if (!base) base = m.ClipOf(self);
     if (!base) base = m.host.Level(0);
     a.target = a.originalTarget = base ? base->Ref() : ClipRef();
+    a.endsWithClip = a.OriginalTarget() != nullptr;
     a.self = self;  // may be none: a function value called on its own has no this
 
     Object* arguments = m.NewArray(args);

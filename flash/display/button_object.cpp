@@ -7,18 +7,26 @@
 #include "flash/display/hit_test.h"
 #include "flash/display/movie_clip.h"
 #include "flash/movie_definition.h"
+#include "util/text_case.h"
 
 namespace flash {
 
 ButtonObject::ButtonObject(DisplayContext& context, const ButtonDefinition& definition)
     : DisplayObject(DisplayType::Button, context, &definition), definition_(definition) {}
 
-ButtonObject::~ButtonObject() = default;
+ButtonObject::~ButtonObject() { ReleaseObjects(); }
+
+void ButtonObject::ReleaseObjects() {
+    for (auto& [depth, object] : objects_)
+        if (object->Type() == DisplayType::MovieClip)
+            static_cast<MovieClip&>(*object).holdingButton = nullptr;
+}
 
 void ButtonObject::SetState(uint8_t state) {
     if (state == state_) return;
     state_ = state;
     for (auto& [depth, object] : objects_) object->OnRemoved();
+    ReleaseObjects();
     objects_.clear();
     for (const auto& record : definition_.records) {
         if (!(record.states & state)) continue;
@@ -32,6 +40,7 @@ void ButtonObject::SetState(uint8_t state) {
         object->colorTransform = record.colorTransform;
         objects_[record.depth] = object;
         if (object->Type() == DisplayType::MovieClip) {
+            static_cast<MovieClip&>(*object).holdingButton = this;
             if (object->name.empty())
                 object->name = "instance" + std::to_string(Context().NextInstanceNumber());
             static_cast<MovieClip&>(*object).EnterFirstFrame();
@@ -60,6 +69,7 @@ bool ButtonObject::HitTestLocal(double x, double y) const {
 
 void ButtonObject::OnRemoved() {
     for (auto& [depth, object] : objects_) object->OnRemoved();
+    ReleaseObjects();
     objects_.clear();
     DisplayObject::OnRemoved();
 }
@@ -77,6 +87,17 @@ std::string ButtonObject::TargetPath() const {
 }
 
 avm1::DisplayHandle* ButtonObject::Parent() { return ParentClip(); }
+
+avm1::DisplayHandle* ButtonObject::ChildByName(const std::string& childName, bool caseSensitive) {
+    // Before version 6 a button is no object, and scripts find nothing inside it.
+    if (SwfVersion() < 6) return nullptr;
+    for (auto& [depth, object] : objects_) {
+        if (object->Type() != DisplayType::MovieClip) continue;
+        if (caseSensitive ? object->name == childName : EqualsIgnoringCase(object->name, childName))
+            return static_cast<MovieClip*>(object.get());
+    }
+    return nullptr;
+}
 
 int ButtonObject::SwfVersion() const { return Movie().Version(); }
 

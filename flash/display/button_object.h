@@ -34,7 +34,8 @@ public:
     std::string DotPath() const override;
     std::string TargetPath() const override;
     avm1::DisplayHandle* Parent() override;
-    avm1::DisplayHandle* ChildByName(const std::string&, bool) override { return nullptr; }
+    // The clips of the shown state, by instance name (from version 6).
+    avm1::DisplayHandle* ChildByName(const std::string& childName, bool caseSensitive) override;
     bool IsMovieClip() const override { return false; }
     bool IsButton() const override { return true; }
     std::string Url() const override { return MovieUrl(); }
@@ -54,6 +55,9 @@ public:
     int SwfVersion() const override;
 
 private:
+    // Tells the clips of the shown state that this button no longer holds them.
+    void ReleaseObjects();
+
     const ButtonDefinition& definition_;
     uint8_t state_ = 0;
     std::map<int, std::shared_ptr<DisplayObject>> objects_;

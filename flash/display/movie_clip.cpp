@@ -44,7 +44,8 @@ struct MovieClip::Placement {
     std::optional<swf::Rgba> opaqueBackground;
     bool cacheAsBitmap = false;
     std::vector<swf::ClipActionRecord> clipActions;
-    bool changed = false;  // differs from the object on stage
+    bool changed = false;    // differs from the object on stage
+    bool displaced = false;  // took a depth that was taken: what stood there goes unannounced
 };
 
 MovieClip::MovieClip(DisplayContext& context, const Character* character, const Timeline& timeline)
@@ -103,10 +104,12 @@ void MovieClip::ApplyOp(Placements& placements, const FrameOp& op, int frame, in
     auto it = placements.find(r.depth);
     Placement* p = nullptr;
     if (!r.move || it == placements.end()) {
-        // A placement on a depth that is taken is ignored, and so is a move on an empty one.
-        if (!r.characterId || r.move || it != placements.end()) return;
-        // A new placement replaces whatever the depth held.
+        // A move on an empty depth is ignored, and so is a placement on a taken depth
+        // from version 6 on; before, the new object takes the depth.
+        bool displaces = it != placements.end() && Movie().Version() <= 5;
+        if (!r.characterId || r.move || (it != placements.end() && !displaces)) return;
         Placement fresh;
+        fresh.displaced = displaces;
         fresh.characterId = *r.characterId;
         fresh.placedFrame = frame;
         fresh.placedOp = opIndex;
@@ -134,14 +137,14 @@ void MovieClip::ApplyOp(Placements& placements, const FrameOp& op, int frame, in
 }
 
 void MovieClip::Reconcile(const Placements& wanted, int frame) {
-    std::vector<int> stale;
+    std::vector<int> stale, displaced;
     for (auto& [d, child] : children_) {
         if (child->placedFrame < 0) continue;
         auto it = wanted.find(d);
         uint16_t id = child->CharacterDef() ? child->CharacterDef()->Id() : 0;
         if (it == wanted.end() || it->second.characterId != id ||
             it->second.placedFrame != child->placedFrame) {
-            stale.push_back(d);
+            (it != wanted.end() && it->second.displaced ? displaced : stale).push_back(d);
             continue;
         }
         const Placement& p = it->second;
@@ -159,6 +162,7 @@ void MovieClip::Reconcile(const Placements& wanted, int frame) {
         child->cacheAsBitmap = p.cacheAsBitmap;
     }
     for (int d : stale) RemoveChild(d);
+    for (int d : displaced) RemoveChild(d, false);
 
     std::vector<std::pair<int, std::shared_ptr<MovieClip>>> newClips;  // with their placing op
     for (const auto& [d, p] : wanted) {
@@ -268,11 +272,19 @@ void MovieClip::GotoIndex(int target) {
 
 void MovieClip::RunFrame() {
     if (removed || unloading_ || createdTick_ == Context().Tick()) return;
-    // Clips that were already on stage run before their parent, the newest first.
+    // Clips that were already on stage run before their parent, the newest first; the
+    // clips a button shows run where the button stands.
     std::vector<std::shared_ptr<MovieClip>> clips;
-    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
-        if (it->second->Type() == DisplayType::MovieClip)
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        if (it->second->Type() == DisplayType::MovieClip) {
             clips.push_back(std::static_pointer_cast<MovieClip>(it->second));
+        } else if (it->second->Type() == DisplayType::Button) {
+            const auto& shown = static_cast<const ButtonObject&>(*it->second).StateObjects();
+            for (auto s = shown.rbegin(); s != shown.rend(); ++s)
+                if (s->second->Type() == DisplayType::MovieClip)
+                    clips.push_back(std::static_pointer_cast<MovieClip>(s->second));
+        }
+    }
     for (auto& clip : clips) clip->RunFrame();
     if (removed) return;
     Context().QueueClipEvent(*this, swf::kClipEnterFrame);
@@ -399,17 +411,21 @@ bool MovieClip::HitTestLocal(double x, double y) const {
 // --- scripts' view --------------------------------------------------------------
 
 std::string MovieClip::DotPath() const {
+    if (holdingButton) return holdingButton->DotPath() + "." + name;
     if (!ParentClip()) return "_level" + std::to_string(levelNumber);
     return ParentClip()->DotPath() + "." + name;
 }
 
 std::string MovieClip::TargetPath() const {
-    if (!ParentClip()) return "/";
-    std::string parent = ParentClip()->TargetPath();
+    if (!ParentClip() && !holdingButton) return "/";
+    std::string parent = holdingButton ? holdingButton->TargetPath() : ParentClip()->TargetPath();
     return (parent == "/" ? "" : parent) + "/" + name;
 }
 
-avm1::DisplayHandle* MovieClip::Parent() { return ParentClip(); }
+avm1::DisplayHandle* MovieClip::Parent() {
+    if (holdingButton && Movie().Version() >= 6) return holdingButton;
+    return ParentClip();
+}
 
 avm1::DisplayHandle* MovieClip::ChildByName(const std::string& childName, bool caseSensitive) {
     for (auto& [d, child] : children_) {

@@ -12,6 +12,8 @@
 
 namespace flash {
 
+class ButtonObject;
+
 // One frame with nothing in it: the timeline of empty clips and unloaded ones.
 const Timeline& EmptyTimeline();
 
@@ -32,6 +34,9 @@ public:
 
     std::vector<swf::ClipActionRecord> clipActions;
     int levelNumber = 0;  // for a level's root clip (no parent): _levelN
+    // The button whose state shows this clip: its path runs through the button, and from
+    // version 6 the button is its _parent. The button clears it when it drops the clip.
+    ButtonObject* holdingButton = nullptr;
 
     // Builds the first frame and queues its scripts; called once after placing.
     void EnterFirstFrame();

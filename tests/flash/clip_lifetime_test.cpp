@@ -154,3 +154,68 @@ TEST(FlashClipLifetime, GoingBackRemovesTheClipsScriptsMadeOnTheTimelinesDepthsO
     movie.Frames(2);
     EXPECT_EQ(movie.Traces(), (std::vector<std::string>{"undefined", "_level0.b", "_level0.c", "undefined"}));
 }
+
+// A clip's script that takes its own clip off the stage ends at its next call (or
+// right after the call that took it off); reading and writing go on until then, and a
+// method of nothing is no call. A script whose clip stays runs to its end.
+TEST(FlashClipLifetime, AClipsScriptEndsAtTheFirstCallAfterItsClipLeft) {
+    // Sends the parent to its second frame without a call.
+    auto gotoWithoutCall = [] {
+        ActionAssembler a;
+        a.SetTarget("_parent").GotoFrame(1).SetTarget("");
+        return a;
+    };
+    struct HaltCase {
+        const char* behaviour;
+        ActionAssembler script;
+        std::vector<std::string> tracesWhenRemoved;
+        std::vector<std::string> tracesWhenKept;
+    };
+    std::vector<HaltCase> cases;
+    {
+        ActionAssembler a;
+        a.Trace("before").Push({2, 1, "_parent"}).Action(Op::GetVariable).Push({"gotoAndStop"});
+        a.Action(Op::CallMethod).Action(Op::Pop).Trace("after");
+        cases.push_back({"the call that removes the clip", a, {"before"}, {"before", "after"}});
+    }
+    {
+        ActionAssembler a = gotoWithoutCall();
+        a.Trace("after goto")
+            .Push({0, "missing"})
+            .Action(Op::CallFunction)
+            .Action(Op::Pop)
+            .Trace("after call");
+        cases.push_back(
+            {"a function call after the clip left", a, {"after goto"}, {"after goto", "after call"}});
+    }
+    {
+        ActionAssembler a = gotoWithoutCall();
+        a.Push({0, "nothing"}).Action(Op::GetVariable).Push({"f"}).Action(Op::CallMethod).Action(Op::Pop);
+        a.Trace("after method of nothing");
+        a.Push({0, 0}).Action(Op::InitObject).Push({"f"}).Action(Op::NewMethod).Action(Op::Pop);
+        a.Trace("after method");
+        cases.push_back({"a method of nothing, then one of an object",
+                         a,
+                         {"after method of nothing"},
+                         {"after method of nothing", "after method"}});
+    }
+    for (const HaltCase& c : cases) {
+        for (bool removed : {true, false}) {
+            SCOPED_TRACE(std::string(c.behaviour) + (removed ? ", clip removed" : ", clip kept"));
+            SwfBuilder swf(7, 100, 100, 12);
+            SpriteBuilder sprite = swf.Sprite();
+            ActionAssembler script = c.script;
+            sprite.DoAction(script.Action(Op::Stop).Bytes());
+            sprite.ShowFrame();
+            swf.Place(swf.DefineSprite(sprite), 1);
+            swf.DoAction(StopAction());
+            swf.ShowFrame();
+            if (removed) swf.Remove(1);
+            swf.ShowFrame();
+            MovieUnderTest movie;
+            ASSERT_TRUE(movie.Load(swf));
+            movie.Frames(2);
+            EXPECT_EQ(movie.Traces(), removed ? c.tracesWhenRemoved : c.tracesWhenKept);
+        }
+    }
+}

@@ -24,6 +24,7 @@ struct Case {
     const char* behaviour;
     std::vector<FrameOps> frames;
     std::vector<std::string> traces;
+    int version = 7;
 };
 
 // this, traced: the clip's own path, while its handler runs.
@@ -45,7 +46,7 @@ PlaceObject Clip(uint16_t sprite, std::vector<ClipAction> actions, const char* n
 }
 
 std::vector<std::string> TracesOf(const Case& c) {
-    SwfBuilder swf(7, 100, 100, 12);
+    SwfBuilder swf(c.version, 100, 100, 12);
     SpriteBuilder sprite = swf.Sprite();
     sprite.ShowFrame();
     uint16_t id = swf.DefineSprite(sprite);
@@ -72,6 +73,7 @@ TEST(ClipEvents, RunInThePlayersOrderAsTheTimelinePlacesAndRemovesClips) {
     const ClipAction construct{kClipConstruct, 0, TraceAction("construct")};
     const ClipAction init{kClipInitialize, 0, TraceAction("init")};
     const ClipAction load{kClipLoad, 0, TraceAction("load")};
+    const ClipAction unload{kClipUnload, 0, TraceAction("unload")};
     const std::vector<Case> cases{
         {"initialize, construct and load run before a frame script that follows the placement",
          {{{}, {Clip(0, {load, construct, init})}}},
@@ -80,8 +82,12 @@ TEST(ClipEvents, RunInThePlayersOrderAsTheTimelinePlacesAndRemovesClips) {
          {{{}, {Clip(0, {load, construct, init})}, true}},
          {"init", "construct", "frame 1", "load"}},
         {"a placement on a depth that is taken is ignored",
-         {{{}, {Clip(0, {load})}}, {{}, {Clip(0, {{kClipLoad, 0, TraceAction("second load")}})}}},
+         {{{}, {Clip(0, {load, unload})}}, {{}, {Clip(0, {{kClipLoad, 0, TraceAction("second load")}})}}},
          {"load", "frame 1", "frame 2"}},
+        {"before version 6 a placement on a taken depth replaces the clip there without its unload",
+         {{{}, {Clip(0, {load, unload})}}, {{}, {Clip(0, {{kClipLoad, 0, TraceAction("second load")}})}}},
+         {"load", "frame 1", "second load", "frame 2"},
+         5},
         {"a move on an empty depth places nothing",
          {{{}, {}}, {{}, {Clip(0, {load, init}, nullptr, true)}}},
          {"frame 1", "frame 2"}},

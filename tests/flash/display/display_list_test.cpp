@@ -282,3 +282,64 @@ TEST(DisplayList, NamedShapesStandForTheirClip) {
     ASSERT_TRUE(t.Load(swf));
     EXPECT_EQ(t.Traces(), (std::vector<std::string>{"_level0", "_level0.clip", "_level0.clip", "_level0"}));
 }
+
+// A clip shown by a button lies under the button in paths; from version 6 the button
+// is its _parent and finds it by name, before that its _parent is the button's.
+TEST(DisplayList, ClipsInAButtonLieUnderTheButton) {
+    using Op = ActionAssembler::Op;
+    struct ButtonCase {
+        int version;
+        std::vector<std::string> traces;
+    };
+    const std::vector<ButtonCase> cases{
+        {5, {"_level0.btn.instance1", "_level0", "undefined"}},
+        {6, {"_level0.btn.instance1", "_level0.btn", "_level0.btn.instance1"}},
+    };
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.version);
+        swfbuild::SwfBuilder swf(c.version, 100, 100, 12);
+        ActionAssembler script;
+        script.Push({"this"}).Action(Op::GetVariable).Action(Op::Trace);
+        script.Push({"_parent"}).Action(Op::GetVariable).Action(Op::Trace);
+        // _parent[this._name]
+        script.Push({"_parent"}).Action(Op::GetVariable);
+        script.Push({"this"}).Action(Op::GetVariable).Push({"_name"}).Action(Op::GetMember);
+        script.Action(Op::GetMember).Action(Op::Trace);
+        auto sprite = swf.Sprite();
+        sprite.Place(Box(swf), 1);
+        sprite.DoAction(script.End().Bytes());
+        sprite.ShowFrame();
+        swfbuild::ButtonRecord record;
+        record.character = swf.DefineSprite(sprite);
+        PlaceObject button;
+        button.depth = 1;
+        button.character = swf.DefineButton({record});
+        button.name = "btn";
+        swf.Place(button);
+        swf.ShowFrame();
+        MovieUnderTest t;
+        ASSERT_TRUE(t.Load(swf));
+        EXPECT_EQ(t.Traces(), c.traces);
+    }
+}
+
+// The clips a button shows play their own frames.
+TEST(DisplayList, ClipsInAButtonPlay) {
+    using Op = ActionAssembler::Op;
+    swfbuild::SwfBuilder swf(6, 100, 100, 12);
+    auto sprite = swf.Sprite();
+    sprite.Place(Box(swf), 1);
+    ActionAssembler first, second;
+    sprite.DoAction(first.Trace("inner frame 1").End().Bytes());
+    sprite.ShowFrame();
+    sprite.DoAction(second.Trace("inner frame 2").Action(Op::Stop).End().Bytes());
+    sprite.ShowFrame();
+    swfbuild::ButtonRecord record;
+    record.character = swf.DefineSprite(sprite);
+    swf.Place(swf.DefineButton({record}), 1);
+    swf.ShowFrame();
+    MovieUnderTest t;
+    ASSERT_TRUE(t.Load(swf));
+    t.Frames(3);
+    EXPECT_EQ(t.Traces(), (std::vector<std::string>{"inner frame 1", "inner frame 2"}));
+}
