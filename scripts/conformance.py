@@ -292,8 +292,12 @@ def compare_trace(case, stdout):
             expected = split_lines(f.read().decode("utf-8", errors="replace"))
     except OSError as e:
         return Outcome(case, False, f"expected output unreadable: {e}")
-    actual = [line for line in split_lines(stdout.decode("utf-8", errors="replace"))
-              if not line.startswith(FSCOMMAND_PREFIX)]
+    # fscommand lines are left out before the trailing empty lines are dropped: a
+    # trace of empty lines just before fscommand("quit") ends the output too.
+    actual = [line for line in stdout.decode("utf-8", errors="replace").replace("\r\n", "\n")
+              .replace("\r", "\n").split("\n") if not line.startswith(FSCOMMAND_PREFIX)]
+    while actual and actual[-1] == "":
+        actual.pop()
     for i, (a, e) in enumerate(zip(actual, expected)):
         if not lines_match(a, e, case.approximations):
             return Outcome(case, False, f"line {i + 1}: expected {e!r}, got {a!r}")

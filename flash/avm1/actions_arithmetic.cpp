@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flash/avm1/activation.h"
+#include "flash/avm1/nan_identity.h"
 #include "flash/avm1/number_conversion.h"
 
 namespace flash::avm1 {
@@ -62,21 +63,21 @@ void ArithmeticAction(Activation& a, Op op) {
         l = m.ToNumber(left);
     }
     switch (op) {
-    case Op::Add: a.Push(Value(l + r)); break;
-    case Op::Subtract: a.Push(Value(l - r)); break;
-    case Op::Multiply: a.Push(Value(l * r)); break;
+    case Op::Add: a.Push(Value(Computed(l + r))); break;
+    case Op::Subtract: a.Push(Value(Computed(l - r))); break;
+    case Op::Multiply: a.Push(Value(Computed(l * r))); break;
     case Op::Divide:
         // Version 4 players answered a division by zero with an error text.
         if (r == 0 && m.version < 5) {
             a.Push(Value("#ERROR#"));
         } else if (r == 0) {
             // The sign of a zero divisor is not looked at: x / -0 is x / 0.
-            a.Push(Value(l / 0.0));
+            a.Push(Value(Computed(l / 0.0)));
         } else {
-            a.Push(Value(l / r));
+            a.Push(Value(Computed(l / r)));
         }
         break;
-    case Op::Modulo: a.Push(Value(std::fmod(l, r))); break;
+    case Op::Modulo: a.Push(Value(Computed(std::fmod(l, r)))); break;
     default: break;
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flash/avm1/activation.h"
+#include "flash/avm1/nan_identity.h"
 
 namespace flash::avm1 {
 
@@ -38,6 +39,7 @@ bool LooseEquals(Machine& m, Value l, Value r, int depth = 0) {
         if (m.version < 6 && l.IsObject() && l.AsObject()->nativeId &&
             l.AsObject()->nativeId == r.AsObject()->nativeId)
             return true;
+        if (l.IsNumber()) return SameNumber(l.AsNumber(), r.AsNumber());
         return StrictEquals(l, r);
     }
     if (l.IsNullish() && r.IsNullish()) return true;

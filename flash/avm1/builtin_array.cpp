@@ -172,8 +172,10 @@ struct SortOrder {
     Machine& m;
     Value compare;
     int options = 0;
+    bool ignoresOrder = false;  // a compare "function" that is no function
 
     int operator()(const Value& a, const Value& b) const {
+        if (ignoresOrder) return 0;
         if (m.IsCallable(compare)) {
             double r = m.ToNumber(m.Call(compare, nullptr, {a, b}));
             return std::isnan(r) ? 0 : (r < 0 ? -1 : r > 0 ? 1 : 0);
@@ -220,12 +222,22 @@ Value Sort(NativeCall& c) {
     auto* e = Elements(c);
     if (!e) return {};
     SortOrder cmp{c.m, Value(), 0};
-    size_t optionArg = 0;
-    if (c.m.IsCallable(c.Arg(0))) {
-        cmp.compare = c.Arg(0);
-        optionArg = 1;
+    // sort(compare, options) or sort(options). An object in the first place is the
+    // compare function (one that cannot be called finds all elements equal); a number
+    // there is the options unless a second argument gives them; undefined, null or a
+    // boolean there sorts nothing.
+    const Value& first = c.Arg(0);
+    const Value& second = c.Arg(1);
+    if (!c.args.empty() && (first.IsNullish() || first.IsBool())) return {};
+    if (first.IsObject()) {
+        cmp.compare = first;
+        cmp.ignoresOrder = !c.m.IsCallable(first);
+        if (!second.IsUndefined()) cmp.options = ToInt32(c.m.ToNumber(second));
+    } else if (!second.IsUndefined()) {
+        cmp.options = ToInt32(c.m.ToNumber(second));
+    } else if (!c.args.empty()) {
+        cmp.options = ToInt32(c.m.ToNumber(first));
     }
-    if (c.args.size() > optionArg) cmp.options = ToInt32(c.m.ToNumber(c.args[optionArg]));
     std::vector<Value> values = *e;
     std::vector<size_t> order(values.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;

@@ -1,8 +1,8 @@
 // Number: the constructor, its constants and Number.prototype.toString(radix), valueOf.
-#include <cfloat>
 #include <cmath>
 
 #include "flash/avm1/machine.h"
+#include "flash/avm1/nan_identity.h"
 #include "flash/avm1/number_conversion.h"
 
 namespace flash::avm1 {
@@ -16,6 +16,8 @@ double SelfNumber(NativeCall& c) {
 
 Value Construct(NativeCall& c) {
     double n = c.args.empty() ? 0 : c.m.ToNumber(c.args[0]);
+    // A converted value is a new number (a NaN of its own); a number stays itself.
+    if (!c.args.empty() && !c.args[0].IsNumber()) n = Computed(n);
     if (!c.constructing) return Value(n);
     c.self->kind = ObjectKind::Number;
     c.self->primitive = Value(n);
@@ -38,7 +40,9 @@ void InstallNumber(Machine& m) {
     Object* ctor = m.NewNative(Construct, proto);
     m.DefineMethod(proto, "toString", ToStringMethod);
     m.DefineMethod(proto, "valueOf", ValueOf);
-    m.DefineBuiltin(ctor, "MAX_VALUE", Value(DBL_MAX));
+    // The largest number is held as its 15-digit form, a little below the largest
+    // double: it prints as 1.79769313486231e+308.
+    m.DefineBuiltin(ctor, "MAX_VALUE", Value(1.79769313486231e308));
     m.DefineBuiltin(ctor, "MIN_VALUE", Value(4.9406564584124654e-324));
     m.DefineBuiltin(ctor, "NaN", Value(NAN));
     m.DefineBuiltin(ctor, "NEGATIVE_INFINITY", Value(-INFINITY));

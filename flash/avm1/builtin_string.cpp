@@ -183,6 +183,18 @@ Value Split(NativeCall& c) {
 Value ToUpperCase(NativeCall& c) { return Value(ToUpperText(SelfText(c), c.m.Utf8())); }
 Value ToLowerCase(NativeCall& c) { return Value(ToLowerText(SelfText(c), c.m.Utf8())); }
 
+// The early case changes, still reachable through ASnative: only the letters A to Z
+// change, every other byte stays.
+template <bool kUpper>
+Value AsciiCase(NativeCall& c) {
+    std::string s = SelfText(c);
+    for (char& ch : s) {
+        if (kUpper && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        if (!kUpper && ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    return Value(std::move(s));
+}
+
 Value Concat(NativeCall& c) {
     std::string s = SelfText(c);
     for (const Value& v : c.args) s = c.m.Concat(s, TextOf(c.m, v));
@@ -196,6 +208,7 @@ void InstallString(Machine& m) {
     proto->primitive = Value(std::string());
     m.stringProto = proto;
     Object* ctor = m.NewNative(Construct, proto);
+    m.stringConstructor = ctor;
     m.DefineMethod(ctor, "fromCharCode", FromCharCode);
     m.DefineMethod(proto, "toString", ToStringMethod);
     m.DefineMethod(proto, "valueOf", ToStringMethod);
@@ -211,6 +224,8 @@ void InstallString(Machine& m) {
     m.DefineMethod(proto, "toLowerCase", ToLowerCase);
     m.DefineMethod(proto, "concat", Concat);
     m.DefineBuiltin(m.global, "String", Value(ctor));
+    m.RegisterNative(102, 0, AsciiCase<true>);
+    m.RegisterNative(102, 1, AsciiCase<false>);
 }
 
 }  // namespace flash::avm1

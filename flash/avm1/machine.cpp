@@ -765,6 +765,14 @@ bool Machine::Delete(Object* o, const std::string& name) {
 
 Value Machine::GetMember(const Value& v, const std::string& name) {
     if (v.IsString()) {
+        // A member of a text is read from a String object made by _global.String; one
+        // a script put in its place makes that object, and a value that is no
+        // function gives nothing.
+        Value ctor = Get(global, "String");
+        if (!ctor.IsUndefined() && ctor.AsObject() != stringConstructor) {
+            if (!IsCallable(ctor)) return Value();
+            return Get(Construct(ctor.AsObject(), {v}).AsObject(), name);
+        }
         if (name == "length") {
             return Value(static_cast<double>(TextView(v.AsString(), Utf8()).Length()));
         }

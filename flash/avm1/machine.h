@@ -78,6 +78,7 @@ public:
     Object* asBroadcaster = nullptr;
     Object* functionConstructor = nullptr;
     Object* objectConstructor = nullptr;  // the constructor of object literals
+    Object* stringConstructor = nullptr;  // the built-in String
     // Object.registerClass: the constructor of each exported symbol's clips.
     std::map<std::string, Object*> registeredClasses;
     Object* flashPackages = nullptr;     // _global.flash (version 6 on)

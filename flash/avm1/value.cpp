@@ -5,9 +5,40 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "flash/avm1/nan_identity.h"
 #include "flash/avm1/number_conversion.h"
 
 namespace flash::avm1 {
+
+namespace {
+
+uint64_t NumberBits(double n) {
+    uint64_t bits;
+    std::memcpy(&bits, &n, sizeof bits);
+    return bits;
+}
+
+}  // namespace
+
+double FreshNaN() {
+    // Quiet NaNs with the payloads 1, 2, ... (the payload 0 is the NAN constant's).
+    static uint64_t next = 0;
+    constexpr uint64_t kQuiet = 0x7FF8000000000000ull;
+    constexpr uint64_t kPayload = 0x0007FFFFFFFFFFFFull;
+    next = next % kPayload + 1;
+    uint64_t bits = kQuiet | next;
+    double n;
+    std::memcpy(&n, &bits, sizeof n);
+    return n;
+}
+
+double Computed(double n) { return std::isnan(n) ? FreshNaN() : n; }
+
+bool SameNumber(double a, double b) {
+    if (std::isnan(a) || std::isnan(b))
+        return std::isnan(a) && std::isnan(b) && NumberBits(a) == NumberBits(b);
+    return a == b;
+}
 
 std::string NumberToString(double n) {
     if (std::isnan(n)) return "NaN";

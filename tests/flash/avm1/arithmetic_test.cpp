@@ -148,3 +148,30 @@ TEST_F(ArithmeticTest, EndStopsTheBlockAndDamagedPayloadsEndIt) {
     c.RawBytes({0x02}).Raw(static_cast<ActionAssembler::Op>(0xC0), {1, 2, 3}).Trace("skipped over");
     EXPECT_EQ(Run(c), (std::vector<std::string>{"skipped over"}));
 }
+
+// NaN == NaN holds for one stored NaN compared with itself (a variable, the global NaN)
+// and fails for NaNs computed apart, or for a text that converts to NaN.
+TEST_F(ArithmeticTest, NaNEqualsOnlyItself) {
+    SetVersion(6);
+    A a;
+    a.Push({"x", 0, 0}).Action(Op::Divide).Action(Op::SetVariable);
+    a.Push({"x"})
+        .Action(Op::GetVariable)
+        .Push({"x"})
+        .Action(Op::GetVariable)
+        .Action(Op::Equals2)
+        .Action(Op::Trace);
+    a.Push({0, 0}).Action(Op::Divide).Push({0, 0}).Action(Op::Divide).Action(Op::Equals2).Action(Op::Trace);
+    a.Push({"NaN"})
+        .Action(Op::GetVariable)
+        .Push({"NaN"})
+        .Action(Op::GetVariable)
+        .Action(Op::Equals2)
+        .Action(Op::Trace);
+    a.Push({"Number"}).Action(Op::GetVariable).Push({"NaN"}).Action(Op::GetMember);
+    a.Push({"NaN"}).Action(Op::GetVariable).Action(Op::Equals2).Action(Op::Trace);
+    a.Push({"a", 1, "Number"}).Action(Op::CallFunction).Push({"NaN"}).Action(Op::GetVariable);
+    a.Action(Op::Equals2).Action(Op::Trace);
+    a.Push({"x"}).Action(Op::GetVariable).Push({"a"}).Action(Op::Equals2).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"true", "false", "true", "true", "false", "false"}));
+}

@@ -64,7 +64,15 @@ TEST_F(BuiltinsTest, ArraySortOrdersAndOptions) {
     };
     for (const auto& c : std::vector<Case>{{{}, "100,20,3,B,b"},
                                            {{1 | 2}, "B,b,3,20,100"},  // CASEINSENSITIVE | DESCENDING, stable
-                                           {{8}, "2,3,4,0,1"}}) {  // RETURNINDEXEDARRAY: arr is B,b,100,20,3
+                                           {{8}, "2,3,4,0,1"},  // RETURNINDEXEDARRAY: arr is B,b,100,20,3
+                                           // undefined, null or a boolean first sorts nothing
+                                           {{A::Undefined{}}, "undefined"},
+                                           {{true, 0}, "undefined"},
+                                           {{A::Null{}, 0}, "undefined"},
+                                           // a number first is the options unless a second
+                                           // argument gives them
+                                           {{2, A::Undefined{}}, "b,B,3,20,100"},
+                                           {{1, 8}, "2,3,4,0,1"}}) {
         Run(setup);
         A a;
         CallOn(a, "arr", "sort", c.args);
@@ -530,4 +538,31 @@ TEST_F(BuiltinsTest, LoadVarsDecodeAnswersAndNumberedForm) {
     a.Action(Op::Trace);
     a.Push({"o"}).Action(Op::GetVariable).Push({"p"}).Action(Op::GetMember).Action(Op::Trace);
     EXPECT_EQ(Run(a), (std::vector<std::string>{"undefined", "false", "undefined", "false", "q!"}));
+}
+
+// The early case changes, ASnative(102, 0) and (102, 1), change the letters A to Z
+// only, on the text of the object they are called on.
+TEST_F(BuiltinsTest, EarlyCaseChangesTouchOnlyAsciiLetters) {
+    A a;
+    a.Push({"o", "Hello World! \xC3\x84\xC3\xA4!", 1, "String"})
+        .Action(Op::NewObject)
+        .Action(Op::SetVariable);
+    for (int index : {0, 1}) {
+        a.Push({"o"}).Action(Op::GetVariable).Push({"f", index, 102, 2, "ASnative"}).Action(Op::CallFunction);
+        a.Action(Op::SetMember);
+        CallOn(a, "o", "f", {});
+        a.Action(Op::Trace);
+    }
+    EXPECT_EQ(Run(a),
+              (std::vector<std::string>{"HELLO WORLD! \xC3\x84\xC3\xA4!", "hello world! \xC3\x84\xC3\xA4!"}));
+}
+
+// A member of a text is read from an object made by the current _global.String: with
+// the built-in one "hello".length is 5; a value that is no function gives undefined.
+TEST_F(BuiltinsTest, TextMembersGoThroughTheCurrentStringConstructor) {
+    A a;
+    a.Push({"hello", "length"}).Action(Op::GetMember).Action(Op::Trace);
+    a.Push({"_global"}).Action(Op::GetVariable).Push({"String", 13}).Action(Op::SetMember);
+    a.Push({"hello", "length"}).Action(Op::GetMember).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"5", "undefined"}));
 }

@@ -33,7 +33,12 @@ TEST(NumberToString, WritesFifteenSignificantDigitsAndExponentsLikeThePlayer) {
                                             {4096.000244140625, "4096.00024414063"},
                                             {-4096.000244140625, "-4096.00024414063"},
                                             {2.384185791015625e-7, "2.38418579101563e-7"},
-                                            {9.999999999999995e14, "1e+15"}}) {
+                                            {9.999999999999995e14, "1e+15"},
+                                            {0.8414709848078965, "0.841470984807897"},
+                                            {0.001234567891234565, "0.00123456789123457"},
+                                            {0.001244567891234565, "0.00124456789123456"},
+                                            {1.234567891234565e308, "1.23456789123456e+308"},
+                                            {5e-324, "4.94065645841247e-324"}}) {
         EXPECT_EQ(NumberToString(n), text) << "for " << text;
     }
 }
@@ -78,6 +83,12 @@ TEST(StringToNumber, ReadsTextByTheVersionsRules) {
 }
 
 class ConversionTest : public VmFixture {};
+
+TEST_F(ConversionTest, LargestNumberPrintsWithFifteenDigits) {
+    A a;
+    a.Push({"Number"}).Action(Op::GetVariable).Push({"MAX_VALUE"}).Action(Op::GetMember).Action(Op::Trace);
+    EXPECT_EQ(RunOne(a), "1.79769313486231e+308");
+}
 
 // undefined prints as "" before version 7 and "undefined" from 7 on; trace always
 // writes "undefined" for the value itself.
