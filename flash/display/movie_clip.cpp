@@ -164,7 +164,7 @@ void MovieClip::Reconcile(const Placements& wanted, int frame) {
     for (const auto& [d, p] : wanted) {
         if (children_.count(d)) continue;
         auto [character, movie] = Movie().Resolve(p.characterId);
-        if (!character) continue;
+        if (!character || !DefinedYet(p.characterId, p.placedFrame, p.placedOp)) continue;
         auto object = CreateDisplayObject(Context(), *movie, *character, this);
         if (!object) continue;
         object->depth = d;
@@ -220,6 +220,21 @@ void MovieClip::Reconcile(const Placements& wanted, int frame) {
     queueActionsBefore(entered.ops.size());
 }
 
+bool MovieClip::DefinedYet(uint16_t id, int placedFrame, int placedOp) const {
+    std::optional<MovieDefinition::DefinitionPoint> point = Movie().DefinedAt(id);
+    if (!point) return true;
+    const MovieClip* root = this;  // the clip playing the root timeline of this movie
+    while (&root->timeline_ != &Movie().Root()) {
+        root = root->ParentClip();
+        if (!root || &root->Movie() != &Movie()) return true;
+    }
+    if (point->frame != root->reachedFrame_) return point->frame < root->reachedFrame_;
+    // The frame being reached defines it: the root timeline's own placements see only
+    // what its earlier tags defined; the clips below run after those tags.
+    if (root != this) return true;
+    return placedFrame == point->frame && placedOp >= point->opsBefore;
+}
+
 void MovieClip::QueueInitScripts(int from, int to) {
     for (int f = from; f <= to; ++f)
         for (const auto& init : timeline_.frames[f].initActions)
@@ -230,6 +245,7 @@ void MovieClip::EnterFirstFrame() {
     if (firstFrameDone_ || timeline_.frames.empty()) return;
     firstFrameDone_ = true;
     currentFrame_ = 0;
+    reachedFrame_ = 0;
     Placements wanted;
     const auto& ops = timeline_.frames[0].ops;
     for (std::size_t i = 0; i < ops.size(); ++i) ApplyOp(wanted, ops[i], 0, int(i));
@@ -261,6 +277,7 @@ void MovieClip::GotoIndex(int target) {
         for (int d : scripted) RemoveChild(d);
     }
     currentFrame_ = target;
+    reachedFrame_ = std::max(reachedFrame_, target);
     QueueInitScripts(from, target);
     Reconcile(wanted, target);
     Context().FrameEntered(*this, target, jumped);
