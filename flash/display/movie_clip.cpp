@@ -50,7 +50,10 @@ struct MovieClip::Placement {
 MovieClip::MovieClip(DisplayContext& context, const Character* character, const Timeline& timeline)
     : DisplayObject(DisplayType::MovieClip, context, character),
       timeline_(timeline),
-      createdTick_(context.Tick()) {}
+      createdTick_(context.Tick()) {
+    static uint64_t made = 0;
+    serial_ = ++made;
+}
 
 MovieClip::~MovieClip() {
     // A child that something else still holds must not keep a pointer to this clip.
@@ -290,6 +293,8 @@ void MovieClip::RunFrame() {
     for (auto it = children_.rbegin(); it != children_.rend(); ++it)
         if (it->second->Type() == DisplayType::MovieClip)
             clips.push_back(std::static_pointer_cast<MovieClip>(it->second));
+    std::stable_sort(clips.begin(), clips.end(),
+                     [](const auto& a, const auto& b) { return a->serial_ > b->serial_; });
     for (auto& clip : clips) clip->RunFrame();
     if (removed) return;
     Context().QueueClipEvent(*this, swf::kClipEnterFrame);

@@ -177,6 +177,7 @@ private:
     bool stopAtEnd_ = false;
     bool firstFrameDone_ = false;
     uint64_t createdTick_ = 0;
+    uint64_t serial_ = 0;  // order of making: later clips run their frames first
     avm1::Object* scriptObject_ = nullptr;
     std::unique_ptr<Drawing> drawing_;
 };
