@@ -950,6 +950,8 @@ std::string Machine::Concat(const std::string& a, const std::string& b) const {
 
 // --- calls ----------------------------------------------------------------------
 
+bool Machine::CallLevelLeft() const { return callDepth + 1 < kMaxCallDepth; }
+
 Value Machine::Call(const Value& fnValue, Object* self, std::vector<Value> args, Object* holder) {
     Object* fn = fnValue.AsObject();
     if (!fn) return {};
@@ -960,7 +962,7 @@ Value Machine::Call(const Value& fnValue, Object* self, std::vector<Value> args,
         return Call(ctor, fn->superThis, std::move(args), fn->superProto);
     }
     if (fn->kind != ObjectKind::Function) return {};
-    if (callDepth >= kMaxCallDepth) throw ScriptAbort{};
+    if (!CallLevelLeft()) throw ScriptAbort{};
     ++callDepth;
     struct Restore {
         int& d;
@@ -981,7 +983,7 @@ Value Machine::Construct(Object* ctor, std::vector<Value> args) {
     Object* self = New(ObjectKind::Plain, protoValue.AsObject());
     self->Define("__constructor__", Value(ctor), kDontEnum | kVersion6Up, caseSensitive);
     if (version < 7) self->Define("constructor", Value(ctor), kDontEnum, caseSensitive);
-    if (callDepth >= kMaxCallDepth) throw ScriptAbort{};
+    if (!CallLevelLeft()) throw ScriptAbort{};
     ++callDepth;
     struct Restore {
         int& d;
