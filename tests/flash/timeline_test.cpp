@@ -173,3 +173,27 @@ TEST(MovieTimeline, SpritesPlayTheirOwnTimelineWhileTheRootIsStopped) {
     EXPECT_EQ(movie.Traces(), (std::vector<std::string>{"sprite 1", "sprite 2", "sprite 1"}));
     EXPECT_EQ(movie.Player().FrameNum(), 0);
 }
+
+// A frame that places a character the file defines only in a later frame places
+// nothing; once the root has played through the definition, the same frame does.
+TEST(MovieTimeline, PlacesACharacterOnlyOnceItsDefinitionHasBeenReached) {
+    SwfBuilder swf(6, 100, 100, 12);
+    SpriteBuilder sprite = swf.Sprite();
+    sprite.ShowFrame();
+    uint16_t later = swf.NextId();
+    swf.Place(later, 1);
+    swf.ShowFrame();
+    swf.Place(later, 2);  // before the definition in its own frame
+    ASSERT_EQ(swf.DefineSprite(sprite), later);
+    swf.Place(later, 3);
+    swf.ShowFrame();
+
+    MovieUnderTest movie;
+    ASSERT_TRUE(movie.Load(swf));
+    EXPECT_EQ(movie.At(1), nullptr);
+    movie.Frames(1);
+    EXPECT_EQ(movie.At(2), nullptr);
+    EXPECT_NE(movie.At(3), nullptr);
+    movie.Frames(1);  // back at the first frame
+    EXPECT_NE(movie.At(1), nullptr);
+}
