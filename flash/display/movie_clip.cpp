@@ -231,10 +231,12 @@ bool MovieClip::DefinedYet(uint16_t id, int placedFrame, int placedOp) const {
         root = root->ParentClip();
         if (!root || &root->Movie() != &Movie()) return true;
     }
-    if (point->frame != root->reachedFrame_) return point->frame < root->reachedFrame_;
-    // The frame being reached defines it: the root timeline's own placements see only
-    // what its earlier tags defined; the clips below run after those tags.
-    if (root != this) return true;
+    if (point->frame <= root->reachedFrame_) return true;
+    // The root is entering frames it has not played yet; their tags define characters
+    // before the clips below run, but the root's own placements see only what tags
+    // before them defined.
+    if (point->frame > root->currentFrame_) return false;
+    if (root != this || point->frame < currentFrame_) return true;
     return placedFrame == point->frame && placedOp >= point->opsBefore;
 }
 
@@ -248,12 +250,13 @@ void MovieClip::EnterFirstFrame() {
     if (firstFrameDone_ || timeline_.frames.empty()) return;
     firstFrameDone_ = true;
     currentFrame_ = 0;
-    reachedFrame_ = 0;
+    reachedFrame_ = -1;
     Placements wanted;
     const auto& ops = timeline_.frames[0].ops;
     for (std::size_t i = 0; i < ops.size(); ++i) ApplyOp(wanted, ops[i], 0, int(i));
     QueueInitScripts(0, 0);
     Reconcile(wanted, 0);
+    reachedFrame_ = 0;
     Context().FrameEntered(*this, 0, true);
 }
 
@@ -280,9 +283,9 @@ void MovieClip::GotoIndex(int target) {
         for (int d : scripted) RemoveChild(d);
     }
     currentFrame_ = target;
-    reachedFrame_ = std::max(reachedFrame_, target);
     QueueInitScripts(from, target);
     Reconcile(wanted, target);
+    reachedFrame_ = std::max(reachedFrame_, target);
     Context().FrameEntered(*this, target, jumped);
 }
 

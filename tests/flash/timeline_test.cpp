@@ -197,3 +197,28 @@ TEST(MovieTimeline, PlacesACharacterOnlyOnceItsDefinitionHasBeenReached) {
     movie.Frames(1);  // back at the first frame
     EXPECT_NE(movie.At(1), nullptr);
 }
+
+// Clips already on stage run their frames newest first, whatever their depths.
+TEST(MovieTimeline, ClipsRunTheirFramesNewestFirst) {
+    SwfBuilder swf(6, 100, 100, 12);
+    auto tracing = [&](const std::string& text) {
+        SpriteBuilder sprite = swf.Sprite();
+        for (int i = 0; i < 2; ++i) {
+            sprite.DoAction(TraceAction(text));
+            sprite.ShowFrame();
+        }
+        return swf.DefineSprite(sprite);
+    };
+    uint16_t older = tracing("older");
+    uint16_t newer = tracing("newer");
+    swf.Place(older, 2);
+    swf.ShowFrame();
+    swf.Place(newer, 1);
+    swf.DoAction(StopAction());
+    swf.ShowFrame();
+
+    MovieUnderTest movie;
+    ASSERT_TRUE(movie.Load(swf));
+    movie.Frames(2);
+    EXPECT_EQ(movie.Traces(), (std::vector<std::string>{"older", "older", "newer", "newer", "older"}));
+}
