@@ -93,7 +93,10 @@ public:
                 break;
             }
             default:
-                if (root) Define(*tag);
+                if (root) {
+                    definingAt_ = {int(timeline.frames.size()), int(frame.ops.size())};
+                    Define(*tag);
+                }
                 break;
             }
         }
@@ -111,7 +114,8 @@ private:
     void Add(std::unique_ptr<T> character) {
         if (!character) return;
         uint16_t id = character->Id();
-        movie_.dictionary_.emplace(id, std::move(character));  // the first definition of an id stays
+        // The first definition of an id stays.
+        if (movie_.dictionary_.emplace(id, std::move(character)).second) movie_.definedAt_[id] = definingAt_;
     }
 
     void Define(const swf::Tag& tag) {
@@ -232,6 +236,7 @@ private:
     std::vector<std::pair<std::string, const MovieDefinition*>> libraries_;  // by address
     std::span<const uint8_t> jpegTables_;
     std::size_t tagCount_ = 0;
+    DefinitionPoint definingAt_;  // of the root timeline tag being read
 };
 
 std::unique_ptr<MovieDefinition> MovieDefinition::FromSwf(std::span<const uint8_t> bytes,
@@ -321,6 +326,12 @@ MovieDefinition::Resolved MovieDefinition::Resolve(uint16_t id) const {
     // A library was read before the movie importing from it, so it resolves its own
     // imports without coming back here.
     return import->second.first->Resolve(import->second.second);
+}
+
+std::optional<MovieDefinition::DefinitionPoint> MovieDefinition::DefinedAt(uint16_t id) const {
+    auto it = definedAt_.find(id);
+    if (it == definedAt_.end()) return std::nullopt;
+    return it->second;
 }
 
 std::optional<uint16_t> MovieDefinition::FindExport(const std::string& name) const {

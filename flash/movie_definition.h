@@ -56,6 +56,14 @@ public:
         const MovieDefinition* movie = nullptr;
     };
     Resolved Resolve(uint16_t id) const;
+    // Where the root timeline's tags define a character: the 0-based frame and how many
+    // of that frame's display-list changes come before the definition. Nothing for an
+    // id the movie does not define itself.
+    struct DefinitionPoint {
+        int frame = 0;
+        int opsBefore = 0;
+    };
+    std::optional<DefinitionPoint> DefinedAt(uint16_t id) const;
     // Character id exported under a name (compared without regard to ASCII case).
     std::optional<uint16_t> FindExport(const std::string& name) const;
 
@@ -75,6 +83,7 @@ private:
     swf::SwfHeader header_;
     std::vector<uint8_t> bytes_;  // every code span in the timelines points in here
     std::map<uint16_t, std::unique_ptr<Character>> dictionary_;
+    std::map<uint16_t, DefinitionPoint> definedAt_;
     Timeline root_;
     std::optional<swf::Rgba> background_;
     std::string url_;

@@ -162,6 +162,12 @@ Value LookupVariable(Activation& a, const std::string& name, Object** holder) {
         if (holder) *holder = scope;
         return a.m.Get(scope, name);
     }
+    // So is a level's name ("_level0"), though neither a variable of _global nor a clip
+    // of that name hides the level.
+    if (LevelNumber(name) >= 0 && (scope = ScopeHolding(a, name, true)) && scope != a.m.global) {
+        if (holder) *holder = scope;
+        return a.m.Get(scope, name);
+    }
     bool special;
     Value v = SpecialName(a, name, &special);
     if (special) return v;

@@ -66,10 +66,13 @@ Fields Split(double t) {
     f.month = month;
     f.date = dayInYear - MonthStart(month, leap) + 1;
     double within = TimeWithinDay(t);
-    f.hours = std::floor(within / 3'600'000);
+    // Hours and milliseconds come from the time with its fraction cut toward zero, the
+    // minutes and seconds from the exact time: -0.5 reads 00:59:59.000 of the day before.
+    double wholeWithin = TimeWithinDay(std::trunc(t) + 0.0);
+    f.hours = std::floor(wholeWithin / 3'600'000);
     f.minutes = std::fmod(std::floor(within / 60'000), 60);
     f.seconds = std::fmod(std::floor(within / 1000), 60);
-    f.ms = std::floor(std::fmod(within, 1000));
+    f.ms = std::floor(std::fmod(wholeWithin, 1000));
     f.weekday = std::fmod(Day(t) + 4, 7);
     if (f.weekday < 0) f.weekday += 7;
     return f;

@@ -973,6 +973,8 @@ std::string Machine::Concat(const std::string& a, const std::string& b) const {
 
 // --- calls ----------------------------------------------------------------------
 
+bool Machine::CallLevelLeft() const { return callDepth + 1 < kMaxCallDepth; }
+
 Value Machine::Call(const Value& fnValue, Object* self, std::vector<Value> args, Object* holder) {
     Object* fn = fnValue.AsObject();
     if (!fn) return {};
@@ -983,7 +985,7 @@ Value Machine::Call(const Value& fnValue, Object* self, std::vector<Value> args,
         return Call(ctor, fn->superThis, std::move(args), fn->superProto);
     }
     if (fn->kind != ObjectKind::Function) return {};
-    if (callDepth >= kMaxCallDepth) throw ScriptAbort{};
+    if (!CallLevelLeft()) throw ScriptAbort{};
     ++callDepth;
     struct Restore {
         int& d;
@@ -1004,7 +1006,7 @@ Value Machine::Construct(Object* ctor, std::vector<Value> args) {
     Object* self = New(ObjectKind::Plain, protoValue.AsObject());
     self->Define("__constructor__", Value(ctor), kDontEnum | kVersion6Up, caseSensitive);
     if (version < 7) self->Define("constructor", Value(ctor), kDontEnum, caseSensitive);
-    if (callDepth >= kMaxCallDepth) throw ScriptAbort{};
+    if (!CallLevelLeft()) throw ScriptAbort{};
     ++callDepth;
     struct Restore {
         int& d;

@@ -192,6 +192,9 @@ public:
     uint64_t actionsThisCall = 0;
     uint64_t actionsThisFrame = 0;
     int callDepth = 0;
+    // Whether one more function call may nest: the script that made the first call
+    // takes one of the levels.
+    bool CallLevelLeft() const;
     int runDepth = 0;                   // RunActions calls in progress (the collector waits for 0)
     Object* runningFunction = nullptr;  // the script function running now (arguments.caller)
     std::mt19937 rng;

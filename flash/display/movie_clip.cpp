@@ -51,7 +51,10 @@ struct MovieClip::Placement {
 MovieClip::MovieClip(DisplayContext& context, const Character* character, const Timeline& timeline)
     : DisplayObject(DisplayType::MovieClip, context, character),
       timeline_(timeline),
-      createdTick_(context.Tick()) {}
+      createdTick_(context.Tick()) {
+    static uint64_t made = 0;
+    serial_ = ++made;
+}
 
 MovieClip::~MovieClip() {
     // A child that something else still holds must not keep a pointer to this clip.
@@ -168,7 +171,7 @@ void MovieClip::Reconcile(const Placements& wanted, int frame) {
     for (const auto& [d, p] : wanted) {
         if (children_.count(d)) continue;
         auto [character, movie] = Movie().Resolve(p.characterId);
-        if (!character) continue;
+        if (!character || !DefinedYet(p.characterId, p.placedFrame, p.placedOp)) continue;
         auto object = CreateDisplayObject(Context(), *movie, *character, this);
         if (!object) continue;
         object->depth = d;
@@ -224,6 +227,23 @@ void MovieClip::Reconcile(const Placements& wanted, int frame) {
     queueActionsBefore(entered.ops.size());
 }
 
+bool MovieClip::DefinedYet(uint16_t id, int placedFrame, int placedOp) const {
+    std::optional<MovieDefinition::DefinitionPoint> point = Movie().DefinedAt(id);
+    if (!point) return true;
+    const MovieClip* root = this;  // the clip playing the root timeline of this movie
+    while (&root->timeline_ != &Movie().Root()) {
+        root = root->ParentClip();
+        if (!root || &root->Movie() != &Movie()) return true;
+    }
+    if (point->frame <= root->reachedFrame_) return true;
+    // The root is entering frames it has not played yet; their tags define characters
+    // before the clips below run, but the root's own placements see only what tags
+    // before them defined.
+    if (point->frame > root->currentFrame_) return false;
+    if (root != this || point->frame < currentFrame_) return true;
+    return placedFrame == point->frame && placedOp >= point->opsBefore;
+}
+
 void MovieClip::QueueInitScripts(int from, int to) {
     for (int f = from; f <= to; ++f)
         for (const auto& init : timeline_.frames[f].initActions)
@@ -234,11 +254,13 @@ void MovieClip::EnterFirstFrame() {
     if (firstFrameDone_ || timeline_.frames.empty()) return;
     firstFrameDone_ = true;
     currentFrame_ = 0;
+    reachedFrame_ = -1;
     Placements wanted;
     const auto& ops = timeline_.frames[0].ops;
     for (std::size_t i = 0; i < ops.size(); ++i) ApplyOp(wanted, ops[i], 0, int(i));
     QueueInitScripts(0, 0);
     Reconcile(wanted, 0);
+    reachedFrame_ = 0;
     Context().FrameEntered(*this, 0, true);
 }
 
@@ -267,6 +289,7 @@ void MovieClip::GotoIndex(int target) {
     currentFrame_ = target;
     QueueInitScripts(from, target);
     Reconcile(wanted, target);
+    reachedFrame_ = std::max(reachedFrame_, target);
     Context().FrameEntered(*this, target, jumped);
 }
 
@@ -285,6 +308,8 @@ void MovieClip::RunFrame() {
                     clips.push_back(std::static_pointer_cast<MovieClip>(s->second));
         }
     }
+    std::stable_sort(clips.begin(), clips.end(),
+                     [](const auto& a, const auto& b) { return a->serial_ > b->serial_; });
     for (auto& clip : clips) clip->RunFrame();
     if (removed) return;
     Context().QueueClipEvent(*this, swf::kClipEnterFrame);

@@ -153,6 +153,9 @@ private:
     // entered, in file order with the events of the clips its tags place.
     void Reconcile(const Placements& wanted, int frame);
     void QueueInitScripts(int from, int to);
+    // Whether the movie's tags have defined a character by the time this timeline places
+    // it: the root timeline defines characters as it first reaches their frames.
+    bool DefinedYet(uint16_t id, int placedFrame, int placedOp) const;
     std::shared_ptr<MovieClip> NewScriptClip(const Character* character, const Timeline& timeline,
                                              const std::string& newName, int scriptDepth);
     // Scale (percent) and rotation (degrees) as scripts see them. Scripts' values are
@@ -174,10 +177,12 @@ private:
     const Timeline& timeline_;
     Children children_;
     int currentFrame_ = 0;
+    int reachedFrame_ = 0;  // the furthest frame entered
     bool playing_ = true;
     bool stopAtEnd_ = false;
     bool firstFrameDone_ = false;
     uint64_t createdTick_ = 0;
+    uint64_t serial_ = 0;  // order of making: later clips run their frames first
     avm1::Object* scriptObject_ = nullptr;
     std::unique_ptr<Drawing> drawing_;
 };

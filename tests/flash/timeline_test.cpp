@@ -173,3 +173,52 @@ TEST(MovieTimeline, SpritesPlayTheirOwnTimelineWhileTheRootIsStopped) {
     EXPECT_EQ(movie.Traces(), (std::vector<std::string>{"sprite 1", "sprite 2", "sprite 1"}));
     EXPECT_EQ(movie.Player().FrameNum(), 0);
 }
+
+// A frame that places a character the file defines only in a later frame places
+// nothing; once the root has played through the definition, the same frame does.
+TEST(MovieTimeline, PlacesACharacterOnlyOnceItsDefinitionHasBeenReached) {
+    SwfBuilder swf(6, 100, 100, 12);
+    SpriteBuilder sprite = swf.Sprite();
+    sprite.ShowFrame();
+    uint16_t later = swf.NextId();
+    swf.Place(later, 1);
+    swf.ShowFrame();
+    swf.Place(later, 2);  // before the definition in its own frame
+    ASSERT_EQ(swf.DefineSprite(sprite), later);
+    swf.Place(later, 3);
+    swf.ShowFrame();
+
+    MovieUnderTest movie;
+    ASSERT_TRUE(movie.Load(swf));
+    EXPECT_EQ(movie.At(1), nullptr);
+    movie.Frames(1);
+    EXPECT_EQ(movie.At(2), nullptr);
+    EXPECT_NE(movie.At(3), nullptr);
+    movie.Frames(1);  // back at the first frame
+    EXPECT_NE(movie.At(1), nullptr);
+}
+
+// Clips already on stage run their frames newest first, whatever their depths.
+TEST(MovieTimeline, ClipsRunTheirFramesNewestFirst) {
+    SwfBuilder swf(6, 100, 100, 12);
+    auto tracing = [&](const std::string& text) {
+        SpriteBuilder sprite = swf.Sprite();
+        for (int i = 0; i < 2; ++i) {
+            sprite.DoAction(TraceAction(text));
+            sprite.ShowFrame();
+        }
+        return swf.DefineSprite(sprite);
+    };
+    uint16_t older = tracing("older");
+    uint16_t newer = tracing("newer");
+    swf.Place(older, 2);
+    swf.ShowFrame();
+    swf.Place(newer, 1);
+    swf.DoAction(StopAction());
+    swf.ShowFrame();
+
+    MovieUnderTest movie;
+    ASSERT_TRUE(movie.Load(swf));
+    movie.Frames(2);
+    EXPECT_EQ(movie.Traces(), (std::vector<std::string>{"older", "older", "newer", "newer", "older"}));
+}

@@ -62,6 +62,9 @@ TEST_F(DateTest, ConstructorsAndTextInUtc) {
     for (const auto& c : std::vector<Case>{
              {{0}, "Thu Jan 1 00:00:00 GMT+0000 1970", "0"},
              {{-1}, "Wed Dec 31 23:59:59 GMT+0000 1969", "-1"},
+             {{-0.5},
+              "Wed Dec 31 00:59:59 GMT+0000 1969",
+              "-0.5"},  // hours from the time cut toward zero, minutes from the exact time
              {{1983, 5, 25, 13, 50, 50, 300}, "Sat Jun 25 13:50:50 GMT+0000 1983", "425397050300"},
              {{83, 5, 25},
               "Sat Jun 25 00:00:00 GMT+0000 1983",

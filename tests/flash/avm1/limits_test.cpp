@@ -25,6 +25,18 @@ TEST_F(LimitsTest, EndlessRecursionIsStopped) {
     EXPECT_EQ(Run(b), std::vector<std::string>{"still alive"});
 }
 
+TEST_F(LimitsTest, TheScriptAndItsNestedCallsShareTheCallLevels) {
+    // function f() { n++; f(); }  n = 0; f();
+    A body;
+    body.Push({"n", "n"}).Action(Op::GetVariable).Action(Op::Increment).Action(Op::SetVariable);
+    body.Push({0, "f"}).Action(Op::CallFunction).Action(Op::Pop);
+    A a;
+    a.Push({"n", 0}).Action(Op::SetVariable).DefineFunction("f", {}, body);
+    a.Push({0, "f"}).Action(Op::CallFunction).Trace("not reached");
+    EXPECT_TRUE(Run(a).empty());
+    EXPECT_EQ(Var("n"), std::to_string(flash::avm1::kMaxCallDepth - 1));
+}
+
 TEST_F(LimitsTest, GrowingStringsAndArraysAreStopped) {
     // s = "x"; while (true) s += s;
     A a;

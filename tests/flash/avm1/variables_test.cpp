@@ -187,6 +187,16 @@ TEST_F(VariablesTest, ThisIsAnAssignableVariable) {
     EXPECT_EQ(Run(a), (std::vector<std::string>{"_level0", "1234", "_level0", "test"}));
 }
 
+TEST_F(VariablesTest, ALevelNameGivesWayToATimelineVariableButNotToAGlobal) {
+    A a;
+    a.Push({"_level0", "timeline"}).Action(Op::SetVariable);
+    a.Push({"_level0"}).Action(Op::GetVariable).Action(Op::Trace);
+    a.Push({"_level0"}).Action(Op::Delete2).Action(Op::Pop);
+    a.Push({"_global"}).Action(Op::GetVariable).Push({"_level0", "global"}).Action(Op::SetMember);
+    a.Push({"_level0"}).Action(Op::GetVariable).Action(Op::Trace);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"timeline", "_level0"}));
+}
+
 // A DefineFunction2 that preloads this leaves the name to the scope chain, where it
 // is the function's clip from version 6 and undefined before; super exists from 6.
 TEST_F(VariablesTest, NamesAFunctionDoesNotDefineDependOnVersion) {
