@@ -1,4 +1,5 @@
 // Number: the constructor, its constants and Number.prototype.toString(radix), valueOf.
+#include <cfloat>
 #include <cmath>
 
 #include "flash/avm1/machine.h"
@@ -40,9 +41,7 @@ void InstallNumber(Machine& m) {
     Object* ctor = m.NewNative(Construct, proto);
     m.DefineMethod(proto, "toString", ToStringMethod);
     m.DefineMethod(proto, "valueOf", ValueOf);
-    // The largest number is held as its 15-digit form, a little below the largest
-    // double: it prints as 1.79769313486231e+308.
-    m.DefineBuiltin(ctor, "MAX_VALUE", Value(1.79769313486231e308));
+    m.DefineBuiltin(ctor, "MAX_VALUE", Value(DBL_MAX));
     m.DefineBuiltin(ctor, "MIN_VALUE", Value(4.9406564584124654e-324));
     m.DefineBuiltin(ctor, "NaN", Value(NAN));
     m.DefineBuiltin(ctor, "NEGATIVE_INFINITY", Value(-INFINITY));

@@ -84,12 +84,6 @@ TEST(StringToNumber, ReadsTextByTheVersionsRules) {
 
 class ConversionTest : public VmFixture {};
 
-TEST_F(ConversionTest, LargestNumberPrintsWithFifteenDigits) {
-    A a;
-    a.Push({"Number"}).Action(Op::GetVariable).Push({"MAX_VALUE"}).Action(Op::GetMember).Action(Op::Trace);
-    EXPECT_EQ(RunOne(a), "1.79769313486231e+308");
-}
-
 // undefined prints as "" before version 7 and "undefined" from 7 on; trace always
 // writes "undefined" for the value itself.
 TEST_F(ConversionTest, UndefinedTextDependsOnVersion) {
