@@ -42,9 +42,9 @@ TEST_F(BuiltinShapesTest, FlagsPerClassAndVersion) {
         {6, "Error.prototype", "message", ""},
         {6, "Error.prototype", "toString", ""},
         {8, "LoadVars.prototype", "contentType", "hp"},
-        {7, "flash.geom.Point.prototype", "add", ""},
+        {8, "flash.geom.Point.prototype", "add", ""},
         {8, "flash.geom.Rectangle.prototype", "union", ""},
-        {7, "flash.geom.Point", "distance", ""},
+        {8, "flash.geom.Point", "distance", ""},
         {7, "Mouse", "_listeners", "hcp"},
         {8, "MovieClipLoader.prototype", "addListener", "hp"},
     };
