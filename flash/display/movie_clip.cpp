@@ -123,6 +123,7 @@ void MovieClip::ApplyOp(Placements& placements, const FrameOp& op, int frame, in
             SwapsCharacter(p->characterId, *r.characterId)) {
             p->characterId = *r.characterId;
             p->placedFrame = frame;
+            p->placedOp = opIndex;
         }
     }
     if (r.matrix) p->matrix = *r.matrix;

@@ -198,6 +198,33 @@ TEST(MovieTimeline, PlacesACharacterOnlyOnceItsDefinitionHasBeenReached) {
     EXPECT_NE(movie.At(1), nullptr);
 }
 
+// A move that swaps in a shape defined earlier in the same frame shows the new shape.
+TEST(MovieTimeline, SwapsInAShapeDefinedEarlierInTheSameFrame) {
+    SwfBuilder swf(6, 100, 100, 12);
+    auto square = [&](Rgba colour) {
+        ShapeBuilder box;
+        box.Rect(0, 0, 100, 100, box.AddFill(FillStyle::Solid(colour)));
+        return swf.DefineShape(box);
+    };
+    swf.Place(square({255, 0, 0, 255}), 1);
+    swf.ShowFrame();
+    uint16_t blue = square({0, 0, 255, 255});
+    PlaceObject swap;
+    swap.depth = 1;
+    swap.move = true;
+    swap.character = blue;
+    swf.Place(swap);
+    swf.DoAction(StopAction());
+    swf.ShowFrame();
+
+    MovieUnderTest movie;
+    ASSERT_TRUE(movie.Load(swf));
+    movie.Frames(1);
+    ASSERT_NE(movie.At(1), nullptr);
+    ASSERT_NE(movie.At(1)->CharacterDef(), nullptr);
+    EXPECT_EQ(movie.At(1)->CharacterDef()->Id(), blue);
+}
+
 // Clips already on stage run their frames newest first, whatever their depths.
 TEST(MovieTimeline, ClipsRunTheirFramesNewestFirst) {
     SwfBuilder swf(6, 100, 100, 12);
