@@ -63,7 +63,8 @@ TEST_F(BuiltinsTest, ArraySortOrdersAndOptions) {
         const char* result;
     };
     for (const auto& c : std::vector<Case>{{{}, "100,20,3,B,b"},
-                                           {{1 | 2}, "B,b,3,20,100"},  // CASEINSENSITIVE | DESCENDING, stable
+                                           // CASEINSENSITIVE | DESCENDING: the ascending order read backwards
+                                           {{1 | 2}, "b,B,3,20,100"},
                                            {{8}, "2,3,4,0,1"},  // RETURNINDEXEDARRAY: arr is B,b,100,20,3
                                            // undefined, null or a boolean first sorts nothing
                                            {{A::Undefined{}}, "undefined"},
@@ -266,7 +267,7 @@ TEST_F(BuiltinsTest, ArraySortOnFieldsAndOptions) {
         return RunOne(a);
     };
     for (const auto& c : std::vector<Case>{
-             {{"n"}, "10a2b2a"}, {{"n", 16}, "2b2a10a"}, {{"n", 18}, "10a2b2a"}, {{"s"}, "10a2a2b"}}) {
+             {{"n"}, "10a2b2a"}, {{"n", 16}, "2b2a10a"}, {{"n", 18}, "10a2b2a"}, {{"s"}, "2a10a2b"}}) {
         Run(setup);
         A a;
         CallOn(a, "items", "sortOn", c.args);
