@@ -185,7 +185,8 @@ struct SortOrder {
             return a.IsUndefined() == b.IsUndefined() ? 0 : (a.IsUndefined() ? 1 : -1);
         }
         int r;
-        if (options & kNumeric) {
+        // NUMERIC compares two numbers by value; anything else still compares as text.
+        if ((options & kNumeric) && a.IsNumber() && b.IsNumber()) {
             double x = m.ToNumber(a), y = m.ToNumber(b);
             r = x < y ? -1 : x > y ? 1 : 0;
         } else {
@@ -263,8 +264,15 @@ Value Sort(NativeCall& c) {
     // A descending sort is the ascending one read backwards.
     int options = cmp.options;
     cmp.options &= ~kDescending;
-    bool sawEqual = QuickSort(order, values, cmp);
-    if ((options & kUniqueSort) && sawEqual) return Value(0);
+    QuickSort(order, values, cmp);
+    // UNIQUESORT looks for neighbours equal by the options alone, never asking the
+    // compare function.
+    if (options & kUniqueSort) {
+        SortOrder plain{c.m, Value(), options & ~kDescending};
+        for (size_t i = 1; i < order.size(); ++i) {
+            if (plain(values[order[i - 1]], values[order[i]]) == 0) return Value(0);
+        }
+    }
     if (options & kDescending) std::reverse(order.begin(), order.end());
     if (options & kReturnIndexedArray) {
         std::vector<Value> indices;
