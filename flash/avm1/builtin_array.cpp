@@ -238,6 +238,18 @@ bool QuickSort(std::vector<size_t>& order, const std::vector<Value>& values, con
     return sawEqual;
 }
 
+// Writes the sorted elements back into the array, only where the order moved one. A
+// compare function may have shortened or grown the array meanwhile: places it dropped
+// come back (holes before them stay undefined) and places past the sorted ones stay.
+void StoreSorted(std::vector<Value>& elements, const std::vector<Value>& values,
+                 const std::vector<size_t>& order) {
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == i) continue;
+        if (elements.size() <= i) elements.resize(i + 1);
+        elements[i] = values[order[i]];
+    }
+}
+
 Value Sort(NativeCall& c) {
     auto* e = Elements(c);
     if (!e) return {};
@@ -279,9 +291,7 @@ Value Sort(NativeCall& c) {
         for (size_t i : order) indices.push_back(Value(static_cast<double>(i)));
         return Value(c.m.NewArray(std::move(indices)));
     }
-    if (Elements(c) && Elements(c)->size() == values.size()) {
-        for (size_t i = 0; i < order.size(); ++i) (*e)[i] = values[order[i]];
-    }
+    StoreSorted(*e, values, order);
     return Value(c.self);
 }
 
@@ -336,9 +346,7 @@ Value SortOn(NativeCall& c) {
         for (size_t i : order) indices.push_back(Value(static_cast<double>(i)));
         return Value(c.m.NewArray(std::move(indices)));
     }
-    if (Elements(c) && Elements(c)->size() == values.size()) {
-        for (size_t i = 0; i < order.size(); ++i) (*e)[i] = values[order[i]];
-    }
+    StoreSorted(*e, values, order);
     return Value(c.self);
 }
 
