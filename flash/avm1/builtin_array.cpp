@@ -329,7 +329,8 @@ Value SortOn(NativeCall& c) {
         for (const Value& v : list->elements) perField.push_back(ToInt32(c.m.ToNumber(v)));
         // Options given per field apply only when there is one for every field.
         if (perField.size() != cmp.fields.size()) perField.clear();
-    } else if (c.args.size() > 1) {
+    } else if (c.args.size() > 1 && !c.args[1].IsObject()) {
+        // Plain options apply to every field; any other object (a String one too) is none.
         common = ToInt32(c.m.ToNumber(c.args[1]));
     }
     for (size_t i = 0; i < cmp.fields.size(); ++i) {

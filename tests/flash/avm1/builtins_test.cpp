@@ -362,6 +362,13 @@ TEST_F(BuiltinsTest, ArraySortOnFieldsAndOptions) {
         .Action(Op::Pop);
     Run(twoFields);
     EXPECT_EQ(orderOf(), "2a2b10a");
+    // Options given as a String object are none: the items are sorted, not indexed.
+    Run(setup);
+    A stringOptions;
+    stringOptions.Push({"8", 1, "String"}).Action(Op::NewObject).Push({"n", 2, "items"});
+    stringOptions.Action(Op::GetVariable).Push({"sortOn"}).Action(Op::CallMethod).Action(Op::Pop);
+    Run(stringOptions);
+    EXPECT_EQ(orderOf(), "10a2b2a");
     Run(setup);
     A indexed;
     CallOn(indexed, "items", "sortOn", {"n", 24});
