@@ -2,6 +2,7 @@
 // join, reverse, sort, concat, toString).
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "flash/avm1/limits.h"
 #include "flash/avm1/machine.h"
@@ -184,7 +185,8 @@ struct SortOrder {
             return a.IsUndefined() == b.IsUndefined() ? 0 : (a.IsUndefined() ? 1 : -1);
         }
         int r;
-        if (options & kNumeric) {
+        // NUMERIC compares two numbers by value; anything else still compares as text.
+        if ((options & kNumeric) && a.IsNumber() && b.IsNumber()) {
             double x = m.ToNumber(a), y = m.ToNumber(b);
             r = x < y ? -1 : x > y ? 1 : 0;
         } else {
@@ -199,22 +201,52 @@ struct SortOrder {
     }
 };
 
-// A merge sort: stable, and safe with a compare function that is not consistent.
+// A quicksort over `order` (indices into values). Each range takes its first element
+// as the pivot and always asks cmp(pivot, element): from the left it passes elements
+// the pivot is greater than, from the right elements it is not greater than, and it
+// swaps the pair where both scans stopped; each scan then starts again where it stopped
+// (so the swapped elements are asked about once more). The left range is sorted before
+// the right one. Ranges wait on a heap stack, every index stays inside its range, and a
+// range gives up after as many swaps as it has elements (more than a consistent compare
+// ever needs), so a compare function that is not consistent still ends, with a
+// permutation of `order`. Returns whether any compare found two elements equal.
 template <typename Compare>
-void MergeSort(std::vector<size_t>& order, const std::vector<Value>& values, const Compare& cmp) {
-    std::vector<size_t> buffer(order.size());
-    for (size_t width = 1; width < order.size(); width *= 2) {
-        for (size_t lo = 0; lo < order.size(); lo += 2 * width) {
-            size_t mid = std::min(lo + width, order.size());
-            size_t hi = std::min(lo + 2 * width, order.size());
-            size_t i = lo, j = mid, k = lo;
-            while (i < mid && j < hi) {
-                buffer[k++] = cmp(values[order[j]], values[order[i]]) < 0 ? order[j++] : order[i++];
-            }
-            while (i < mid) buffer[k++] = order[i++];
-            while (j < hi) buffer[k++] = order[j++];
+bool QuickSort(std::vector<size_t>& order, const std::vector<Value>& values, const Compare& cmp) {
+    bool sawEqual = false;
+    auto compare = [&](size_t pivot, size_t element) {
+        int r = cmp(values[pivot], values[element]);
+        if (r == 0) sawEqual = true;
+        return r;
+    };
+    std::vector<std::pair<size_t, size_t>> ranges;  // inclusive bounds
+    if (order.size() > 1) ranges.emplace_back(0, order.size() - 1);
+    while (!ranges.empty()) {
+        auto [lo, hi] = ranges.back();
+        ranges.pop_back();
+        size_t pivot = order[lo];
+        size_t i = lo + 1, j = hi;
+        for (size_t swaps = 0; swaps <= hi - lo; ++swaps) {
+            while (i < j && compare(pivot, order[i]) > 0) ++i;
+            while (j > lo && compare(pivot, order[j]) <= 0) --j;
+            if (i >= j) break;
+            std::swap(order[i], order[j]);
         }
-        order.swap(buffer);
+        std::swap(order[lo], order[j]);
+        if (j + 1 < hi) ranges.emplace_back(j + 1, hi);
+        if (j > lo + 1) ranges.emplace_back(lo, j - 1);
+    }
+    return sawEqual;
+}
+
+// Writes the sorted elements back into the array, only where the order moved one. A
+// compare function may have shortened or grown the array meanwhile: places it dropped
+// come back (holes before them stay undefined) and places past the sorted ones stay.
+void StoreSorted(std::vector<Value>& elements, const std::vector<Value>& values,
+                 const std::vector<size_t>& order) {
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == i) continue;
+        if (elements.size() <= i) elements.resize(i + 1);
+        elements[i] = values[order[i]];
     }
 }
 
@@ -241,20 +273,25 @@ Value Sort(NativeCall& c) {
     std::vector<Value> values = *e;
     std::vector<size_t> order(values.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    MergeSort(order, values, cmp);
-    if (cmp.options & kUniqueSort) {
+    // A descending sort is the ascending one read backwards.
+    int options = cmp.options;
+    cmp.options &= ~kDescending;
+    QuickSort(order, values, cmp);
+    // UNIQUESORT looks for neighbours equal by the options alone, never asking the
+    // compare function.
+    if (options & kUniqueSort) {
+        SortOrder plain{c.m, Value(), options & ~kDescending};
         for (size_t i = 1; i < order.size(); ++i) {
-            if (cmp(values[order[i - 1]], values[order[i]]) == 0) return Value(0);
+            if (plain(values[order[i - 1]], values[order[i]]) == 0) return Value(0);
         }
     }
-    if (cmp.options & kReturnIndexedArray) {
+    if (options & kDescending) std::reverse(order.begin(), order.end());
+    if (options & kReturnIndexedArray) {
         std::vector<Value> indices;
         for (size_t i : order) indices.push_back(Value(static_cast<double>(i)));
         return Value(c.m.NewArray(std::move(indices)));
     }
-    if (Elements(c) && Elements(c)->size() == values.size()) {
-        for (size_t i = 0; i < order.size(); ++i) (*e)[i] = values[order[i]];
-    }
+    StoreSorted(*e, values, order);
     return Value(c.self);
 }
 
@@ -292,7 +329,8 @@ Value SortOn(NativeCall& c) {
         for (const Value& v : list->elements) perField.push_back(ToInt32(c.m.ToNumber(v)));
         // Options given per field apply only when there is one for every field.
         if (perField.size() != cmp.fields.size()) perField.clear();
-    } else if (c.args.size() > 1) {
+    } else if (c.args.size() > 1 && !c.args[1].IsObject()) {
+        // Plain options apply to every field; any other object (a String one too) is none.
         common = ToInt32(c.m.ToNumber(c.args[1]));
     }
     for (size_t i = 0; i < cmp.fields.size(); ++i) {
@@ -302,20 +340,14 @@ Value SortOn(NativeCall& c) {
     std::vector<Value> values = *e;
     std::vector<size_t> order(values.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    MergeSort(order, values, cmp);
-    if (options & kUniqueSort) {
-        for (size_t i = 1; i < order.size(); ++i) {
-            if (cmp(values[order[i - 1]], values[order[i]]) == 0) return Value(0);
-        }
-    }
+    bool sawEqual = QuickSort(order, values, cmp);
+    if ((options & kUniqueSort) && sawEqual) return Value(0);
     if (options & kReturnIndexedArray) {
         std::vector<Value> indices;
         for (size_t i : order) indices.push_back(Value(static_cast<double>(i)));
         return Value(c.m.NewArray(std::move(indices)));
     }
-    if (Elements(c) && Elements(c)->size() == values.size()) {
-        for (size_t i = 0; i < order.size(); ++i) (*e)[i] = values[order[i]];
-    }
+    StoreSorted(*e, values, order);
     return Value(c.self);
 }
 

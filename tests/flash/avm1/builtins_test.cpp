@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -63,7 +64,8 @@ TEST_F(BuiltinsTest, ArraySortOrdersAndOptions) {
         const char* result;
     };
     for (const auto& c : std::vector<Case>{{{}, "100,20,3,B,b"},
-                                           {{1 | 2}, "B,b,3,20,100"},  // CASEINSENSITIVE | DESCENDING, stable
+                                           // CASEINSENSITIVE | DESCENDING: the ascending order read backwards
+                                           {{1 | 2}, "b,B,3,20,100"},
                                            {{8}, "2,3,4,0,1"},  // RETURNINDEXEDARRAY: arr is B,b,100,20,3
                                            // undefined, null or a boolean first sorts nothing
                                            {{A::Undefined{}}, "undefined"},
@@ -101,6 +103,81 @@ TEST_F(BuiltinsTest, ArraySortOrdersAndOptions) {
     a.Push({"desc"}).Action(Op::GetVariable);
     a.Push({1, "nums"}).Action(Op::GetVariable).Push({"sort"}).Action(Op::CallMethod).Action(Op::Trace);
     EXPECT_EQ(RunOne(a), "30,2,1");
+}
+
+// The sort takes each range's first element as the pivot and asks compare(pivot, x):
+// the calls are part of what a movie sees, so each case lists them in order.
+TEST_F(BuiltinsTest, ArraySortCallsCompareInItsOrder) {
+    // logged(a, b): log += a + ":" + b + " "; return a - b
+    A logged;
+    logged.Push({"log", "log"}).Action(Op::GetVariable).Push({"a"}).Action(Op::GetVariable).Action(Op::Add2);
+    logged.Push({":"}).Action(Op::Add2).Push({"b"}).Action(Op::GetVariable).Action(Op::Add2);
+    logged.Push({" "}).Action(Op::Add2).Action(Op::SetVariable);
+    logged.Push({"a"}).Action(Op::GetVariable).Push({"b"}).Action(Op::GetVariable).Action(Op::Subtract);
+    logged.Action(Op::Return);
+    struct Case {
+        std::vector<int> elements;
+        int options;
+        const char* calls;
+        const char* sorted;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{3, 1, 2}, 0, "3:1 3:2 2:1 ", "1,2,3"},
+             {{1, 2, 3}, 0, "1:2 1:3 1:2 2:3 ", "1,2,3"},
+             {{2, 2, 1}, 0, "2:2 2:1 2:1 2:2 2:1 ", "1,2,2"},
+             {{5, 1, 4, 2, 3}, 0, "5:1 5:4 5:2 5:3 3:1 3:4 3:2 3:2 3:4 3:2 2:1 ", "1,2,3,4,5"},
+             {{4, 3, 2, 1}, 0, "4:3 4:2 4:1 1:3 1:2 1:3 3:2 ", "1,2,3,4"},
+             // DESCENDING asks the same questions and reads the answer backwards.
+             {{3, 1, 2}, 2, "3:1 3:2 2:1 ", "3,2,1"},
+         }) {
+        A a;
+        a.DefineFunction("logged", {"a", "b"}, logged);
+        a.Push({"log", ""}).Action(Op::SetVariable);
+        std::vector<A::PushValue> arr{"arr"};
+        for (auto it = c.elements.rbegin(); it != c.elements.rend(); ++it) arr.push_back(*it);
+        arr.push_back(static_cast<int32_t>(c.elements.size()));
+        a.Push(arr).Action(Op::InitArray).Action(Op::SetVariable);
+        a.Push({c.options, "logged"}).Action(Op::GetVariable);
+        a.Push({2, "arr"}).Action(Op::GetVariable).Push({"sort"}).Action(Op::CallMethod).Action(Op::Trace);
+        a.Push({"log"}).Action(Op::GetVariable).Action(Op::Trace);
+        EXPECT_EQ(Run(a), (std::vector<std::string>{c.sorted, c.calls})) << c.sorted << " from " << c.calls;
+    }
+}
+
+// A compare function that contradicts itself or changes the array still lets the sort end.
+TEST_F(BuiltinsTest, ArraySortSurvivesUnrulyCompareFunctions) {
+    // flip(a, b): answers -1, 1, -1, ... whatever it is given, so the pivot is never
+    // sure of a pair and each pass would swap the same two elements again.
+    A flip;
+    flip.Push({"n", "n"}).Action(Op::GetVariable).Action(Op::Increment).Action(Op::SetVariable);
+    flip.Push({1, "n"}).Action(Op::GetVariable).Push({2}).Action(Op::Modulo).Push({2}).Action(Op::Multiply);
+    flip.Action(Op::Subtract).Action(Op::Return);
+    // shrink(a, b): arr.length = 0; return a - b
+    A shrink;
+    shrink.Push({"arr"}).Action(Op::GetVariable).Push({"length", 0}).Action(Op::SetMember);
+    shrink.Push({"a"}).Action(Op::GetVariable).Push({"b"}).Action(Op::GetVariable).Action(Op::Subtract);
+    shrink.Action(Op::Return);
+
+    A a;
+    a.DefineFunction("flip", {"a", "b"}, flip);
+    a.DefineFunction("shrink", {"a", "b"}, shrink);
+    a.Push({"n", 0}).Action(Op::SetVariable);
+    a.Push({"arr", 5, 4, 3, 2, 1, 5}).Action(Op::InitArray).Action(Op::SetVariable);
+    a.Push({"flip"}).Action(Op::GetVariable).Push({1, "arr"}).Action(Op::GetVariable);
+    a.Push({"sort"}).Action(Op::CallMethod).Action(Op::Trace);
+    a.Push({"n"}).Action(Op::GetVariable).Push({100}).Action(Op::Less2).Action(Op::Trace);
+    // The sort writes back only the places it moved: 1 and 5 stay where they were, and
+    // with the array emptied those places are holes.
+    a.Push({"arr", 6, 7, 5, 3, 2, 4, 1, 7}).Action(Op::InitArray).Action(Op::SetVariable);
+    a.Push({"shrink"}).Action(Op::GetVariable).Push({1, "arr"}).Action(Op::GetVariable);
+    a.Push({"sort"}).Action(Op::CallMethod).Action(Op::Trace);
+    auto traces = Run(a);
+    ASSERT_EQ(traces.size(), 3u);
+    std::string flipped = traces[0];
+    std::sort(flipped.begin(), flipped.end());
+    EXPECT_EQ(flipped, ",,,,12345") << traces[0];  // the same five elements
+    EXPECT_EQ(traces[1], "true");                  // and few calls
+    EXPECT_EQ(traces[2], "undefined,2,3,4,undefined,6,7");
 }
 
 TEST_F(BuiltinsTest, ArrayConstructorAndLength) {
@@ -266,7 +343,7 @@ TEST_F(BuiltinsTest, ArraySortOnFieldsAndOptions) {
         return RunOne(a);
     };
     for (const auto& c : std::vector<Case>{
-             {{"n"}, "10a2b2a"}, {{"n", 16}, "2b2a10a"}, {{"n", 18}, "10a2b2a"}, {{"s"}, "10a2a2b"}}) {
+             {{"n"}, "10a2b2a"}, {{"n", 16}, "2b2a10a"}, {{"n", 18}, "10a2b2a"}, {{"s"}, "2a10a2b"}}) {
         Run(setup);
         A a;
         CallOn(a, "items", "sortOn", c.args);
@@ -285,6 +362,13 @@ TEST_F(BuiltinsTest, ArraySortOnFieldsAndOptions) {
         .Action(Op::Pop);
     Run(twoFields);
     EXPECT_EQ(orderOf(), "2a2b10a");
+    // Options given as a String object are none: the items are sorted, not indexed.
+    Run(setup);
+    A stringOptions;
+    stringOptions.Push({"8", 1, "String"}).Action(Op::NewObject).Push({"n", 2, "items"});
+    stringOptions.Action(Op::GetVariable).Push({"sortOn"}).Action(Op::CallMethod).Action(Op::Pop);
+    Run(stringOptions);
+    EXPECT_EQ(orderOf(), "10a2b2a");
     Run(setup);
     A indexed;
     CallOn(indexed, "items", "sortOn", {"n", 24});
