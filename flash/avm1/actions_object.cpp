@@ -50,6 +50,9 @@ void CallMethod(Activation& a) {
         // super inside the method is the prototype above the one it was found on; a
         // method of the object itself counts as found on the object's prototype.
         if (holder == self) holder = nullptr;
+        // A method reached through super counts as found where super's lookups begin,
+        // wherever up the chain it really is: each super call climbs one prototype.
+        if (self->kind == ObjectKind::Super) holder = self->superProto;
         return m.Call(fn, ThisFor(self), std::move(args), holder);
     });
 }

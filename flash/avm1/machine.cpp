@@ -877,9 +877,12 @@ std::string Machine::ToString(const Value& v) {
         // A String object gives its text without asking its toString.
         if (o->kind == ObjectKind::String && o->primitive.IsString()) return o->primitive.AsString();
         // Only toString is asked (valueOf is not tried); anything but a text from it
-        // makes the object's type name.
+        // makes the object's type name. A toString that converts its own object again,
+        // directly or through a built-in such as String(), ends before the call levels
+        // run out: the innermost conversion, with no room left for the toString and one
+        // call of its own, gives the type name instead of abandoning the script.
         Value fn = Get(o, "toString");
-        if (IsCallable(fn)) {
+        if (IsCallable(fn) && callDepth + 2 < kMaxCallDepth) {
             Value p = Call(fn, o, {});
             if (p.IsString()) return p.AsString();
         }
