@@ -70,7 +70,7 @@ void CallFunction(Activation& a) {
         // _global and for paths.
         if (!scope || scope == m.global) scope = a.TargetObject();
         Object* self = fn.IsObject() && fn.AsObject()->kind == ObjectKind::Super ? nullptr : scope;
-        return m.Call(fn, self, std::move(args));
+        return m.Call(fn, self, std::move(args), nullptr, false);
     });
 }
 

@@ -883,10 +883,11 @@ std::string Machine::ToString(const Value& v) {
         // call of its own, gives the type name instead of abandoning the script.
         Value fn = Get(o, "toString");
         if (IsCallable(fn) && callDepth + 2 < kMaxCallDepth) {
-            Value p = Call(fn, o, {});
+            // super converts as the object it stands for, through its base's toString.
+            Value p = Call(fn, o->kind == ObjectKind::Super ? o->superThis : o, {});
             if (p.IsString()) return p.AsString();
         }
-        return o->IsFunction() || o->kind == ObjectKind::Super ? "[type Function]" : "[type Object]";
+        return o->IsFunction() ? "[type Function]" : "[type Object]";
     }
     }
     return {};
@@ -978,7 +979,8 @@ std::string Machine::Concat(const std::string& a, const std::string& b) const {
 
 bool Machine::CallLevelLeft() const { return callDepth + 1 < kMaxCallDepth; }
 
-Value Machine::Call(const Value& fnValue, Object* self, std::vector<Value> args, Object* holder) {
+Value Machine::Call(const Value& fnValue, Object* self, std::vector<Value> args, Object* holder,
+                    bool withSuper) {
     Object* fn = fnValue.AsObject();
     if (!fn) return {};
     if (fn->kind == ObjectKind::Super) {
@@ -998,7 +1000,7 @@ Value Machine::Call(const Value& fnValue, Object* self, std::vector<Value> args,
         NativeCall call{*this, self, args, false, fn};
         return fn->native(call);
     }
-    if (fn->code) return RunScriptFunction(*this, fn, self, args, holder);
+    if (fn->code) return RunScriptFunction(*this, fn, self, args, holder, withSuper);
     return {};
 }
 

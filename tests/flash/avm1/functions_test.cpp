@@ -171,6 +171,26 @@ TEST_F(FunctionsTest, EachSuperCallClimbsOnePrototype) {
     EXPECT_EQ(Run(a), (std::vector<std::string>{"A", "A", "C"}));
 }
 
+// function show() { trace(super); }  Called by name it has no super. Called as a method
+// of an object that holds it, super converts to text through the toString above the
+// object's prototype, run on the object itself: a function object prints as one.
+TEST_F(FunctionsTest, SuperDependsOnHowTheFunctionIsCalled) {
+    SetVersion(8);
+    A show;
+    show.Push({"super"}).Action(Op::GetVariable).Action(Op::Trace);
+    A empty;
+    A a;
+    a.DefineFunction("show", {}, show).DefineFunction("F", {}, empty);
+    a.Push({0, "show"}).Action(Op::CallFunction).Action(Op::Pop);
+    for (const char* holder : {"F", "o"}) {
+        if (std::string(holder) == "o") a.Push({"o", 0}).Action(Op::InitObject).Action(Op::SetVariable);
+        a.Push({holder}).Action(Op::GetVariable).Push({"show", "show"}).Action(Op::GetVariable);
+        a.Action(Op::SetMember);
+        a.Push({0, holder}).Action(Op::GetVariable).Push({"show"}).Action(Op::CallMethod).Action(Op::Pop);
+    }
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"undefined", "[type Function]", "[type Object]"}));
+}
+
 TEST_F(FunctionsTest, TryCatchFinallyAndThrow) {
     A tryBody, catchBody, finallyBody;
     tryBody.Trace("try").Push({"oops"}).Action(Op::Throw).Trace("not reached");
