@@ -887,7 +887,7 @@ std::string Machine::ToString(const Value& v) {
             Value p = Call(fn, o->kind == ObjectKind::Super ? o->superThis : o, {});
             if (p.IsString()) return p.AsString();
         }
-        return o->IsFunction() ? "[type Function]" : "[type Object]";
+        return o->IsFunction() || o->kind == ObjectKind::Super ? "[type Function]" : "[type Object]";
     }
     }
     return {};

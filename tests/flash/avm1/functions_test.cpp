@@ -173,7 +173,8 @@ TEST_F(FunctionsTest, EachSuperCallClimbsOnePrototype) {
 
 // function show() { trace(super); }  Called by name it has no super. Called as a method
 // of an object that holds it, super converts to text through the toString above the
-// object's prototype, run on the object itself: a function object prints as one.
+// object's prototype, run on the object itself: a function object prints as one, and
+// a plain object's super, with nothing above its base, gets the type name of super.
 TEST_F(FunctionsTest, SuperDependsOnHowTheFunctionIsCalled) {
     SetVersion(8);
     A show;
@@ -188,7 +189,7 @@ TEST_F(FunctionsTest, SuperDependsOnHowTheFunctionIsCalled) {
         a.Action(Op::SetMember);
         a.Push({0, holder}).Action(Op::GetVariable).Push({"show"}).Action(Op::CallMethod).Action(Op::Pop);
     }
-    EXPECT_EQ(Run(a), (std::vector<std::string>{"undefined", "[type Function]", "[type Object]"}));
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"undefined", "[type Function]", "[type Function]"}));
 }
 
 TEST_F(FunctionsTest, TryCatchFinallyAndThrow) {

@@ -205,7 +205,7 @@ TEST_F(VariablesTest, NamesAFunctionDoesNotDefineDependOnVersion) {
         std::vector<std::string> expected;
     };
     for (const Case& c :
-         std::vector<Case>{{5, {"undefined", "undefined"}}, {6, {"_level0", "[type Object]"}}}) {
+         std::vector<Case>{{5, {"undefined", "undefined"}}, {6, {"_level0", "[type Function]"}}}) {
         SetVersion(c.version);
         A preloaded;
         preloaded.Push({"this"}).Action(Op::GetVariable).Action(Op::Trace);
