@@ -50,6 +50,9 @@ void CallMethod(Activation& a) {
         // super inside the method is the prototype above the one it was found on; a
         // method of the object itself counts as found on the object's prototype.
         if (holder == self) holder = nullptr;
+        // A method reached through super counts as found where super's lookups begin,
+        // wherever up the chain it really is: each super call climbs one prototype.
+        if (self->kind == ObjectKind::Super) holder = self->superProto;
         return m.Call(fn, ThisFor(self), std::move(args), holder);
     });
 }
@@ -67,7 +70,7 @@ void CallFunction(Activation& a) {
         // _global and for paths.
         if (!scope || scope == m.global) scope = a.TargetObject();
         Object* self = fn.IsObject() && fn.AsObject()->kind == ObjectKind::Super ? nullptr : scope;
-        return m.Call(fn, self, std::move(args));
+        return m.Call(fn, self, std::move(args), nullptr, false);
     });
 }
 

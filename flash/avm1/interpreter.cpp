@@ -197,7 +197,8 @@ void RunTopLevel(Machine& m, std::span<const uint8_t> code, DisplayHandle& clip)
     }
 }
 
-Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>& args, Object* holder) {
+Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>& args, Object* holder,
+                        bool withSuper) {
     const FunctionCode& code = *fn->code;
     Activation a(m, code.code);
     a.constants = code.constants;
@@ -235,11 +236,13 @@ Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>
     super->superHolder = holder ? holder : (a.self ? a.self->proto : nullptr);
 
     Value thisValue = a.self ? Value(a.self) : Value();
+    // A function called by name has no super.
+    Value superValue = withSuper ? Value(super) : Value();
     if (!code.isFunction2) {
         a.locals->Define("this", thisValue, 0, m.caseSensitive);
         a.locals->Define("arguments", Value(arguments), 0, m.caseSensitive);
         // super came with version 6.
-        if (m.version >= 6) a.locals->Define("super", Value(super), 0, m.caseSensitive);
+        if (m.version >= 6) a.locals->Define("super", superValue, 0, m.caseSensitive);
         for (size_t i = 0; i < code.params.size(); ++i) {
             a.locals->Define(code.params[i], i < args.size() ? args[i] : Value(), 0, m.caseSensitive);
         }
@@ -262,9 +265,9 @@ Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>
             a.locals->Define("arguments", Value(arguments), 0, m.caseSensitive);
         }
         if (f & kPreloadSuper) {
-            preload(Value(super));
+            preload(superValue);
         } else if (!(f & kSuppressSuper)) {
-            a.locals->Define("super", Value(super), 0, m.caseSensitive);
+            a.locals->Define("super", superValue, 0, m.caseSensitive);
         }
         if (f & kPreloadRoot) preload(Value(m.ClipObject(m.RootOf(base))));
         if (f & kPreloadParent) {

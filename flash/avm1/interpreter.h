@@ -12,7 +12,8 @@ namespace flash::avm1 {
 void RunTopLevel(Machine& m, std::span<const uint8_t> code, DisplayHandle& clip);
 
 // Calls a script function (the Machine's Call lands here for DefineFunction code).
-Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>& args, Object* holder);
+Value RunScriptFunction(Machine& m, Object* fn, Object* self, std::vector<Value>& args, Object* holder,
+                        bool withSuper = true);
 
 // Resolves a target path ("/a/b", "_root.a", "../b", "_level1") from `base`; null when
 // nothing is there.

@@ -877,10 +877,14 @@ std::string Machine::ToString(const Value& v) {
         // A String object gives its text without asking its toString.
         if (o->kind == ObjectKind::String && o->primitive.IsString()) return o->primitive.AsString();
         // Only toString is asked (valueOf is not tried); anything but a text from it
-        // makes the object's type name.
+        // makes the object's type name. A toString that converts its own object again,
+        // directly or through a built-in such as String(), ends before the call levels
+        // run out: the innermost conversion, with no room left for the toString and one
+        // call of its own, gives the type name instead of abandoning the script.
         Value fn = Get(o, "toString");
-        if (IsCallable(fn)) {
-            Value p = Call(fn, o, {});
+        if (IsCallable(fn) && callDepth + 2 < kMaxCallDepth) {
+            // super converts as the object it stands for, through its base's toString.
+            Value p = Call(fn, o->kind == ObjectKind::Super ? o->superThis : o, {});
             if (p.IsString()) return p.AsString();
         }
         return o->IsFunction() || o->kind == ObjectKind::Super ? "[type Function]" : "[type Object]";
@@ -975,7 +979,8 @@ std::string Machine::Concat(const std::string& a, const std::string& b) const {
 
 bool Machine::CallLevelLeft() const { return callDepth + 1 < kMaxCallDepth; }
 
-Value Machine::Call(const Value& fnValue, Object* self, std::vector<Value> args, Object* holder) {
+Value Machine::Call(const Value& fnValue, Object* self, std::vector<Value> args, Object* holder,
+                    bool withSuper) {
     Object* fn = fnValue.AsObject();
     if (!fn) return {};
     if (fn->kind == ObjectKind::Super) {
@@ -995,7 +1000,7 @@ Value Machine::Call(const Value& fnValue, Object* self, std::vector<Value> args,
         NativeCall call{*this, self, args, false, fn};
         return fn->native(call);
     }
-    if (fn->code) return RunScriptFunction(*this, fn, self, args, holder);
+    if (fn->code) return RunScriptFunction(*this, fn, self, args, holder, withSuper);
     return {};
 }
 

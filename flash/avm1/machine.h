@@ -153,7 +153,10 @@ public:
 
     // --- calls ----------------------------------------------------------------
     // holder: the object where a method was found (the base of super inside it).
-    Value Call(const Value& fn, Object* self, std::vector<Value> args, Object* holder = nullptr);
+    // withSuper: false for a function called by name rather than as a method, which
+    // has no super.
+    Value Call(const Value& fn, Object* self, std::vector<Value> args, Object* holder = nullptr,
+               bool withSuper = true);
     Value Construct(Object* ctor, std::vector<Value> args);
     bool InstanceOf(Object* o, Object* ctor);
     bool IsCallable(const Value& v) const {

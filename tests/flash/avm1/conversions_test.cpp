@@ -202,6 +202,25 @@ TEST_F(ConversionTest, TextOfAnObjectIsWhatItsToStringGivesWhenThatIsText) {
     }
 }
 
+// A toString that converts its own object again recurses until the call levels are
+// nearly spent; the innermost conversion gives the type name, which every level then
+// returns, and the script goes on. Through String() (a built-in call between) and
+// through "" + this (none).
+TEST_F(ConversionTest, AToStringThatConvertsItsOwnObjectEndsInTheTypeName) {
+    A viaString;  // return String(this);
+    viaString.Push({"this"}).Action(Op::GetVariable).Push({1, "String"}).Action(Op::CallFunction);
+    viaString.Action(Op::Return);
+    A viaAdd;  // return "" + this;
+    viaAdd.Push({""}).Push({"this"}).Action(Op::GetVariable).Action(Op::Add2).Action(Op::Return);
+    for (const A* toString : {&viaString, &viaAdd}) {
+        A a;
+        a.Push({"o", "toString"}).DefineFunction("", {}, *toString).Push({1}).Action(Op::InitObject);
+        a.Action(Op::SetVariable);
+        a.Push({"o"}).Action(Op::GetVariable).Action(Op::Trace).Trace("after");
+        EXPECT_EQ(Run(a), (std::vector<std::string>{"[type Object]", "after"}));
+    }
+}
+
 // A String object converts to its own text even when it has a toString of its own:
 // concat and an array's join show it so.
 TEST_F(ConversionTest, StringObjectsConvertToTheirTextWithoutTheirToString) {

@@ -145,6 +145,53 @@ TEST_F(FunctionsTest, ExtendsAndSuperReachTheBaseClass) {
     EXPECT_EQ(Run(a), (std::vector<std::string>{"10", "sub of base", "true"}));
 }
 
+// A method called through super counts as found on the prototype super's lookups begin
+// at, even when it is inherited from further up: each super call climbs one prototype.
+// A.prototype.foo = function() { super.foo(); trace("A"); }  B extends A; C extends B;
+// C.prototype.foo = function() { super.foo(); trace("C"); }  new C().foo();
+// C's super is B.prototype, where A's foo is found; A's foo then runs once with super
+// A.prototype (finding itself again) and once with super Object.prototype (no foo).
+TEST_F(FunctionsTest, EachSuperCallClimbsOnePrototype) {
+    auto method = [](const char* name) {
+        A body;
+        body.Push({0, "super"}).Action(Op::GetVariable).Push({"foo"}).Action(Op::CallMethod).Action(Op::Pop);
+        body.Trace(name);
+        return body;
+    };
+    A a;
+    A empty;
+    for (const char* name : {"A", "B", "C"}) a.DefineFunction(name, {}, empty);
+    a.Push({"B"}).Action(Op::GetVariable).Push({"A"}).Action(Op::GetVariable).Action(Op::Extends);
+    a.Push({"C"}).Action(Op::GetVariable).Push({"B"}).Action(Op::GetVariable).Action(Op::Extends);
+    for (const char* name : {"A", "C"}) {
+        a.Push({name}).Action(Op::GetVariable).Push({"prototype"}).Action(Op::GetMember);
+        a.Push({"foo"}).DefineFunction("", {}, method(name)).Action(Op::SetMember);
+    }
+    a.Push({0, 0, "C"}).Action(Op::NewObject).Push({"foo"}).Action(Op::CallMethod).Action(Op::Pop);
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"A", "A", "C"}));
+}
+
+// function show() { trace(super); }  Called by name it has no super. Called as a method
+// of an object that holds it, super converts to text through the toString above the
+// object's prototype, run on the object itself: a function object prints as one, and
+// a plain object's super, with nothing above its base, gets the type name of super.
+TEST_F(FunctionsTest, SuperDependsOnHowTheFunctionIsCalled) {
+    SetVersion(8);
+    A show;
+    show.Push({"super"}).Action(Op::GetVariable).Action(Op::Trace);
+    A empty;
+    A a;
+    a.DefineFunction("show", {}, show).DefineFunction("F", {}, empty);
+    a.Push({0, "show"}).Action(Op::CallFunction).Action(Op::Pop);
+    for (const char* holder : {"F", "o"}) {
+        if (std::string(holder) == "o") a.Push({"o", 0}).Action(Op::InitObject).Action(Op::SetVariable);
+        a.Push({holder}).Action(Op::GetVariable).Push({"show", "show"}).Action(Op::GetVariable);
+        a.Action(Op::SetMember);
+        a.Push({0, holder}).Action(Op::GetVariable).Push({"show"}).Action(Op::CallMethod).Action(Op::Pop);
+    }
+    EXPECT_EQ(Run(a), (std::vector<std::string>{"undefined", "[type Function]", "[type Function]"}));
+}
+
 TEST_F(FunctionsTest, TryCatchFinallyAndThrow) {
     A tryBody, catchBody, finallyBody;
     tryBody.Trace("try").Push({"oops"}).Action(Op::Throw).Trace("not reached");
