@@ -302,6 +302,8 @@ bool ChangeFocus(Machine& m, DisplayHandle* target, bool anyObject = false);
 bool Broadcast(Machine& m, Object* source, const std::string& message, std::vector<Value> args = {});
 void InstallError(Machine& m);
 void InstallSystem(Machine& m);
+// Sets System.security.sandboxType for a movie that asks for the network or not.
+void SetSandboxType(Machine& m, bool network);
 // The player version scripts see ($version, System.capabilities.version).
 std::string PlayerVersionText();
 void InstallTextFormat(Machine& m);
