@@ -323,6 +323,7 @@ bool FilterOf(Machine& m, const Value& v, ScriptFilter& out);
 void InstallMovieClipLoader(Machine& m);
 void InstallLocalConnection(Machine& m);
 void InstallFileReferenceList(Machine& m);  // flash.net.FileReferenceList
+void InstallRemoteLsoUsage(Machine& m);     // RemoteLSOUsage
 void InstallMedia(Machine& m);              // Camera, Microphone, Video, NetConnection, NetStream
 void InstallContextMenu(Machine& m);        // ContextMenu and ContextMenuItem
 void InstallPrintJob(Machine& m);
