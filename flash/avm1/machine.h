@@ -322,7 +322,7 @@ std::shared_ptr<BitmapPixels> BitmapOf(Machine& m, const Value& v);
 bool FilterOf(Machine& m, const Value& v, ScriptFilter& out);
 void InstallMovieClipLoader(Machine& m);
 void InstallLocalConnection(Machine& m);
-void InstallFileReferenceList(Machine& m);  // flash.net.FileReferenceList
+void InstallFileReferenceList(Machine& m);  // flash.net.FileReference and FileReferenceList
 void InstallRemoteLsoUsage(Machine& m);     // RemoteLSOUsage
 void InstallMedia(Machine& m);              // Camera, Microphone, Video, NetConnection, NetStream
 void InstallContextMenu(Machine& m);        // ContextMenu and ContextMenuItem
