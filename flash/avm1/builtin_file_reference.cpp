@@ -46,9 +46,12 @@ void GiveFileProperties(Machine& m, Object* o, const Value& postData) {
     o->Define("postData", Value(m.ToString(postData)), 0, m.caseSensitive);
 }
 
-// ASnative(2204, 200)(object, postData): gives `object` the file properties and postData.
+// ASnative(2204, 200)(object, postData): gives `object` the file properties and postData;
+// called with no object first, it gives them to `this`.
 Value AddFileProperties(NativeCall& c) {
-    if (Object* o = c.Arg(0).AsObject()) GiveFileProperties(c.m, o, c.Arg(1));
+    Object* o = c.Arg(0).AsObject();
+    if (!o) o = c.self;
+    if (o) GiveFileProperties(c.m, o, c.Arg(1));
     return {};
 }
 

@@ -43,8 +43,15 @@ TEST_F(FileReferenceTest, ReferenceHasNoFile) {
         a.Push({"give", 200, 2204, 2, "ASnative"}).Action(Op::CallFunction).Action(Op::SetVariable);
         a.Push({"plain"}).Action(Op::GetVariable).Push({1, "give"}).Action(Op::CallFunction).Action(Op::Pop);
         TraceCall(a, "plain", "hasOwnProperty", {"type"});
-        EXPECT_EQ(Run(a), (std::vector<std::string>{"undefined", "undefined", "undefined", "string", "0",
-                                                    version >= 8 ? "function" : "undefined", "true"}));
+        // other = {func: give}; other.func("text"): with no object first, `this` gets them.
+        a.Push({"other", 0}).Action(Op::InitObject).Action(Op::SetVariable);
+        a.Push({"other"}).Action(Op::GetVariable).Push({"func", "give"}).Action(Op::GetVariable);
+        a.Action(Op::SetMember);
+        CallAndDrop(a, "other", "func", {"text"});
+        TraceCall(a, "other", "hasOwnProperty", {"size"});
+        EXPECT_EQ(Run(a),
+                  (std::vector<std::string>{"undefined", "undefined", "undefined", "string", "0",
+                                            version >= 8 ? "function" : "undefined", "true", "true"}));
     }
 }
 
