@@ -127,6 +127,9 @@ private:
             if (in && !movie_.background_) movie_.background_ = colour;  // the first colour holds
             break;
         }
+        case TagCode::FileAttributes:
+            movie_.usesNetwork_ = !tag.body.empty() && (tag.body[0] & 0x01) != 0;
+            break;
         case TagCode::DefineShape: Add(ReadShape(tag.body, 1)); break;
         case TagCode::DefineShape2: Add(ReadShape(tag.body, 2)); break;
         case TagCode::DefineShape3: Add(ReadShape(tag.body, 3)); break;

@@ -40,6 +40,8 @@ public:
     uint32_t FileLength() const { return header_.fileLength; }
     const Timeline& Root() const { return root_; }
     std::optional<swf::Rgba> Background() const { return background_; }
+    // Whether the file's attributes ask for network access rather than local files.
+    bool UsesNetwork() const { return usesNetwork_; }
     // The address the file was read from ("file:///..."); empty for one made from bytes
     // in memory or read as a library. Set once, before the movie plays.
     const std::string& Url() const { return url_; }
@@ -86,6 +88,7 @@ private:
     std::map<uint16_t, DefinitionPoint> definedAt_;
     Timeline root_;
     std::optional<swf::Rgba> background_;
+    bool usesNetwork_ = false;
     std::string url_;
     std::map<std::string, uint16_t> exports_;  // lower-case names
     // Imported ids: the library and the id there.

@@ -104,6 +104,7 @@ void MovieEngine::Start(std::unique_ptr<MovieDefinition> movie, const std::strin
     movie_ = std::move(movie);
     vm_ = std::make_unique<avm1::Vm>(*this);
     vm_->SetSwfVersion(movie_->Version());
+    vm_->SetNetworkSandbox(movie_->UsesNetwork());
     if (movie_->Defines(CharacterKind::EditText)) vm_->PrepareTextFields();
     renderer_ = std::make_unique<Renderer>(*movie_);
     sound_ = std::make_unique<MovieSound>(*movie_, callbacks_.notice);

@@ -109,6 +109,12 @@ Value ProductConstruct(NativeCall& c) { return c.constructing ? Value(c.self) : 
 
 std::string PlayerVersionText() { return kPlayerVersion; }
 
+void SetSandboxType(Machine& m, bool network) {
+    Object* security = m.GetMember(m.GetMember(Value(m.global), "System"), "security").AsObject();
+    if (security)
+        m.DefineBuiltin(security, "sandboxType", Value(network ? "localWithNetwork" : "localWithFile"));
+}
+
 void InstallSystem(Machine& m) {
     Object* system = m.NewObject();
     m.DefineBuiltin(system, "capabilities", Value(MakeCapabilities(m)));

@@ -59,6 +59,7 @@ Machine::Machine(VmHost& host)
     InstallMovieClipLoader(*this);
     InstallLocalConnection(*this);
     InstallFileReferenceList(*this);
+    InstallRemoteLsoUsage(*this);
     InstallMedia(*this);
     InstallContextMenu(*this);
     InstallPrintJob(*this);

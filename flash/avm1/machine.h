@@ -305,6 +305,8 @@ bool ChangeFocus(Machine& m, DisplayHandle* target, bool anyObject = false);
 bool Broadcast(Machine& m, Object* source, const std::string& message, std::vector<Value> args = {});
 void InstallError(Machine& m);
 void InstallSystem(Machine& m);
+// Sets System.security.sandboxType for a movie that asks for the network or not.
+void SetSandboxType(Machine& m, bool network);
 // The player version scripts see ($version, System.capabilities.version).
 std::string PlayerVersionText();
 void InstallTextFormat(Machine& m);
@@ -323,7 +325,8 @@ std::shared_ptr<BitmapPixels> BitmapOf(Machine& m, const Value& v);
 bool FilterOf(Machine& m, const Value& v, ScriptFilter& out);
 void InstallMovieClipLoader(Machine& m);
 void InstallLocalConnection(Machine& m);
-void InstallFileReferenceList(Machine& m);  // flash.net.FileReferenceList
+void InstallFileReferenceList(Machine& m);  // flash.net.FileReference and FileReferenceList
+void InstallRemoteLsoUsage(Machine& m);     // RemoteLSOUsage
 void InstallMedia(Machine& m);              // Camera, Microphone, Video, NetConnection, NetStream
 void InstallContextMenu(Machine& m);        // ContextMenu and ContextMenuItem
 void InstallPrintJob(Machine& m);

@@ -13,6 +13,8 @@ Vm::~Vm() = default;
 
 void Vm::SetSwfVersion(int version) { machine_->SetVersion(version); }
 
+void Vm::SetNetworkSandbox(bool network) { SetSandboxType(*machine_, network); }
+
 bool Vm::FocusRectShown() const { return machine_->focusRect; }
 
 void Vm::PrepareTextFields() {

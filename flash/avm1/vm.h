@@ -25,6 +25,9 @@ public:
 
     // SWF version of the movie (string conversion and case rules depend on it).
     void SetSwfVersion(int version);
+    // System.security.sandboxType: "localWithNetwork" for a movie that asks for the
+    // network, else "localWithFile".
+    void SetNetworkSandbox(bool network);
     // TextField.prototype gains its properties now (a movie that defines text fields has
     // them from the start; others when the first field is made).
     void PrepareTextFields();

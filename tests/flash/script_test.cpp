@@ -252,3 +252,30 @@ TEST(Scripts, FocusRectIsTheLevelsSwitchAndEachClipsOwnSetting) {
             << "version " << c.version << ", case " << &c - cases.data();
     }
 }
+
+// A movie whose file attributes ask for the network plays in the network sandbox;
+// others, and movies without the attributes, in the local-file one.
+TEST(MovieScripts, SandboxTypeFollowsTheFileAttributes) {
+    struct Case {
+        int attributes;  // -1: no FileAttributes tag
+        const char* sandbox;
+    };
+    for (const Case& c : std::vector<Case>{
+             {-1, "localWithFile"},
+             {0x00, "localWithFile"},
+             {0x08, "localWithFile"},
+             {0x01, "localWithNetwork"},
+             {0x09, "localWithNetwork"},
+         }) {
+        SwfBuilder swf(8, 100, 100, 12);
+        if (c.attributes >= 0) swf.FileAttributes(uint32_t(c.attributes));
+        ActionAssembler a;
+        a.Push({"System"}).Action(Op::GetVariable).Push({"security"}).Action(Op::GetMember);
+        a.Push({"sandboxType"}).Action(Op::GetMember).Action(Op::Trace);
+        swf.DoAction(a.Bytes());
+        swf.ShowFrame();
+        MovieUnderTest movie;
+        ASSERT_TRUE(movie.Load(swf));
+        EXPECT_EQ(movie.Traces(), (std::vector<std::string>{c.sandbox})) << c.attributes;
+    }
+}

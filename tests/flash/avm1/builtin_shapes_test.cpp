@@ -47,6 +47,9 @@ TEST_F(BuiltinShapesTest, FlagsPerClassAndVersion) {
         {8, "flash.geom.Point", "distance", ""},
         {7, "Mouse", "_listeners", "hcp"},
         {8, "MovieClipLoader.prototype", "addListener", "hp"},
+        {5, "RemoteLSOUsage", "getURLPageSupport", "h"},
+        {7, "RemoteLSOUsage", "getURLPageSupport", "h"},
+        {7, "RemoteLSOUsage", "prototype", "hp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + "." + c.name + " in version " + std::to_string(c.version));
@@ -69,6 +72,7 @@ TEST_F(BuiltinShapesTest, ScriptDefinedFunctionsHavePrototypes) {
         {"AsBroadcaster.initialize", true},
         {"flash.geom.Point.distance", true},
         {"XML.prototype.onLoad", true},
+        {"RemoteLSOUsage.getURLPageSupport", true},
         {"Object.prototype.toString", false},
         {"Math.abs", false},
     };
